@@ -1,0 +1,194 @@
+#include "linefile.h"
+
+#include "platform/files.h"
+
+#include <cerrno>
+#include <iconv.h>
+
+namespace tavor {
+
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : cd_(::iconv_open(to, from)) {}
+    ~Iconv()
+    {
+        if (cd_ != reinterpret_cast<iconv_t>(-1))
+            ::iconv_close(cd_);
+    }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // Converts as much as it can; returns the errno that stopped it (0 at the end).
+    int convert(const char*& in, size_t& inLeft, QByteArray& out)
+    {
+        char buffer[4096];
+        while (inLeft > 0) {
+            char* outPtr = buffer;
+            size_t outLeft = sizeof buffer;
+            const size_t r = ::iconv(cd_, const_cast<char**>(&in), &inLeft, &outPtr, &outLeft);
+            out.append(buffer, qsizetype(sizeof buffer - outLeft));
+            if (r == size_t(-1) && errno != E2BIG)
+                return errno;
+        }
+        return 0;
+    }
+
+private:
+    iconv_t cd_;
+};
+
+bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+QString fromRawUtf16(const QByteArray& bytes, qsizetype offset, bool bigEndian)
+{
+    QString text;
+    const qsizetype units = (bytes.size() - offset) / 2;
+    text.resize(units);
+    for (qsizetype i = 0; i < units; ++i) {
+        const auto lo = uchar(bytes[offset + 2 * i]);
+        const auto hi = uchar(bytes[offset + 2 * i + 1]);
+        text[i] = QChar(bigEndian ? char16_t(lo << 8 | hi) : char16_t(hi << 8 | lo));
+    }
+    return text;
+}
+
+QByteArray toRawUtf16(const QString& text, bool bigEndian)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const char hi = char(u >> 8), lo = char(u & 0xFF);
+        bytes.append(bigEndian ? hi : lo);
+        bytes.append(bigEndian ? lo : hi);
+    }
+    return bytes;
+}
+
+} // namespace
+
+QByteArray encodeAnsi(const QString& text)
+{
+    Iconv cd("CP932", "UTF-16LE");
+    QByteArray out;
+    if (!cd.valid())
+        return text.toLatin1();
+    const QByteArray units = toRawUtf16(text, false);
+    const char* in = units.constData();
+    size_t left = size_t(units.size());
+    while (left > 0) {
+        if (cd.convert(in, left, out) == 0)
+            break;
+        // One character CP932 cannot take (or a lone surrogate): write '?'.
+        const char16_t u = char16_t(uchar(in[0]) | uchar(in[1]) << 8);
+        size_t skip = 2;
+        if (isHighSurrogate(u) && left >= 4) {
+            const char16_t next = char16_t(uchar(in[2]) | uchar(in[3]) << 8);
+            if (isLowSurrogate(next))
+                skip = 4;
+        }
+        out.append('?');
+        in += skip;
+        left -= skip;
+    }
+    return out;
+}
+
+QString decodeAnsi(const QByteArray& bytes)
+{
+    Iconv cd("UTF-16LE", "CP932");
+    if (!cd.valid())
+        return QString::fromLatin1(bytes);
+    QByteArray out;
+    const char* in = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+        if (cd.convert(in, left, out) == 0)
+            break;
+        out.append("\xFD\xFF", 2); // U+FFFD for a byte that is not CP932
+        ++in;
+        --left;
+    }
+    return fromRawUtf16(out, 0, false);
+}
+
+QStringList decodeLines(const QByteArray& bytes, Encoding* found)
+{
+    Encoding encoding = Encoding::Ansi;
+    QString text;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding = Encoding::Utf8;
+        text = QString::fromUtf8(bytes.mid(3));
+    } else if (bytes.startsWith("\xFF\xFE")) {
+        encoding = Encoding::Utf16LE;
+        text = fromRawUtf16(bytes, 2, false);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        encoding = Encoding::Utf16BE;
+        text = fromRawUtf16(bytes, 2, true);
+    } else {
+        text = decodeAnsi(bytes);
+    }
+    if (found)
+        *found = encoding;
+
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+QByteArray encodeLines(const QStringList& lines, Encoding encoding)
+{
+    QString text;
+    for (const QString& line : lines) {
+        text += line;
+        text += QStringLiteral("\r\n");
+    }
+    switch (encoding) {
+    case Encoding::Utf8:
+        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    case Encoding::Utf16LE:
+        return QByteArray("\xFF\xFE") + toRawUtf16(text, false);
+    case Encoding::Utf16BE:
+        return QByteArray("\xFE\xFF") + toRawUtf16(text, true);
+    case Encoding::None:
+    case Encoding::Ansi:
+        break;
+    }
+    return encodeAnsi(text);
+}
+
+void loadLineFile(const QString& path, LineList& list)
+{
+    const QByteArray bytes = plat::readFile(path);
+    Encoding found = Encoding::Ansi;
+    list.lines = decodeLines(bytes, &found);
+    list.encoding = found;
+}
+
+void saveLineFile(const QString& path, const LineList& list, Encoding encoding)
+{
+    if (encoding == Encoding::None)
+        encoding = list.encoding;
+    plat::writeFileAtomic(path, encodeLines(list.lines, encoding));
+}
+
+} // namespace tavor

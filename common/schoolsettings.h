@@ -1,0 +1,43 @@
+#pragma once
+// The school calendar and the reader of the school settings file that the
+// roster builder and the health room share.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tavor {
+
+constexpr int kMaxGrades = 14;
+constexpr int kMaxClasses = 20;
+
+// The school year of a date: its year, minus 1 from January to March.
+int32_t SchoolYearOf(const QDate& date);
+// Admission years of grades 1 to 14 (index 0 unused): school year - grade + 1.
+std::array<int32_t, kMaxGrades + 1> AdmissionYearsOf(int32_t schoolYear);
+
+inline const QString kSchoolSettingsPath = QStringLiteral("\\TavorData\\ENV\\tvsys_school.txt");
+
+// What the reader takes from the school settings file. A caption is set only
+// when a line with its key was read; the counts stay 0 until read and are
+// kept within 0..14 grades and 0..20 classes.
+struct SchoolSettings {
+    std::optional<QString> school;  // Lschool: field 1 of key 1
+    std::optional<QString> gakunen; // Lgakunen: "学年構成：" + field 2 of key 2
+    std::optional<QString> kurasu;  // Lkurasu: "クラス構成：" + field 2 of key 3
+    std::optional<QString> gakki;   // Lgakki: field 2 of key 4
+    std::optional<QString> zigen;   // Lzigen: field 2 of key 5
+    std::optional<QString> bikou;   // Lbikou: field 1 of key 6
+    int32_t gradeCount = 0;
+    int32_t classCount = 0;
+};
+
+// Applies the lines of a school settings file, in order (the last line of a
+// key wins).
+void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& settings);
+// Reads `\TavorData\ENV\tvsys_school.txt` of the current drive: 0 when the
+// file exists (whatever it holds), -1 when it does not (nothing changed).
+int ReadSchoolSettings(SchoolSettings& settings);
+
+} // namespace tavor

@@ -1,0 +1,41 @@
+#pragma once
+// The suite's rules for reading text: comma splitting, the decimal value of a
+// text, the two-digit form, and the launch code.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace tavor {
+
+// Splits one line into fields: a comma separates fields, an unquoted field
+// also ends at an ASCII blank or control character, double quotes group a
+// field. U+0000 ends the line.
+QStringList SplitCommaText(const QString& line);
+
+// Leading white space, an optional sign, ASCII digits up to the first other
+// character; 0 without digits. Wraps in 32 bits.
+int32_t DecimalValue(const QString& text);
+
+// Field `index` of `fields`, or an empty text when there is no such field.
+QString fieldAt(const QStringList& fields, qsizetype index);
+
+// v as two digits: the characters after the first of the decimal text of v+100.
+QString TwoDigits(int v);
+
+enum LaunchCode : int {
+    kCarelogCode = 379,
+    kRostermkCode = 764,
+    kCampuscfgCode = 592,
+    kTermsetCode = 714,
+    kStaffregCode = 836,
+};
+
+// The code given as the program's first argument (0 without one).
+int32_t GivenLaunchCode();
+// True when the first argument is the program's own code.
+bool LaunchCodeOk(int ownCode);
+
+// The message of the set-up programs when started without their code.
+QString StandaloneRefusedMessage();
+
+} // namespace tavor

@@ -1,0 +1,47 @@
+#pragma once
+// The application object and its life: the command line, ending after
+// start-up, and the default error message.
+#include <QApplication>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+namespace plat {
+
+// The application of every program: a platform error (PlatformError) that
+// escapes an event handler ends that user action with the default error
+// message, and the program goes on running.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv, const QString& title);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Shows the default error message for an exception thrown by a user action.
+void showDefaultError(const std::exception& error);
+// Runs `action`, showing the default error message if it throws. True when it
+// ran to its end.
+bool guarded(const std::function<void()>& action);
+
+// The command line after the program's name. main() records the real one;
+// tests set their own.
+void setArguments(const QStringList& arguments);
+QString firstArgument();
+
+// Asking for the end of the program. During start-up the request takes effect
+// once start-up has run to its end (runMainWindow then returns without
+// showing the window); once the event loop runs, the program ends at once.
+void requestEnd();
+bool endRequested();
+void resetEndRequest();
+
+// Shows the main window and runs the event loop, unless the end was asked for
+// during start-up.
+int runMainWindow(QWidget* window);
+
+QString computerName();
+QString userName();
+
+} // namespace plat

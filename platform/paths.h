@@ -1,0 +1,34 @@
+#pragma once
+// Drive letters and Windows-style paths on a Linux host.
+//
+// The programs keep the paths of the Windows suite (C:\Tavor\ENV\...,
+// \TavorData\..., D:\TavorData\...). hostPath() is the one place where such a
+// path becomes a host path:
+//   X:\a\b   -> <drives folder>/X/a/b         (the drive letter's folder)
+//   \a\b     -> <current drive root>/a/b      (the drive of the current folder)
+//   /a/b     -> unchanged                     (already a host path, e.g. from a file dialog)
+//   a\b      -> relative to the current folder
+// The drives folder is $TAVOR_DRIVES, or ~/.local/share/tavor/drives.
+#include <QString>
+#include <QStringList>
+
+namespace plat {
+
+QString drivesFolder();
+// Folder of drive letter `letter` (case-insensitive); empty when there is none.
+QString driveFolder(QChar letter);
+// Drive letters of the drives folder, upper-case, in order ("C", "D", ...).
+QStringList driveLetters();
+// Root of the drive that holds the current folder: the drive folder that
+// contains it, else the mount point of the current folder.
+QString currentDriveRoot();
+// Letter of the current drive, or an empty string when the current folder lies
+// in no drive folder.
+QString currentDriveLetter();
+
+QString hostPath(const QString& path);
+
+QString currentFolder();
+bool setCurrentFolder(const QString& hostFolder);
+
+} // namespace plat

@@ -1,0 +1,61 @@
+#include "platform/files.h"
+#include "platform/paths.h"
+#include "testsupport/tavortest.h"
+
+#include <QDir>
+
+class PathsTest : public TavorTest {};
+
+TEST_F(PathsTest, WindowsPathsMapToDriveFolders)
+{
+    const QString root = drives->path();
+    EXPECT_EQ(plat::hostPath("C:\\Tavor\\ENV\\tvsys_tanmatu.txt"), root + "/C/Tavor/ENV/tvsys_tanmatu.txt");
+    EXPECT_EQ(plat::hostPath("c:\\x"), root + "/C/x");
+    EXPECT_EQ(plat::hostPath("\\TavorData\\ENV\\a.txt"), root + "/D/TavorData/ENV/a.txt");
+    EXPECT_EQ(plat::hostPath("D:\\TavorData"), root + "/D/TavorData");
+    EXPECT_EQ(plat::hostPath("/abs/file"), "/abs/file");
+    EXPECT_EQ(plat::hostPath("campuscfg"), root + "/D/Tavor/Bin/campuscfg");
+    EXPECT_EQ(plat::currentDriveLetter(), "D");
+    EXPECT_EQ(plat::currentDriveRoot(), root + "/D");
+}
+
+TEST_F(PathsTest, DriveListIsTheDriveFolders)
+{
+    QDir(drives->path()).mkdir("e");
+    QDir(drives->path()).mkdir("notadrive");
+    EXPECT_EQ(plat::driveLetters(), QStringList({"C", "D", "E"}));
+    EXPECT_EQ(plat::hostPath("E:\\a"), drives->path() + "/e/a");
+}
+
+TEST_F(PathsTest, OutsideTheDrivesTheCurrentDriveIsTheMountPoint)
+{
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    EXPECT_EQ(plat::currentDriveLetter(), "");
+    const QString root = plat::currentDriveRoot();
+    EXPECT_TRUE(elsewhere.path().startsWith(root)) << root.toStdString();
+    EXPECT_TRUE(plat::hostPath("\\TavorData\\x").endsWith("/TavorData/x"));
+}
+
+TEST_F(PathsTest, FoldersAndListing)
+{
+    plat::createFolder("\\TavorData");
+    plat::createFolder("\\TavorData"); // existing: no error
+    EXPECT_TRUE(plat::folderExists("\\TavorData"));
+    EXPECT_THROW(plat::createFolder("\\No\\Such"), plat::PlatformError);
+    writeBytes("\\TavorData\\b", "1");
+    writeBytes("\\TavorData\\a.txt", "1");
+    writeBytes("\\TavorData\\.hidden", "1");
+    plat::createFolder("\\TavorData\\sub");
+    EXPECT_EQ(plat::listFiles("\\TavorData"), QStringList({"a.txt", "b"}));
+    EXPECT_TRUE(plat::fileExists("\\TavorData\\b"));
+    EXPECT_FALSE(plat::fileExists("\\TavorData\\sub"));
+}
+
+TEST_F(PathsTest, ExclusiveCreateNeverOverwrites)
+{
+    EXPECT_TRUE(plat::createFileExclusive("C:\\n.txt", "first"));
+    EXPECT_FALSE(plat::createFileExclusive("C:\\n.txt", "second"));
+    EXPECT_EQ(readBytes("C:\\n.txt"), QByteArray("first"));
+    EXPECT_THROW(plat::createFileExclusive("C:\\none\\n.txt", "x"), plat::PlatformError);
+}

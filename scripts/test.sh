@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up this machine, builds the suite, and runs every test twice: as built,
+# and built with AddressSanitizer and UndefinedBehaviorSanitizer. No display
+# is needed (Qt's offscreen platform).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+export QT_QPA_PLATFORM=offscreen
+jobs=$(nproc)
+
+scripts/build.sh
+(cd build && ctest --output-on-failure -j "$jobs")
+
+scripts/build.sh asan
+(cd build-asan && ctest --output-on-failure -j "$jobs")
