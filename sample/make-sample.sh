@@ -83,4 +83,9 @@ for grade in 1 2 3; do
   LC_ALL=C sort "$idlist" | put "$D/TavorData/SEITO/$sy/SEITO_ID_$grade"
 done
 rm -f "$idlist"
+
+# What each program adds to the sample school.
+for extra in "$here"/extra-*.sh; do
+  [[ -e "$extra" ]] && source "$extra"
+done
 echo "sample school laid out in $drives (school year $sy)"
