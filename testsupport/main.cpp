@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+// Allocations that the system libraries under Qt keep for the life of the
+// process (and the few that an exception unwinding through Qt's event
+// dispatch leaves behind) are not leaks of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libQt6\nleak:libglib\nleak:libdbus\n";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
