@@ -4,6 +4,7 @@
 #include "platform/app.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
         button->setMinimumHeight(40);
         layout->addWidget(button);
         const QString program = QDir(programFolder).filePath(QLatin1String(entry.program));
+        button->setEnabled(QFileInfo(program).isExecutable());
         const int code = entry.code;
         QObject::connect(button, &QPushButton::clicked, [program, programFolder, code] {
             QProcess::startDetached(program, {QString::number(code)}, programFolder);
