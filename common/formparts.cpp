@@ -1,0 +1,30 @@
+#include "formparts.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace tavor {
+
+QVBoxLayout* SetUpMainWindow(QMainWindow* window, const QString& caption)
+{
+    window->setObjectName(QStringLiteral("MainForm"));
+    window->setWindowTitle(caption);
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    window->statusBar()->setSizeGripEnabled(false);
+    return new QVBoxLayout(central);
+}
+
+QLabel* TitleLabel(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+} // namespace tavor

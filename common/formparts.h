@@ -1,0 +1,30 @@
+#pragma once
+// Pieces that every window of the suite builds alike.
+#include <QString>
+
+class QLabel;
+class QMainWindow;
+class QVBoxLayout;
+class QWidget;
+
+namespace tavor {
+
+// Gives `widget` its control name and its hint, which the window's status bar
+// shows while the mouse is over it.
+template <typename W>
+W* Named(W* widget, const char* name, const QString& hint = {})
+{
+    widget->setObjectName(QLatin1String(name));
+    if (!hint.isEmpty())
+        widget->setStatusTip(hint);
+    return widget;
+}
+
+// Gives the main window its caption, a central area with a vertical layout
+// (returned) and a status bar for the hints.
+QVBoxLayout* SetUpMainWindow(QMainWindow* window, const QString& caption);
+
+// The large heading at the top of a window.
+QLabel* TitleLabel(const QString& text, QWidget* parent);
+
+} // namespace tavor
