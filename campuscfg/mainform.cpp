@@ -1,0 +1,287 @@
+#include "mainform.h"
+
+#include "common/formparts.h"
+#include "common/storedfield.h"
+#include "common/textrules.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+#include "platform/process.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace campuscfg {
+
+namespace {
+
+const QString kTermsetExe = QStringLiteral("termset.exe");
+const QString kNoTanmatuMessage =
+    QStringLiteral("Tavorの端末設定ファイルが見つかりません。端末設定メニューを起動します。");
+const QString kNoSchoolFileMessage = QStringLiteral("学校設定ファイルが見つかりません！\n初期値を表示します。");
+
+QComboBox* combo(const QStringList& items, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setCompleter(nullptr); // a typed count stays as typed
+    box->addItems(items);
+    return box;
+}
+
+// The selected item counts only while the combo shows its text: a value
+// typed over it has no selected item.
+ComboValue comboValue(const QComboBox* box)
+{
+    const int index = box->currentIndex();
+    const QString text = box->currentText();
+    return {index >= 0 && box->itemText(index) == text ? index : -1, text};
+}
+
+void showCombo(QComboBox* box, const ComboValue& value)
+{
+    const QSignalBlocker blocker(box);
+    box->setCurrentIndex(value.index);
+    box->setEditText(value.text);
+}
+
+} // namespace
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent)
+    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent)
+{
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        emit clicked();
+    else
+        QLabel::keyPressEvent(event);
+}
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
+{
+    buildWindow();
+    plat::guarded([this] { FormCreate(); });
+}
+
+void TMainForm::buildWindow()
+{
+    QVBoxLayout* layout = tavor::SetUpMainWindow(this, kCaption);
+    QWidget* central = centralWidget();
+    auto* top = new QHBoxLayout;
+    QLabel* title = tavor::TitleLabel(QStringLiteral("Tavor　学校設定"), central);
+    LtanmatuNUM = tavor::Named(new QLabel(central), "LtanmatuNUM");
+    top->addWidget(title);
+    top->addStretch();
+    top->addWidget(LtanmatuNUM);
+    layout->addLayout(top);
+
+    auto* box = new QGroupBox(QStringLiteral("学校情報："), central);
+    auto* boxLayout = new QVBoxLayout(box);
+    auto* explain = new QLabel(QStringLiteral("Tavorの基本情報を設定します。学校情報は、ネットワーク上の全ての端末から参照できるサーバーに保存されます。"),
+                               box);
+    explain->setWordWrap(true);
+    boxLayout->addWidget(explain);
+    auto* form = new QFormLayout;
+    boxLayout->addLayout(form);
+
+    Eschname = tavor::Named(new QLineEdit(box), "Eschname", QStringLiteral("学校名を入力します。"));
+    auto* enter = new QLabel(QStringLiteral("エンター"), box);
+    enter->setStyleSheet(QStringLiteral("QLabel { color: red; font-size: small; }"));
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(Eschname, 1);
+    nameRow->addWidget(enter);
+    form->addRow(QStringLiteral("学校名："), nameRow);
+
+    CBgakunen = tavor::Named(combo(kGakunenItems, box), "CBgakunen",
+                      QStringLiteral("中高一貫校は 6、小中高一貫校は　12、を指定します。"));
+    form->addRow(QStringLiteral("学年数："), CBgakunen);
+    CBkumi = tavor::Named(combo(kKumiItems, box), "CBkumi", QStringLiteral("一つの学年の最大クラス数を入力します。"));
+    form->addRow(QStringLiteral("クラス数："), CBkumi);
+    CBgakki = tavor::Named(combo(kGakkiItems, box), "CBgakki",
+                    QStringLiteral("1・2・3学期の構成は ３学期制、前期・後期の構成は ２学期制を指定します。"));
+    form->addRow(QStringLiteral("学期構成："), CBgakki);
+    CBzigen = tavor::Named(combo(kZigenItems, box), "CBzigen", QStringLiteral("１日の時限構成を設定します。"));
+    auto* zigenRow = new QHBoxLayout;
+    zigenRow->addWidget(CBzigen);
+    zigenRow->addWidget(new QLabel(QStringLiteral("（　）内の数字は、午前時限＋午後時限です。"), box), 1);
+    form->addRow(QStringLiteral("時限構成："), zigenRow);
+    Ebikou = tavor::Named(new QLineEdit(box), "Ebikou", QStringLiteral("その他の学校の情報を入力します。"));
+    form->addRow(QStringLiteral("備　考："), Ebikou);
+    layout->addWidget(box);
+
+    Bkousin = tavor::Named(new QPushButton(QStringLiteral("保存・更新"), central), "Bkousin",
+                    QStringLiteral("表示の情報を保存します。"));
+    Bkousin->setEnabled(false);
+    BBclose = tavor::Named(new QPushButton(QStringLiteral("閉じる"), central), "BBclose");
+    Lversion = tavor::Named(new LinkLabel(QStringLiteral("バージョン情報"), central), "Lversion");
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Lversion);
+    bottom->addStretch();
+    bottom->addWidget(Bkousin);
+    bottom->addWidget(BBclose);
+    layout->addLayout(bottom);
+
+    showValues(SchoolValues{});
+    connect(Eschname, &QLineEdit::returnPressed, this, [this] { EschnameKeyPress(); });
+    connect(Ebikou, &QLineEdit::returnPressed, this, [this] { EbikouKeyPress(); });
+    connect(CBgakunen, &QComboBox::activated, this, [this] { CBgakunenClick(); });
+    connect(CBkumi, &QComboBox::activated, this, [this] { CBkumiClick(); });
+    connect(CBgakki, &QComboBox::activated, this, [this] { CBgakkiClick(); });
+    connect(CBzigen, &QComboBox::activated, this, [this] { CBzigenClick(); });
+    connect(Bkousin, &QPushButton::clicked, this, [this] { BkousinClick(); });
+    connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(Lversion, &LinkLabel::clicked, this, [this] { LversionClick(); });
+
+    resize(minimumSizeHint().expandedTo(QSize(620, 0)));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame = geometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+SchoolValues TMainForm::shownValues() const
+{
+    SchoolValues values;
+    values.schname = Eschname->text();
+    values.gakunen = comboValue(CBgakunen);
+    values.kumi = comboValue(CBkumi);
+    values.gakki = comboValue(CBgakki);
+    values.zigen = comboValue(CBzigen);
+    values.bikou = Ebikou->text();
+    return values;
+}
+
+void TMainForm::showValues(const SchoolValues& values)
+{
+    Eschname->setText(values.schname);
+    showCombo(CBgakunen, values.gakunen);
+    showCombo(CBkumi, values.kumi);
+    showCombo(CBgakki, values.gakki);
+    showCombo(CBzigen, values.zigen);
+    Ebikou->setText(values.bikou);
+}
+
+void TMainForm::FormCreate()
+{
+    if (!tavor::LaunchCodeOk(tavor::kCampuscfgCode)) {
+        plat::showMessage(tavor::StandaloneRefusedMessage());
+        plat::requestEnd();
+    }
+    if (tavor::LoadTanmatuInfo(tanmatu_, work_) == -1) {
+        plat::showMessage(kNoTanmatuMessage);
+        plat::startSiblingAndWait(kTermsetExe, tavor::kTermsetCode, this);
+        if (tavor::LoadTanmatuInfo(tanmatu_, work_) == -1)
+            plat::requestEnd();
+    }
+    LtanmatuNUM->setText(tanmatu_.numberLabel());
+    SchoolValues values = shownValues();
+    if (ReadSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_) == -1)
+        schoolFileMissing_ = true;
+    showValues(values);
+}
+
+void TMainForm::FormActivate()
+{
+    if (!schoolFileMissing_ || missingNoticeShown_)
+        return;
+    missingNoticeShown_ = true;
+    plat::showMessage(kNoSchoolFileMessage);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TMainForm::markChanged()
+{
+    changed_ = true;
+    Bkousin->setEnabled(true);
+}
+
+void TMainForm::EschnameKeyPress() { markChanged(); }
+void TMainForm::EbikouKeyPress() { markChanged(); }
+void TMainForm::CBgakunenClick() { markChanged(); }
+void TMainForm::CBkumiClick() { markChanged(); }
+void TMainForm::CBgakkiClick() { markChanged(); }
+
+void TMainForm::CBzigenClick()
+{
+    markChanged();
+    Ebikou->setFocus();
+}
+
+bool TMainForm::saveSettings()
+{
+    const SchoolValues values = shownValues();
+    const QString unstorable = UnstorableValue(values, work_.encoding);
+    if (!unstorable.isEmpty()) {
+        plat::showMessage(tavor::UnstorableFieldMessage(unstorable));
+        return false;
+    }
+    const bool written =
+        plat::guarded([&] { WriteSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_); });
+    if (written) {
+        Bkousin->setEnabled(false);
+        changed_ = false;
+    }
+    return written;
+}
+
+void TMainForm::BkousinClick()
+{
+    saveSettings();
+}
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!changed_)
+        return true;
+    if (!plat::askYesNo(QStringLiteral("学校情報が変更されています。変更を保存しますか?"),
+                        QStringLiteral("更新の確認")))
+        return true;
+    // A save that did not happen keeps the window open, so the settings are not lost.
+    return saveSettings();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    if (FormCloseQuery())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TMainForm::LversionClick()
+{
+    plat::showMessage(kVersionMessage);
+}
+
+} // namespace campuscfg
