@@ -17,6 +17,15 @@ QVBoxLayout* SetUpMainWindow(QMainWindow* window, const QString& caption)
     return new QVBoxLayout(central);
 }
 
+void FitMainWindow(QMainWindow* window, int width)
+{
+    QLayout* layout = window->centralWidget()->layout();
+    layout->activate();
+    const int contents = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                     : layout->totalSizeHint().height();
+    window->resize(width, contents + window->statusBar()->sizeHint().height());
+}
+
 QLabel* TitleLabel(const QString& text, QWidget* parent)
 {
     auto* title = new QLabel(text, parent);

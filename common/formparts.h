@@ -24,6 +24,9 @@ W* Named(W* widget, const char* name, const QString& hint = {})
 // (returned) and a status bar for the hints.
 QVBoxLayout* SetUpMainWindow(QMainWindow* window, const QString& caption);
 
+// Sizes the main window to `width` and the height its wrapped texts need.
+void FitMainWindow(QMainWindow* window, int width);
+
 // The large heading at the top of a window.
 QLabel* TitleLabel(const QString& text, QWidget* parent);
 
