@@ -2,6 +2,7 @@
 
 #include "common/formparts.h"
 #include "common/storedfield.h"
+#include "common/tanmatu.h"
 #include "common/textrules.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
@@ -116,7 +117,7 @@ void TMainForm::buildWindow()
     connect(BkousinDrive, &QPushButton::clicked, this, guardedSlot([this] { BkousinDriveClick(); }));
     connect(BkousinTanmatu, &QPushButton::clicked, this, guardedSlot([this] { BkousinTanmatuClick(); }));
     connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
-    resize(minimumSizeHint().expandedTo(QSize(560, 0)));
+    tavor::FitMainWindow(this, 600);
 }
 
 void TMainForm::fillDriveList()
@@ -173,6 +174,8 @@ void TMainForm::showFreeNumber()
 void TMainForm::CBdatadriveClick()
 {
     state_.noDriveName = CBdatadrive->isChecked();
+    // The registry lies where the terminal file will say the data lies.
+    state_.dataRoot = state_.noDriveName ? QString() : tavor::DataRootOfDrive(state_.driveLetter);
     Ldatadrive->setText(state_.noDriveName ? kNoDriveNameTicked : kPickDriveText);
     DCBdatadrive->setVisible(!state_.noDriveName);
 }

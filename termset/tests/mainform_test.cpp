@@ -166,7 +166,33 @@ TEST_F(TermsetFormTest, PickedDriveIsWrittenAndTickingWritesNoDrive)
     click(*form, "BkousinDrive");
     EXPECT_EQ(takeMessages(), QStringList({kUpdatedMessage}));
     EXPECT_EQ(readBytes(kTanmatuPath), "1,0\r\n2,5\r\n");
-    EXPECT_EQ(form->state().dataRoot, "F:"); // the registry stays on the drive picked
+    EXPECT_EQ(form->state().dataRoot, ""); // the registry follows the box
+    box(*form)->click();
+    EXPECT_EQ(form->state().dataRoot, "F:");
+}
+
+TEST_F(TermsetFormTest, RegistryLiesWhereTheTerminalFileSaysTheDataLies)
+{
+    const QByteArray name = cp932(plat::computerName());
+    makeDataTree();
+    QDir().mkpath(host("E:\\TavorData\\ENV"));
+    writeBytes(registry, "1,PC01\r\n");
+    writeBytes(kTanmatuPath, "1,E\r\n2,4\r\n");
+    auto form = start();
+    box(*form)->click(); // ticked: the data on the current drive
+    click(*form, "BgetTanmatuNum");
+    EXPECT_EQ(number(*form), "0");
+    click(*form, "BkousinTanmatu");
+    EXPECT_EQ(takeMessages(), QStringList({kUpdatedMessage}));
+    EXPECT_EQ(readBytes(kTanmatuPath), "1,0\r\n2,0\r\n");
+    EXPECT_EQ(readBytes(registry), "1,PC01\r\n0," + name + "\r\n");
+    EXPECT_EQ(readBytes("E:" + registry), "<missing>");
+
+    box(*form)->click(); // cleared again: the drive read at start
+    click(*form, "BkousinTanmatu");
+    EXPECT_EQ(takeMessages(), QStringList({kUpdatedMessage}));
+    EXPECT_EQ(readBytes(kTanmatuPath), "1,E\r\n2,0\r\n");
+    EXPECT_EQ(readBytes("E:" + registry), "0," + name + "\r\n");
 }
 
 TEST_F(TermsetFormTest, ClearedBoxWithoutPickedDriveWritesTheDriveShown)
