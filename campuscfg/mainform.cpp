@@ -13,9 +13,8 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -37,6 +36,8 @@ QComboBox* combo(const QStringList& items, QWidget* parent)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setCompleter(nullptr); // a typed count stays as typed
     box->addItems(items);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return box;
 }
 
@@ -57,29 +58,6 @@ void showCombo(QComboBox* box, const ComboValue& value)
 }
 
 } // namespace
-
-LinkLabel::LinkLabel(const QString& text, QWidget* parent)
-    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent)
-{
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void LinkLabel::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        emit clicked();
-    else
-        QLabel::keyPressEvent(event);
-}
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
@@ -137,7 +115,7 @@ void TMainForm::buildWindow()
                     QStringLiteral("表示の情報を保存します。"));
     Bkousin->setEnabled(false);
     BBclose = tavor::Named(new QPushButton(QStringLiteral("閉じる"), central), "BBclose");
-    Lversion = tavor::Named(new LinkLabel(QStringLiteral("バージョン情報"), central), "Lversion");
+    Lversion = tavor::Named(new tavor::LinkLabel(QStringLiteral("バージョン情報"), central), "Lversion");
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(Lversion);
     bottom->addStretch();
@@ -154,9 +132,9 @@ void TMainForm::buildWindow()
     connect(CBzigen, &QComboBox::activated, this, [this] { CBzigenClick(); });
     connect(Bkousin, &QPushButton::clicked, this, [this] { BkousinClick(); });
     connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lversion, &LinkLabel::clicked, this, [this] { LversionClick(); });
+    connect(Lversion, &tavor::LinkLabel::clicked, this, [this] { LversionClick(); });
 
-    resize(minimumSizeHint().expandedTo(QSize(620, 0)));
+    tavor::FitMainWindow(this, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = geometry();
         frame.moveCenter(screen->availableGeometry().center());

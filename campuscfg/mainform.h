@@ -3,12 +3,13 @@
 #include "schoolfile.h"
 
 #include "common/linefile.h"
+#include "common/linklabel.h"
 #include "common/tanmatu.h"
 
-#include <QLabel>
 #include <QMainWindow>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -16,20 +17,6 @@ namespace campuscfg {
 
 inline const QString kCaption = QStringLiteral("Tavor　　学校設定");
 inline const QString kVersionMessage = QStringLiteral("Bld.004 2019/05/13\nTavor campuscfg.exe");
-
-// A label that acts as a link: clicked with the mouse, or with Enter or Space
-// when it has the focus.
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    LinkLabel(const QString& text, QWidget* parent);
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -82,7 +69,7 @@ private:
     QLineEdit* Ebikou = nullptr;
     QPushButton* Bkousin = nullptr;
     QPushButton* BBclose = nullptr;
-    LinkLabel* Lversion = nullptr;
+    tavor::LinkLabel* Lversion = nullptr;
 };
 
 } // namespace campuscfg
