@@ -1,0 +1,187 @@
+#pragma once
+// The window of the class roster builder: the school-year header, the grade
+// choice, the teacher list, the pupil and staff imports through the preview,
+// the homeroom teachers and the 20 class blocks of the chosen grade.
+#include "pupilimport.h"
+#include "rosterfiles.h"
+
+#include "common/linefile.h"
+#include "common/schoolsettings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <array>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace rostermk {
+
+inline const QString kCaption = QStringLiteral("Tavor・クラス名簿ファイル作成（生徒・担任）");
+inline const QString kVersionMessage = QStringLiteral("Bld.002 2019/06/18 \nRolvia rostermk.exe");
+
+// A label that acts as a link: clicked with the mouse, or with Enter or Space
+// when it has the focus.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    LinkLabel(const QString& text, QWidget* parent);
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A text box that also reports a click.
+class ClickEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// ImportMode: what continuing the preview does.
+enum ImportMode : int { kNoImport = 0, kStaffImport = 1, kPupilImport = 2 };
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs its start-up (FormCreate).
+    explicit TMainForm(QWidget* parent = nullptr);
+
+    bool standalone() const { return standalone_; }
+    int32_t schoolYear() const { return schoolYear_; }
+    const tavor::SchoolSettings& settings() const { return settings_; }
+    RosterScope scope() const;
+    const RosterWorkspace& workspace() const { return workspace_; }
+    int importMode() const { return importMode_; }
+    const tavor::LineList& previewLines() const { return kari_; }
+    const tavor::LineList& teacherList() const { return senseiList_; }
+    int waitingClass() const { return waitingClass_; }
+    // Admission year of the chosen grade (0 before a choice).
+    int32_t admissionYear() const { return nyuugakuNendo_; }
+
+    // Start-up and frame.
+    void FormCreate();
+    void FormActivate();
+    bool FormCloseQuery();
+    void N2Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void SetSchoolYear();
+    int ReadSchoolSettings();
+
+    // Preview and teacher list.
+    void BinportSenseiClick();
+    void LkariOKClick();
+    void LkariNOClick();
+    void LBkariClick();
+    void BsaveSenseiClick();
+    void LclosePsenseiClick();
+
+    // Pupil CSV import.
+    void BinportSeitoClick();
+    void LclosePseitoClick();
+
+    // Grade choice, pages and bulk save.
+    void CBgradeClick();
+    void LrightClick();
+    void LleftClick();
+    void BsaveAllClick();
+
+    // Homeroom teachers.
+    void CBsenseiListClick();
+    void EtanClick(int classNo);
+    void BmakeTanListClick();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct ClassBlock {
+        QFrame* frame = nullptr;
+        ClickEdit* Etan = nullptr;
+        QListWidget* LBclass = nullptr;
+    };
+
+    void buildWindow();
+    void buildMenus();
+    QWidget* buildHeader(QWidget* parent);
+    void buildBody(QWidget* body);
+    void buildClassPanel(QWidget* body);
+    QFrame* buildSenseiPanel(QWidget* body);
+    QFrame* buildSeitoPanel(QWidget* body);
+    QFrame* buildPreviewPanel(QWidget* body);
+    void showTeacherCombo();
+    void showTannin();
+    void showClassLists();
+    void setTannin(int classNo, const QString& text);
+    void hideImportPanels();
+    void endImport();
+    // The open-file dialog; the current folder is set back to the start
+    // folder afterwards. Empty when cancelled.
+    QString chooseFile();
+    // Loads an existing file into the preview; false after a message.
+    bool loadPreview(const QString& path);
+    bool gradeChosen();
+
+    bool standalone_ = false;
+    int32_t schoolYear_ = 0;
+    QString yearText_;
+    std::array<int32_t, tavor::kMaxGrades + 1> admissionYears_{};
+    tavor::SchoolSettings settings_;
+    RosterWorkspace workspace_;
+    int32_t nyuugakuNendo_ = 0;
+    int importMode_ = kNoImport;
+    tavor::LineList kari_;       // the preview lines
+    tavor::LineList senseiList_; // the teacher combo's items
+    int waitingClass_ = 0;
+
+    QLabel* Lsyspath = nullptr;
+    QLabel* Lschool = nullptr;
+    QLabel* Lgakki = nullptr;
+    QLabel* Lzigen = nullptr;
+    QLabel* Lnendo = nullptr;
+    QLabel* Lgakunen = nullptr;
+    QLabel* Lkurasu = nullptr;
+    QLabel* Lbikou = nullptr;
+    QLabel* LnyuugakuNendo = nullptr;
+    QLabel* LselectedTan = nullptr;
+    QComboBox* CBgrade = nullptr;
+    QComboBox* CBsenseiList = nullptr;
+    QPushButton* BsaveSensei = nullptr;
+    QPushButton* BsaveAll = nullptr;
+    QPushButton* BmakeTanList = nullptr;
+    QPushButton* BBclose = nullptr;
+
+    QFrame* PclassID = nullptr;
+    QTableWidget* SGclass = nullptr;
+    QFrame* Pbase = nullptr;
+    std::array<ClassBlock, kMaxClasses + 1> blocks_; // index 1..20
+
+    QFrame* PsenseiMeibo = nullptr;
+    QFrame* PseitoMeibo = nullptr;
+    QFrame* Pkari = nullptr;
+    QListWidget* LBkari = nullptr;
+    QLabel* LsenseiExp = nullptr;
+    QLabel* Lkarifnm = nullptr;
+    QRadioButton* RBidari = nullptr;
+    QRadioButton* RBidnasi = nullptr;
+};
+
+} // namespace rostermk

@@ -1,0 +1,162 @@
+#include "rosterfiles.h"
+
+#include "common/textrules.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace rostermk {
+
+using tavor::LineList;
+
+namespace {
+
+// Lines in ascending text order; equal lines keep their order.
+bool textBefore(const QString& a, const QString& b) { return QString::compare(a, b) < 0; }
+
+void createSchoolYearFolder(const RosterScope& scope)
+{
+    if (!plat::folderExists(SchoolYearFolder(scope)))
+        plat::createFolder(SchoolYearFolder(scope));
+}
+
+int boundedClassCount(int classCount) { return std::clamp(classCount, 0, kMaxClasses); }
+
+} // namespace
+
+QString SchoolYearFolder(const RosterScope& scope)
+{
+    return QStringLiteral("\\TavorData\\SEITO\\") + scope.yearText;
+}
+
+QString HomeroomListPath(const RosterScope& scope, int grade)
+{
+    return QStringLiteral("\\TavorData\\SENSEI\\%1_担任一覧_%2").arg(scope.yearText).arg(grade);
+}
+
+QString ClassRosterPath(const RosterScope& scope, int grade, int classNo)
+{
+    return SchoolYearFolder(scope) + QStringLiteral("\\SEITO_") + QString::number(grade * 100 + classNo);
+}
+
+QString PupilIdListPath(const RosterScope& scope, int grade)
+{
+    return SchoolYearFolder(scope) + QStringLiteral("\\SEITO_ID_") + QString::number(grade);
+}
+
+void SeitoIdList::add(const QString& line)
+{
+    QStringList& lines = list.lines;
+    lines.insert(std::upper_bound(lines.begin(), lines.end(), line, textBefore), line);
+}
+
+void SeitoIdList::setLines(const QStringList& lines)
+{
+    list.lines = lines;
+    std::stable_sort(list.lines.begin(), list.lines.end(), textBefore);
+}
+
+RosterWorkspace::RosterWorkspace() { tannin.fill(kTanninPlaceholder); }
+
+int LoadTanList(RosterWorkspace& ws, const RosterScope& scope, int grade)
+{
+    ws.tannin.fill(QString());
+    const QString path = HomeroomListPath(scope, grade);
+    if (!plat::fileExists(path))
+        return -1;
+    LineList file;
+    tavor::loadLineFile(path, file);
+    for (const QString& line : file.lines) {
+        const QStringList f = tavor::SplitCommaText(line);
+        if (f.size() < 3)
+            continue;
+        const int classNo = tavor::DecimalValue(f.at(0));
+        if (classNo >= 1 && classNo <= kMaxClasses)
+            ws.tannin[classNo] = f.at(1) + u',' + f.at(2);
+    }
+    return 0;
+}
+
+int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade)
+{
+    for (QStringList& pupils : ws.classes)
+        pupils.clear();
+    for (int k = 1; k <= boundedClassCount(scope.classCount); ++k) {
+        const QString path = ClassRosterPath(scope, grade, k);
+        if (!plat::fileExists(path))
+            continue;
+        LineList file;
+        tavor::loadLineFile(path, file);
+        // Line 0 is always the homeroom line, whatever it holds.
+        for (qsizetype i = 1; i < file.lines.size(); ++i) {
+            if (tavor::SplitCommaText(file.lines.at(i)).size() >= 3)
+                ws.classes[k] << file.lines.at(i);
+        }
+    }
+    return 0;
+}
+
+int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade)
+{
+    const QString path = PupilIdListPath(scope, grade);
+    if (!plat::fileExists(path)) {
+        ws.ids.list.lines.clear();
+        return -1;
+    }
+    tavor::loadLineFile(path, ws.ids.list);
+    ws.ids.setLines(ws.ids.list.lines);
+    return int(ws.ids.list.lines.size());
+}
+
+int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
+{
+    createSchoolYearFolder(scope);
+    tavor::saveLineFile(PupilIdListPath(scope, grade), ws.ids.list);
+    return 0;
+}
+
+QStringList ClassRosterLines(const RosterWorkspace& ws, int classNo)
+{
+    return QStringList{ws.tannin.at(classNo)} + ws.classes.at(classNo);
+}
+
+void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grade, int classNo)
+{
+    createSchoolYearFolder(scope);
+    tavor::saveLineFile(ClassRosterPath(scope, grade, classNo), LineList{ClassRosterLines(ws, classNo)},
+                        tavor::Encoding::Ansi);
+}
+
+int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade)
+{
+    createSchoolYearFolder(scope);
+    for (int k = 1; k <= boundedClassCount(scope.classCount); ++k)
+        SaveClassFile(ws, scope, grade, k);
+    return 0;
+}
+
+void ClearTanninPlaceholders(RosterWorkspace& ws)
+{
+    for (QString& text : ws.tannin) {
+        if (text.contains(QStringLiteral("担任を")))
+            text.clear();
+    }
+}
+
+QStringList HomeroomListLines(const RosterWorkspace& ws, int classCount)
+{
+    QStringList lines;
+    const int last = std::max(10, boundedClassCount(classCount));
+    for (int k = 1; k <= last; ++k)
+        lines << QString::number(k) + u',' + ws.tannin.at(k);
+    return lines;
+}
+
+bool WriteHomeroomList(const RosterWorkspace& ws, const RosterScope& scope)
+{
+    const QString path = HomeroomListPath(scope, ws.grade);
+    tavor::saveLineFile(path, LineList{HomeroomListLines(ws, scope.classCount)}, tavor::Encoding::Ansi);
+    return plat::fileExists(path);
+}
+
+} // namespace rostermk

@@ -1,0 +1,90 @@
+#pragma once
+// The roster files of one school year and one grade, and the roster
+// workspace of the chosen grade that the window shows: the homeroom-teacher
+// list (SENSEI\<year>_担任一覧_<grade>), one roster per class
+// (SEITO\<year>\SEITO_<grade*100+class>) and the pupil-ID list
+// (SEITO\<year>\SEITO_ID_<grade>). The health room reads all three.
+#include "common/linefile.h"
+#include "common/schoolsettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace rostermk {
+
+using tavor::kMaxClasses;
+using tavor::kMaxGrades;
+
+// Shown in a teacher box before a grade is first chosen.
+inline const QString kTanninPlaceholder = QStringLiteral("担任を選んで下さい。");
+
+// What the roster files are named after: the school-year text and the
+// number of classes of each grade (0..20).
+struct RosterScope {
+    QString yearText;
+    int classCount = 0;
+};
+
+QString SchoolYearFolder(const RosterScope& scope);
+QString HomeroomListPath(const RosterScope& scope, int grade);
+QString ClassRosterPath(const RosterScope& scope, int grade, int classNo);
+QString PupilIdListPath(const RosterScope& scope, int grade);
+
+// The grade's pupil-ID list: lines <PupilId>,<name>,<RosterKey> kept in
+// ascending text order, and the encoding of the list's own last load (a save
+// writes it again).
+struct SeitoIdList {
+    tavor::LineList list;
+
+    const QStringList& lines() const { return list.lines; }
+    // Puts the line at its sorted place (after equal lines).
+    void add(const QString& line);
+    // Replaces every line; the list sorts them.
+    void setLines(const QStringList& lines);
+};
+
+// The roster workspace of one grade.
+struct RosterWorkspace {
+    int grade = 0; // 0 until a grade is chosen
+    // Class k's homeroom text (<StaffNumber>,<name>) at index k (1..20).
+    std::array<QString, kMaxClasses + 1> tannin;
+    // Class k's pupil lines <RosterKey>,<name>,<PupilId> at index k (1..20),
+    // never the homeroom line.
+    std::array<QStringList, kMaxClasses + 1> classes;
+    SeitoIdList ids;
+
+    RosterWorkspace();
+};
+
+// Loaders of a grade. LoadTanList: 0, or -1 when the homeroom list is
+// missing (the teacher boxes are then empty). LoadClassFiles: 0.
+// LoadSeitoIdList: the number of lines, or -1 when the list is missing (the
+// ID list is then empty).
+int LoadTanList(RosterWorkspace& ws, const RosterScope& scope, int grade);
+int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade);
+int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade);
+
+// Writers of a grade; both create the school-year folder when it is missing
+// and throw plat::PlatformError when a file cannot be written (the files not
+// yet written keep their content). Both return 0.
+int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade);
+int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade);
+
+// The lines of one class roster file: the homeroom line, then the pupils.
+QStringList ClassRosterLines(const RosterWorkspace& ws, int classNo);
+// Writes one class roster file in the code page (the school-year folder is
+// created when missing).
+void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grade, int classNo);
+
+// Empties every teacher box that still holds the placeholder (any text with
+// "担任を" in it).
+void ClearTanninPlaceholders(RosterWorkspace& ws);
+// Lines of the homeroom list: classes 1 to 10 always, 11 to 20 up to the
+// class count, each "<class>," followed by the teacher box text.
+QStringList HomeroomListLines(const RosterWorkspace& ws, int classCount);
+// Writes the grade's homeroom list (after ClearTanninPlaceholders); true when
+// the file exists afterwards. The SENSEI folder is not created here.
+bool WriteHomeroomList(const RosterWorkspace& ws, const RosterScope& scope);
+
+} // namespace rostermk

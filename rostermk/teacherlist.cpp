@@ -1,0 +1,45 @@
+#include "teacherlist.h"
+
+#include "common/textrules.h"
+#include "platform/files.h"
+
+namespace rostermk {
+
+namespace {
+constexpr int kFirstTeacherNumber = 1001;
+} // namespace
+
+QStringList BuildSenseiList(const QStringList& csvLines)
+{
+    QStringList teachers;
+    for (const QString& line : csvLines) {
+        const QStringList f = tavor::SplitCommaText(line);
+        if (f.size() < 2)
+            continue;
+        const int32_t number = tavor::DecimalValue(f.at(0));
+        if (number < kFirstTeacherNumber)
+            continue;
+        const QString& field = f.at(1);
+        const qsizetype cut = field.indexOf(QLatin1String("   "));
+        teachers << QString::number(number) + u',' + (cut >= 0 ? field.left(cut) : field);
+    }
+    return teachers;
+}
+
+int LoadSenseiList(tavor::LineList& list)
+{
+    if (!plat::fileExists(kTeacherListPath))
+        return -1;
+    tavor::loadLineFile(kTeacherListPath, list);
+    return 0;
+}
+
+bool SaveSenseiList(const tavor::LineList& list)
+{
+    if (!plat::folderExists(kSenseiFolder))
+        plat::createFolder(kSenseiFolder);
+    tavor::saveLineFile(kTeacherListPath, list);
+    return plat::fileExists(kTeacherListPath);
+}
+
+} // namespace rostermk
