@@ -1,5 +1,6 @@
 #include "carelog/calendar.h"
 #include "carelog/timeconv.h"
+#include "printers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

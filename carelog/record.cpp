@@ -1,0 +1,449 @@
+#include "record.h"
+
+#include "calendar.h"
+#include "datapaths.h"
+#include "timeconv.h"
+
+#include "common/linefile.h"
+#include "common/schoolsettings.h"
+#include "common/textrules.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace carelog {
+
+using tavor::DecimalValue;
+using tavor::SplitCommaText;
+
+namespace {
+
+constexpr char16_t kScrambleKey[] = u"274619385162738495162837495261";
+constexpr int kScrambleKeySize = 30;
+
+QString shifted(const QString& text, int direction)
+{
+    QString out = text;
+    int k = 0;
+    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
+        const int shift = int(kScrambleKey[k] - u'0') * direction;
+        out[i] = QChar(char16_t(out.at(i).unicode() + shift));
+        k = (k + 1) % kScrambleKeySize;
+    }
+    return out;
+}
+
+const QString kSeparator = QStringLiteral("///");
+
+// A code unit that a shift of 1 to 9 can turn into U+0000, LF or CR.
+bool scrambleHazard(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 0x000C || u >= 0xFFF7;
+}
+
+// True when a plain record line comes back whole out of the joined,
+// scrambled record text.
+bool plainLineSafe(const QString& line)
+{
+    if (line.contains(kSeparator) || line.endsWith(u'/'))
+        return false;
+    for (QChar c : line) {
+        if (scrambleHazard(c))
+            return false;
+    }
+    return true;
+}
+
+bool needsPercent(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u'%' || u == u'/' || u < 0x20 || u >= 0xFFF7;
+}
+
+QString percentEncode(const QString& value)
+{
+    QString out;
+    for (QChar c : value) {
+        if (needsPercent(c))
+            out += u'%' + QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString percentDecode(const QString& value)
+{
+    const auto hexDigit = [](QChar c) { return QStringLiteral("0123456789ABCDEFabcdef").contains(c); };
+    QString out;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QString digits = value.mid(i + 1, 4);
+        if (value.at(i) == u'%' && digits.size() == 4 && std::all_of(digits.begin(), digits.end(), hexDigit)) {
+            out += QChar(char16_t(digits.toUInt(nullptr, 16)));
+            i += 4;
+            continue;
+        }
+        out += value.at(i);
+    }
+    return out;
+}
+
+QString encodedLine(int tag, const QString& value)
+{
+    return QString::number(tag) + QStringLiteral("%,") + percentEncode(value);
+}
+
+QString toCrLf(const QString& memo)
+{
+    QString out = memo;
+    return out.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString fromCrLf(const QString& text)
+{
+    QString out = text;
+    return out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+template <std::size_t N>
+QString boxBits(int length, const std::array<bool, N>& boxes)
+{
+    QString s(length, u'0');
+    for (std::size_t i = 0; i < N; ++i) {
+        if (boxes[i])
+            s[qsizetype(i)] = u'1';
+    }
+    return s;
+}
+
+template <std::size_t N>
+void tickBoxes(const QString& bits, std::array<bool, N>& boxes)
+{
+    for (std::size_t i = 0; i < N && qsizetype(i) < bits.size(); ++i) {
+        if (bits.at(qsizetype(i)) == u'1')
+            boxes[i] = true;
+    }
+}
+
+bool isDecimalNumber(const QString& text)
+{
+    qsizetype i = (text.startsWith(u'-') || text.startsWith(u'+')) ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    }
+    return true;
+}
+
+// A stored time as the time edits show it; a text that was stored as typed
+// comes back as typed.
+QString storedTimeText(const QString& value)
+{
+    if (value.isEmpty() || isDecimalNumber(value))
+        return MinutesToTime(value);
+    return value;
+}
+
+// A stored injury day number as YYYY/MM/DD of the school year; a text that was
+// stored as typed comes back as typed.
+QString storedDateText(const QString& value, int schoolYear)
+{
+    if (!isDecimalNumber(value))
+        return value;
+    const int32_t n = DecimalValue(value);
+    if (n < 0 || n > 371)
+        return value;
+    const int32_t month = DayNumberMonth(n);
+    const int32_t year = month >= 4 ? schoolYear : schoolYear + 1;
+    return QString::number(year) + u'/' + tavor::TwoDigits(month) + u'/'
+           + tavor::TwoDigits(DayNumberDay(n));
+}
+
+int schoolYearOfVisit(const QString& memoDate, int fallback)
+{
+    if (memoDate.size() != 8 || !isDecimalNumber(memoDate))
+        return fallback;
+    const QDate date(DecimalValue(memoDate.left(4)), DecimalValue(memoDate.mid(4, 2)),
+                     DecimalValue(memoDate.mid(6, 2)));
+    return date.isValid() ? tavor::SchoolYearOf(date) : fallback;
+}
+
+bool knownTag(int tag)
+{
+    return (tag >= 0 && tag <= 15) || (tag >= 21 && tag <= 25);
+}
+
+} // namespace
+
+QString ScrambleText(const QString& text) { return shifted(text, 1); }
+QString UnscrambleText(const QString& text) { return shifted(text, -1); }
+
+QString NaikaBits(const VisitEntry& e) { return boxBits(20, e.naika); }
+
+QString GekaBits(const VisitEntry& e)
+{
+    QString s = boxBits(17, e.geka);
+    if (e.place >= 1 && e.place <= 6)
+        s[10] = QChar(u'0' + e.place);
+    return s;
+}
+
+QString SonotaBits(const VisitEntry& e) { return boxBits(10, e.sonota); }
+QString SyotiBits(const VisitEntry& e) { return boxBits(15, e.syoti); }
+
+void SetNaikaChecks(const QString& b, VisitEntry& e) { tickBoxes(b, e.naika); }
+
+void SetGekaChecks(const QString& b, VisitEntry& e)
+{
+    tickBoxes(b, e.geka);
+    if (b.size() >= 11 && b.at(10) >= u'1' && b.at(10) <= u'6')
+        e.place = b.at(10).unicode() - u'0';
+}
+
+void SetSonotaChecks(const QString& b, VisitEntry& e) { tickBoxes(b, e.sonota); }
+void SetSyotiChecks(const QString& b, VisitEntry& e) { tickBoxes(b, e.syoti); }
+
+QString EscapeMemo(const QString& memo)
+{
+    QString out = memo;
+    for (QChar c : {u'\r', u'\n', u'\t', u'\v'})
+        out.replace(c, u'/');
+    return out;
+}
+
+QString UnescapeMemo(const QString& stored)
+{
+    QString out = stored;
+    out.replace(QStringLiteral("///"), QStringLiteral("\r\n"));
+    out.replace(QStringLiteral("//"), QStringLiteral("\r\n"));
+    return out;
+}
+
+QString RecordLine(int tag, const QString& value)
+{
+    const QString line = QString::number(tag) + u',' + value;
+    return plainLineSafe(line) ? line : encodedLine(tag, value);
+}
+
+QString MemoRecordLine(const QString& memo)
+{
+    const QString line = QStringLiteral("25,") + EscapeMemo(toCrLf(memo));
+    if (plainLineSafe(line) && fromCrLf(UnescapeMemo(line.mid(3))) == memo)
+        return line;
+    return encodedLine(25, memo);
+}
+
+QStringList HokenRecordLines(const VisitEntry& e, int number, bool draft)
+{
+    const auto n = [](int32_t v) { return QString::number(v); };
+    return {
+        RecordLine(0, RecordNumberText(number) + (draft ? QStringLiteral(",0") : QStringLiteral(",1"))),
+        RecordLine(1, e.secu ? e.secuPin : QStringLiteral("0")),
+        RecordLine(2, e.memoDate + u',' + n(e.memoWeek)),
+        RecordLine(3, n(e.memoDay)),
+        RecordLine(4, e.eid),
+        RecordLine(5, e.gcn),
+        RecordLine(6, e.name),
+        RecordLine(7, e.tannin),
+        RecordLine(8, e.tantousya),
+        RecordLine(9, TimeToMinutes(e.inTime)),
+        RecordLine(10, TimeToMinutes(e.outTime)),
+        RecordLine(11, n(e.inPeriodIndex)),
+        RecordLine(12, n(e.outPeriodIndex)),
+        RecordLine(13, DateToDayNumber(e.zikoDay)),
+        RecordLine(14, TimeToMinutes(e.zikoZikoku)),
+        RecordLine(15, e.taion),
+        RecordLine(21, NaikaBits(e)),
+        RecordLine(22, GekaBits(e)),
+        RecordLine(23, SonotaBits(e)),
+        RecordLine(24, SyotiBits(e)),
+        MemoRecordLine(e.memo),
+    };
+}
+
+QString JoinRecordLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + kSeparator;
+    return text;
+}
+
+QStringList SplitRecordLines(const QString& recordText)
+{
+    QStringList lines;
+    QString work = recordText + QStringLiteral("///***");
+    qsizetype s = 0;
+    qsizetype p = work.indexOf(kSeparator);
+    while (p >= 0) {
+        lines << (p > s ? work.mid(s, p - s) : QString());
+        work[p] = u'*';
+        s = p + 3;
+        // Overwriting removes only the occurrence at p: none can begin earlier.
+        p = work.indexOf(kSeparator, p + 1);
+    }
+    return lines;
+}
+
+QString BuildHokenRecord(const VisitEntry& e, int number, bool draft)
+{
+    return ScrambleText(JoinRecordLines(HokenRecordLines(e, number, draft)));
+}
+
+QList<RecordValue> RecordValues(const QStringList& recordLines)
+{
+    QList<RecordValue> values;
+    for (const QString& line : recordLines) {
+        const qsizetype comma = line.indexOf(u',');
+        if (comma < 0)
+            continue;
+        QString tagText = line.left(comma);
+        const bool encoded = tagText.endsWith(u'%');
+        if (encoded)
+            tagText.chop(1);
+        bool ok = false;
+        const int tag = tagText.toInt(&ok);
+        if (!ok || tagText != QString::number(tag) || !knownTag(tag))
+            continue;
+        const QString value = line.mid(comma + 1);
+        values.append({tag, encoded ? percentDecode(value) : value, encoded});
+    }
+    return values;
+}
+
+void SetMemoDate(const QString& date, const QString& weekday, VisitEntry& e)
+{
+    e.memoDate = date;
+    if (date.size() != 8) {
+        e.rirekiDate = QStringLiteral("----/--/-- (-)");
+        return;
+    }
+    const int32_t index = weekday.isEmpty() ? 7 : DecimalValue(weekday);
+    e.rirekiDate = date.left(4) + u'/' + date.mid(4, 2) + u'/' + date.mid(6, 2) + QStringLiteral(" (")
+                   + WeekName(index) + u')';
+}
+
+void RecordToForm(const QStringList& recordLines, const ZigenTable& zigen, int schoolYear,
+                  VisitEntry& e)
+{
+    std::optional<QString> injuryDay;
+    const auto periodText = [&zigen](int32_t index) {
+        return index < 0 ? kOutsideHours : PeriodName(zigen, index);
+    };
+    for (const RecordValue& v : RecordValues(recordLines)) {
+        const QString& value = v.value;
+        switch (v.tag) {
+        case 0:
+            e.page = SplitCommaText(value).value(0);
+            break;
+        case 1:
+            e.secu = value != u"0";
+            if (e.secu)
+                e.secuPin = value;
+            break;
+        case 2: {
+            const QStringList f = SplitCommaText(value);
+            SetMemoDate(f.value(0), f.value(1), e);
+            if (f.size() >= 2)
+                e.memoWeek = DecimalValue(f.at(1));
+            break;
+        }
+        case 3:
+            e.memoDay = DecimalValue(value);
+            break;
+        case 4:
+            e.eid = e.memoId = value;
+            break;
+        case 5:
+            e.gcn = value;
+            break;
+        case 6:
+            e.name = value;
+            break;
+        case 7: {
+            e.tannin = value;
+            const qsizetype comma = e.tannin.indexOf(u',');
+            if (comma >= 0)
+                e.tannin[comma] = u':';
+            break;
+        }
+        case 8:
+            e.tantousya = value;
+            break;
+        case 9:
+            e.inTime = storedTimeText(value);
+            e.inMinutes = DecimalValue(value);
+            break;
+        case 10:
+            e.outTime = storedTimeText(value);
+            e.outMinutes = DecimalValue(value);
+            break;
+        case 11:
+            e.inPeriodIndex = DecimalValue(value);
+            e.inPeriod = periodText(e.inPeriodIndex);
+            break;
+        case 12:
+            e.outPeriodIndex = DecimalValue(value);
+            e.outPeriod = periodText(e.outPeriodIndex);
+            break;
+        case 13:
+            injuryDay = value;
+            break;
+        case 14:
+            e.zikoZikoku = storedTimeText(value);
+            break;
+        case 15:
+            e.taion = value;
+            break;
+        case 21:
+            SetNaikaChecks(value, e);
+            break;
+        case 22:
+            SetGekaChecks(value, e);
+            break;
+        case 23:
+            SetSonotaChecks(value, e);
+            break;
+        case 24:
+            SetSyotiChecks(value, e);
+            break;
+        case 25:
+            e.memo = v.encoded ? value : fromCrLf(UnescapeMemo(value));
+            break;
+        }
+    }
+    if (injuryDay)
+        e.zikoDay = storedDateText(*injuryDay, schoolYearOfVisit(e.memoDate, schoolYear));
+}
+
+QByteArray RecordFileBytes(const QString& scrambled)
+{
+    return tavor::encodeLines({scrambled}, tavor::Encoding::Utf16LE);
+}
+
+QStringList Utf16LELines(const QByteArray& bytes)
+{
+    const QByteArray mark("\xFF\xFE", 2);
+    return tavor::decodeLines(bytes.startsWith(mark) ? bytes : mark + bytes);
+}
+
+std::optional<QString> RecordTextOfBytes(const QByteArray& bytes)
+{
+    const QStringList lines = Utf16LELines(bytes);
+    if (lines.isEmpty())
+        return std::nullopt;
+    const QString text = UnscrambleText(lines.constFirst());
+    if (RecordValues(SplitRecordLines(text)).isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+std::optional<QString> ReadRecordFile(const QString& path)
+{
+    return RecordTextOfBytes(plat::readFile(path));
+}
+
+} // namespace carelog

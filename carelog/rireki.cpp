@@ -1,0 +1,145 @@
+#include "rireki.h"
+
+#include "datapaths.h"
+#include "record.h"
+
+#include "common/textrules.h"
+#include "platform/files.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace carelog {
+
+namespace {
+
+// A value as one field of a history or draft line: characters that would
+// break the line (control characters, and those that scrambling turns into
+// line breaks) become "?".
+QString lineField(const QString& value)
+{
+    QString out = value;
+    for (QChar& c : out) {
+        if (c.unicode() < 0x20 || c.unicode() >= 0xFFF7)
+            c = u'?';
+    }
+    return out;
+}
+
+QString tanninField(const QString& tannin)
+{
+    QString out = tannin;
+    const qsizetype comma = out.indexOf(u',');
+    if (comma >= 0)
+        out[comma] = u':';
+    return lineField(out);
+}
+
+} // namespace
+
+QString BuildRirekiLine(const VisitEntry& e, int number)
+{
+    const auto n = [](int32_t v) { return QString::number(v); };
+    return QStringList{RecordNumberText(number), lineField(e.memoDate), n(e.memoDay), n(e.memoWeek),
+                       n(e.inMinutes),           n(e.inPeriodIndex),    n(e.outMinutes),
+                       n(e.outPeriodIndex),      lineField(e.memoId),   lineField(e.gcn),
+                       lineField(e.name),        tanninField(e.tannin), lineField(e.tantousya)}
+        .join(u',');
+}
+
+QString BuildKakikakeLine(const VisitEntry& e, int number)
+{
+    const QString& d = e.memoDate;
+    const QString& k = e.gcn;
+    const QString date = d.mid(0, 4) + u'年' + d.mid(4, 2) + u'月' + d.mid(6, 2) + u'日';
+    const QString place = k.mid(0, 1) + u'年' + k.mid(1, 2) + u'組' + k.mid(3, 2) + u'席';
+    return QStringList{RecordNumberText(number), lineField(date),      lineField(e.inPeriod),
+                       lineField(place),         lineField(e.name),    lineField(e.memoId),
+                       tanninField(e.tannin),    lineField(e.tantousya)}
+        .join(u',');
+}
+
+void InsertRirekiLine(QStringList& history, const QString& scrambledLine)
+{
+    history.insert(std::upper_bound(history.begin(), history.end(), scrambledLine), scrambledLine);
+}
+
+QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int number)
+{
+    QStringList added = history;
+    InsertRirekiLine(added, ScrambleText(BuildRirekiLine(e, number)));
+    return added;
+}
+
+int LoadRireki(const QString& schoolYear, QStringList& history)
+{
+    const QString path = RirekiPath(schoolYear);
+    if (!plat::fileExists(path))
+        return 0;
+    QStringList lines = Utf16LELines(plat::readFile(path));
+    std::stable_sort(lines.begin(), lines.end());
+    history = lines;
+    return int(history.size());
+}
+
+void SaveRireki(const QString& schoolYear, const QStringList& history)
+{
+    plat::writeFileAtomic(RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
+}
+
+void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e,
+                        int number)
+{
+    const QStringList added = AddRirekiLine(history, e, number);
+    SaveRireki(schoolYear, added);
+    history = added;
+}
+
+int CountVisits(const QStringList& history, const QString& pupilId)
+{
+    if (pupilId.isEmpty())
+        return 0;
+    int count = 0;
+    for (const QString& line : history) {
+        if (tavor::SplitCommaText(UnscrambleText(line)).value(8) == pupilId)
+            ++count;
+    }
+    return count;
+}
+
+int LastRecordNumber(const QString& schoolYear)
+{
+    const QStringList names = plat::listFiles(RecordFolder(schoolYear));
+    const QSet<QString> present(names.begin(), names.end());
+    const QString prefix = schoolYear + u'_';
+    int last = 0;
+    int misses = 0;
+    for (int n = 1; n <= kMaxRecordNumber; ++n) {
+        if (present.contains(prefix + RecordNumberText(n))) {
+            last = n;
+        } else if (++misses > 50) {
+            break;
+        }
+    }
+    return last;
+}
+
+QStringList ListKirokuFiles(const QString& schoolYear)
+{
+    return plat::listFiles(RecordFolder(schoolYear));
+}
+
+int LoadKakikake(tavor::LineList& drafts)
+{
+    if (!plat::fileExists(kKakikakePath))
+        return -1;
+    tavor::loadLineFile(kKakikakePath, drafts);
+    return int(drafts.lines.size());
+}
+
+void SaveKakikake(const tavor::LineList& drafts)
+{
+    tavor::saveLineFile(kKakikakePath, drafts);
+}
+
+} // namespace carelog

@@ -1,0 +1,49 @@
+#pragma once
+// The school year's history file (rireki_<year>), the draft list
+// (kakikake.txt), the record numbers and the record files of a year.
+#include "entry.h"
+
+#include "common/linefile.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace carelog {
+
+// The 13 fields of the history line of a visit, joined by "," (unscrambled).
+QString BuildRirekiLine(const VisitEntry& e, int number);
+// The 8 fields of the draft-list line of a visit.
+QString BuildKakikakeLine(const VisitEntry& e, int number);
+
+// The history list keeps its scrambled lines in ascending order of their code
+// units (duplicates kept), when loaded and when a line is added.
+void InsertRirekiLine(QStringList& history, const QString& scrambledLine);
+// The history with the scrambled history line of a visit added.
+QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int number);
+
+// Reads the year's history file into `history`, sorted: the number of lines,
+// or 0 when the file is missing (`history` unchanged).
+int LoadRireki(const QString& schoolYear, QStringList& history);
+// Rewrites the whole history file (UTF-16LE with mark) from `history`.
+void SaveRireki(const QString& schoolYear, const QStringList& history);
+// Adds a visit's history line: the file is written first, and only then does
+// `history` take the new line; a failed write (PlatformError) leaves both.
+void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e,
+                        int number);
+
+// The visits of a pupil: history lines whose pupil-ID field (field 8) is
+// exactly `pupilId`. 0 for an empty ID.
+int CountVisits(const QStringList& history, const QString& pupilId);
+
+// The highest record number of the year's data folder: numbers are tried
+// from 1 upwards, and the search stops at the 51st missing number (or at 9999).
+int LastRecordNumber(const QString& schoolYear);
+// The names of the ordinary files of a year's data folder.
+QStringList ListKirokuFiles(const QString& schoolYear);
+
+// Loads the draft list when its file exists: the number of lines, or -1.
+int LoadKakikake(tavor::LineList& drafts);
+// Rewrites the draft list from `drafts` (its remembered encoding).
+void SaveKakikake(const tavor::LineList& drafts);
+
+} // namespace carelog

@@ -1,0 +1,186 @@
+#include "carelog/datapaths.h"
+#include "carelog/record.h"
+#include "carelog/rireki.h"
+
+#include "common/linefile.h"
+#include "platform/files.h"
+#include "printers.h"
+#include "testsupport/tavortest.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace carelog;
+
+namespace {
+
+VisitEntry visit(const QString& pupilId, const QString& date = "20190606")
+{
+    VisitEntry e;
+    e.memoDate = date;
+    e.memoDay = 67;
+    e.memoWeek = 4;
+    e.inMinutes = 600;
+    e.inPeriodIndex = 3;
+    e.inPeriod = QStringLiteral("3時間目");
+    e.outMinutes = 620;
+    e.outPeriodIndex = 3;
+    e.eid = e.memoId = pupilId;
+    e.gcn = "10105";
+    e.name = QStringLiteral("山田　太郎");
+    e.tannin = QStringLiteral("1001,佐藤　一郎");
+    e.tantousya = "sickbaymgr";
+    return e;
+}
+
+QByteArray utf16(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+} // namespace
+
+class RirekiTest : public TavorTest {};
+
+TEST(Rireki, LinesOfAVisit)
+{
+    EXPECT_EQ(BuildRirekiLine(visit("20190005"), 12),
+              QStringLiteral("0012,20190606,67,4,600,3,620,3,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr"));
+    EXPECT_EQ(BuildKakikakeLine(visit("20190005"), 12),
+              QStringLiteral("0012,2019年06月06日,3時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr"));
+    // Only the first comma of the homeroom text becomes a colon; characters
+    // that would break the line do not reach it.
+    VisitEntry e = visit("20190005");
+    e.tannin = "1,2,3";
+    e.name = "a\r\nb";
+    EXPECT_TRUE(BuildRirekiLine(e, 1).endsWith(",a??b,1:2,3,sickbaymgr"));
+    EXPECT_TRUE(BuildKakikakeLine(e, 1).contains(",a??b,"));
+}
+
+TEST(Rireki, CountVisitsByThePupilField)
+{
+    QStringList history;
+    history = AddRirekiLine(history, visit("20190005"), 1);
+    history = AddRirekiLine(history, visit("20190006"), 2);
+    history = AddRirekiLine(history, visit("20190005"), 3);
+    // A pupil whose ID equals a visit date is still counted by the ID field.
+    history = AddRirekiLine(history, visit("20190606"), 4);
+    history = AddRirekiLine(history, visit("20190005", "20190005"), 5);
+    EXPECT_EQ(CountVisits(history, "20190005"), 3);
+    EXPECT_EQ(CountVisits(history, "20190006"), 1);
+    EXPECT_EQ(CountVisits(history, "20190606"), 1);
+    EXPECT_EQ(CountVisits(history, "2019"), 0);
+    EXPECT_EQ(CountVisits(history, ""), 0);
+}
+
+TEST(Rireki, ListStaysSorted)
+{
+    QStringList history;
+    for (const char* line : {"b", "a", "c", "a"})
+        InsertRirekiLine(history, QString::fromLatin1(line));
+    EXPECT_EQ(history, QStringList({"a", "a", "b", "c"}));
+}
+
+TEST_F(RirekiTest, HistoryFileAsBytes)
+{
+    makeDataTree();
+    QStringList history;
+    EXPECT_EQ(LoadRireki("2019", history), 0);
+    RegisterRirekiLine("2019", history, visit("20190005"), 12);
+    const QString scrambled = ScrambleText(BuildRirekiLine(visit("20190005"), 12));
+    EXPECT_EQ(history, QStringList{scrambled});
+    EXPECT_EQ(readBytes(RirekiPath("2019")), QByteArray("\xFF\xFE", 2) + utf16(scrambled + "\r\n"));
+
+    RegisterRirekiLine("2019", history, visit("20190006"), 13);
+    QStringList loaded;
+    EXPECT_EQ(LoadRireki("2019", loaded), 2);
+    EXPECT_EQ(loaded, history);
+    EXPECT_TRUE(std::is_sorted(loaded.begin(), loaded.end()));
+    EXPECT_EQ(CountVisits(loaded, "20190006"), 1);
+
+    // A file without its mark and out of order loads sorted.
+    writeBytes(RirekiPath("2020"), utf16("b\r\na\r\n"));
+    EXPECT_EQ(LoadRireki("2020", loaded), 2);
+    EXPECT_EQ(loaded, QStringList({"a", "b"}));
+}
+
+TEST_F(RirekiTest, FailedHistoryWriteChangesNothing)
+{
+    makeDataTree();
+    QStringList history;
+    RegisterRirekiLine("2019", history, visit("20190005"), 1);
+    const QByteArray before = readBytes(RirekiPath("2019"));
+    // The history file's place is taken by a folder: the write fails.
+    ASSERT_TRUE(QFile::remove(host(RirekiPath("2019"))));
+    ASSERT_TRUE(QDir().mkdir(host(RirekiPath("2019"))));
+    EXPECT_THROW(RegisterRirekiLine("2019", history, visit("20190006"), 2), plat::PlatformError);
+    EXPECT_EQ(history.size(), 1);
+    EXPECT_EQ(CountVisits(history, "20190006"), 0);
+    ASSERT_TRUE(QDir().rmdir(host(RirekiPath("2019"))));
+    writeBytes(RirekiPath("2019"), before);
+    RegisterRirekiLine("2019", history, visit("20190006"), 2);
+    EXPECT_EQ(history.size(), 2);
+}
+
+TEST_F(RirekiTest, LastRecordNumberOverGaps)
+{
+    makeDataTree();
+    EXPECT_EQ(LastRecordNumber("2019"), 0); // no folder
+    QDir().mkpath(host(RecordFolder("2019")));
+    EXPECT_EQ(LastRecordNumber("2019"), 0);
+    const auto put = [this](int n) { writeBytes(RecordPath("2019", n), "x"); };
+    for (int n = 1; n <= 40; ++n)
+        put(n);
+    EXPECT_EQ(LastRecordNumber("2019"), 40);
+    put(100); // beyond 50 missing numbers: not seen
+    EXPECT_EQ(LastRecordNumber("2019"), 40);
+    put(60); // 19 missing before it
+    EXPECT_EQ(LastRecordNumber("2019"), 60);
+    put(91); // 30 more missing: 49 in all, so 91 is still found
+    EXPECT_EQ(LastRecordNumber("2019"), 91);
+    writeBytes(RecordPath("2020", 9999), "x");
+    for (int n = 9950; n < 9999; ++n)
+        writeBytes(RecordPath("2020", n), "x");
+    EXPECT_EQ(LastRecordNumber("2020"), 0);
+    // Names of other years and hidden files do not count.
+    writeBytes(RecordFolder("2019") + "\\2018_0092", "x");
+    writeBytes(RecordFolder("2019") + "\\.2019_0092.tmp", "x");
+    EXPECT_EQ(LastRecordNumber("2019"), 91);
+    EXPECT_EQ(ListKirokuFiles("2019").size(), 44);
+    EXPECT_FALSE(ListKirokuFiles("2019").contains(".2019_0092.tmp"));
+}
+
+TEST_F(RirekiTest, RecordNumbersStopAt9999)
+{
+    EXPECT_EQ(RecordNumberText(12), "0012");
+    EXPECT_EQ(RecordNumberText(9999), "9999");
+    EXPECT_TRUE(ValidRecordNumber(9999));
+    EXPECT_FALSE(ValidRecordNumber(10000));
+    EXPECT_FALSE(ValidRecordNumber(0));
+    makeDataTree();
+    // Every number up to 9999 but 50 taken: the search reaches the end.
+    QDir().mkpath(host(RecordFolder("2019")));
+    const QString folder = host(RecordFolder("2019"));
+    for (int n = 1; n <= 9999; ++n) {
+        if (n % 200 != 0)
+            QFile(folder + "/2019_" + RecordNumberText(n)).open(QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(LastRecordNumber("2019"), 9999);
+}
+
+TEST_F(RirekiTest, DraftListKeepsItsEncoding)
+{
+    makeDataTree();
+    tavor::LineList drafts;
+    EXPECT_EQ(LoadKakikake(drafts), -1);
+    drafts.lines << BuildKakikakeLine(visit("20190005"), 12);
+    SaveKakikake(drafts);
+    EXPECT_EQ(readBytes(kKakikakePath),
+              cp932Lines({QStringLiteral("0012,2019年06月06日,3時間目,1年01組05席,山田　太郎,20190005,"
+                                         "1001:佐藤　一郎,sickbaymgr")}));
+    writeBytes(kKakikakePath, QByteArray("\xEF\xBB\xBF") + QStringLiteral("一,二").toUtf8() + "\r\n");
+    tavor::LineList utf8;
+    EXPECT_EQ(LoadKakikake(utf8), 1);
+    SaveKakikake(utf8);
+    EXPECT_TRUE(readBytes(kKakikakePath).startsWith("\xEF\xBB\xBF"));
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The school's period timetable (tvsys_zigenkubun.txt): the period bounds, the
+// names of the periods, and the period of a time.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace carelog {
+
+constexpr int kZigenSlots = 50;    // ZigenBounds: at most 49 lines and the last end
+constexpr int kZigenGridRows = 24; // rows 1..24 of the settings dialog's period grid
+
+// What LoadZigenTable fills: the bounds and the settings dialog's period grid
+// (rows 1..24, index 0 here is row 1). The name of a period index is looked
+// up in `names` as it stands at that moment.
+struct ZigenTable {
+    std::array<int16_t, kZigenSlots> bounds{};
+    QStringList names = QStringList(kZigenGridRows, QString());  // column 1
+    QStringList starts = QStringList(kZigenGridRows, QString()); // column 2, HH:MM
+    QStringList ends = QStringList(kZigenGridRows, QString());   // column 3, HH:MM
+};
+
+// Reads the timetable: 0, or -1 when the file is missing (all bounds 0, the
+// grid keeps what it shows). Lines beyond the table's reach are not taken.
+int LoadZigenTable(ZigenTable& table);
+void ApplyZigenLines(const QStringList& lines, ZigenTable& table);
+
+// Minutes as HH:MM, each part the last two digits of the value + 100.
+QString ZigenTimeText(int32_t minutes);
+
+// The first slot whose bound is greater than `minutes`; `fallback` when none.
+int32_t PeriodIndex(const ZigenTable& table, int32_t minutes, int32_t fallback);
+// "時間外" for an index of 0 or less or above 45; otherwise the grid's name.
+QString PeriodName(const ZigenTable& table, int32_t index);
+inline const QString kOutsideHours = QStringLiteral("時間外");
+
+// A time typed into a time edit: the separator is the first of ":", ";",
+// ",", "/", "." that occurs; hours before it and at most two characters of
+// minutes after it, read as decimal values. None when the text has no
+// separator.
+struct TypedTime {
+    QString text;    // HH:MM as shown
+    int32_t minutes; // hours * 60 + minutes, no range tested
+};
+std::optional<TypedTime> ParseTypedTime(const QString& text);
+
+} // namespace carelog
