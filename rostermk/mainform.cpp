@@ -3,6 +3,7 @@
 #include "teacherlist.h"
 
 #include "common/formparts.h"
+#include "common/linklabel.h"
 #include "common/textrules.h"
 #include "platform/app.h"
 #include "platform/clock.h"
@@ -81,6 +82,18 @@ QLabel* wrapped(const QString& text, QWidget* parent, const char* style = nullpt
     return l;
 }
 
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    return label(text, parent, "QLabel { font-weight: bold; }");
+}
+
+// "データ形式：" with the layout of a file, and "データ例：" with its example lines.
+void addFileFormat(QVBoxLayout* v, QWidget* panel, const QString& format, const QStringList& examples)
+{
+    v->addWidget(label(QStringLiteral("データ形式：　") + format, panel));
+    v->addWidget(label(QStringLiteral("データ例：　") + examples.join(QStringLiteral("\n　　　　　　")), panel));
+}
+
 QFrame* overlayPanel(const char* name, QWidget* parent)
 {
     auto* panel = tavor::Named(new QFrame(parent), name);
@@ -100,29 +113,6 @@ void fitPanel(QFrame* panel, int x, int y, int width)
 }
 
 } // namespace
-
-LinkLabel::LinkLabel(const QString& text, QWidget* parent)
-    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent)
-{
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
-void LinkLabel::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
-        emit clicked();
-    else
-        QLabel::keyPressEvent(event);
-}
 
 void ClickEdit::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -224,7 +214,7 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     BsaveAll = tavor::Named(new QPushButton(QStringLiteral("クラス名簿・生徒IDリストを保存"), header), "BsaveAll",
                             QStringLiteral("各クラスの生徒名簿が全て完了した段階で、このボタンをクリックすると、全生徒のクラス名簿ファイルが一括して保存されます。"));
     second->addWidget(Lnendo);
-    second->addWidget(label(QStringLiteral("年度のクラス名簿作成"), header, "QLabel { font-weight: bold; }"));
+    second->addWidget(boldLabel(QStringLiteral("年度のクラス名簿作成"), header));
     second->addSpacing(24);
     second->addWidget(label(QStringLiteral("作成する学年："), header));
     second->addWidget(CBgrade);
@@ -306,7 +296,7 @@ void TMainForm::buildClassPanel(QWidget* body)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(2);
         auto* caption = new QHBoxLayout; // the class's own edit and save buttons go here
-        caption->addWidget(label(classCaption(k), block.frame, "QLabel { font-weight: bold; }"));
+        caption->addWidget(boldLabel(classCaption(k), block.frame));
         caption->addStretch();
         column->addLayout(caption);
         const QByteArray etan = "Etan" + twoDigitName(k).toLatin1();
@@ -325,13 +315,13 @@ void TMainForm::buildClassPanel(QWidget* body)
             workspace_.tannin[k] = text;
         });
     }
-    auto* right = tavor::Named(new LinkLabel(QStringLiteral("＞＞"), Pbase), "Lright",
+    auto* right = tavor::Named(new tavor::LinkLabel(QStringLiteral("＞＞"), Pbase), "Lright",
                                QStringLiteral("表示されていないクラスを表示します。"));
     right->move(5 + 4 * kBlockStep + kBlockWidth - 30, 2 * kBlockHeight + 8);
-    auto* left = tavor::Named(new LinkLabel(QStringLiteral("＜＜"), Pbase), "Lleft");
+    auto* left = tavor::Named(new tavor::LinkLabel(QStringLiteral("＜＜"), Pbase), "Lleft");
     left->move(kPageShift + 5, 2 * kBlockHeight + 8);
-    connect(right, &LinkLabel::clicked, this, [this] { LrightClick(); });
-    connect(left, &LinkLabel::clicked, this, [this] { LleftClick(); });
+    connect(right, &tavor::LinkLabel::clicked, this, [this] { LrightClick(); });
+    connect(left, &tavor::LinkLabel::clicked, this, [this] { LleftClick(); });
     Pbase->setEnabled(false);
 }
 
@@ -339,13 +329,10 @@ QFrame* TMainForm::buildSenseiPanel(QWidget* body)
 {
     QFrame* panel = overlayPanel("PsenseiMeibo", body);
     auto* v = new QVBoxLayout(panel);
-    v->addWidget(label(QStringLiteral("先生一覧にインポートできるファイルの形式"), panel,
-                       "QLabel { font-weight: bold; }"));
-    v->addWidget(label(QStringLiteral("データ形式：　職員番号，職員名，，，"), panel));
-    v->addWidget(label(QStringLiteral("データ例：　１００１，青葉　太郎，，，\n"
-                                      "　　　　　　１００２，青葉　花子，，，\n"
-                                      "　　　　　　１００３，青葉　次郎，，，"),
-                       panel));
+    v->addWidget(boldLabel(QStringLiteral("先生一覧にインポートできるファイルの形式"), panel));
+    addFileFormat(v, panel, QStringLiteral("職員番号，職員名，，，"),
+                  {QStringLiteral("１００１，青葉　太郎，，，"), QStringLiteral("１００２，青葉　花子，，，"),
+                   QStringLiteral("１００３，青葉　次郎，，，")});
     v->addWidget(wrapped(QStringLiteral("インポートに使用するのは、先頭から２項目だけです。３項目目以降にデータがあっても、無視します。"),
                          panel));
     v->addWidget(label(QStringLiteral("職員番号は、必ず４桁にして下さい。"), panel, "QLabel { color: red; }"));
@@ -353,14 +340,14 @@ QFrame* TMainForm::buildSenseiPanel(QWidget* body)
                          panel, "QLabel { color: red; }"));
     auto* run = tavor::Named(new QPushButton(QStringLiteral("インポート実行"), panel), "BinportSensei",
                              kSelectFileHint);
-    auto* close = tavor::Named(new LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePsensei");
+    auto* close = tavor::Named(new tavor::LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePsensei");
     auto* foot = new QHBoxLayout;
     foot->addWidget(run);
     foot->addStretch();
     foot->addWidget(close);
     v->addLayout(foot);
     connect(run, &QPushButton::clicked, this, [this] { BinportSenseiClick(); });
-    connect(close, &LinkLabel::clicked, this, [this] { LclosePsenseiClick(); });
+    connect(close, &tavor::LinkLabel::clicked, this, [this] { LclosePsenseiClick(); });
     fitPanel(panel, 10, 6, 560);
     return panel;
 }
@@ -370,13 +357,10 @@ QFrame* TMainForm::buildSeitoPanel(QWidget* body)
     QFrame* panel = overlayPanel("PseitoMeibo", body);
     auto* v = new QVBoxLayout(panel);
     v->setSpacing(3);
-    v->addWidget(label(QStringLiteral("クラス名簿にインポートできるファイルの形式"), panel,
-                       "QLabel { font-weight: bold; }"));
-    v->addWidget(label(QStringLiteral("データ形式：　生徒ID，年，組，席，生徒氏名，，"), panel));
-    v->addWidget(label(QStringLiteral("データ例：　20190001，1，1，1，青葉　太郎\n"
-                                      "　　　　　　20190002，1，1，2，青葉　花子\n"
-                                      "　　　　　　20190003，1，1，3，青葉　次郎"),
-                       panel));
+    v->addWidget(boldLabel(QStringLiteral("クラス名簿にインポートできるファイルの形式"), panel));
+    addFileFormat(v, panel, QStringLiteral("生徒ID，年，組，席，生徒氏名，，"),
+                  {QStringLiteral("20190001，1，1，1，青葉　太郎"), QStringLiteral("20190002，1，1，2，青葉　花子"),
+                   QStringLiteral("20190003，1，1，3，青葉　次郎")});
     RBidari = tavor::Named(new QRadioButton(QStringLiteral("IDありでインポート"), panel), "RBidari",
                            QStringLiteral("インポートするデータに生徒ID番号を含めます。通常この形式でインポートするのは、既に生徒個人のID番号が確定している在校生の「学年進行」の時です。"));
     RBidari->setChecked(true);
@@ -387,11 +371,9 @@ QFrame* TMainForm::buildSeitoPanel(QWidget* body)
     v->addWidget(wrapped(QStringLiteral("生徒IDをインポート時に自動発番する場合は、先頭の生徒IDデータは不要です。その場合のデータ形式は次のようになります。（5項目目以降のデータは無視します。）"),
                          panel));
     v->addWidget(label(QStringLiteral("生徒IDは、先頭データからの連番になります。"), panel));
-    v->addWidget(label(QStringLiteral("データ形式：　年，組，席，生徒氏名，，"), panel));
-    v->addWidget(label(QStringLiteral("データ例：　1，1，1，青葉　太郎\n"
-                                      "　　　　　　1，1，2，青葉　花子\n"
-                                      "　　　　　　1，1，3，青葉　次郎"),
-                       panel));
+    addFileFormat(v, panel, QStringLiteral("年，組，席，生徒氏名，，"),
+                  {QStringLiteral("1，1，1，青葉　太郎"), QStringLiteral("1，1，2，青葉　花子"),
+                   QStringLiteral("1，1，3，青葉　次郎")});
     RBidnasi = tavor::Named(new QRadioButton(QStringLiteral("IDなしでインポート"), panel), "RBidnasi",
                             QStringLiteral("インポートするデータに、生徒ID番号を含めません。この形式でインポートするのは、生徒を新規登録（通常は1年生）時、データ順にID番号を自動発行して登録する場合です。在学生でも、新たにID番号を自動発行する場合は、この形式でインポートして下さい。"));
     v->addWidget(RBidnasi);
@@ -403,10 +385,10 @@ QFrame* TMainForm::buildSeitoPanel(QWidget* body)
                               panel),
                       1);
     v->addLayout(runRow);
-    auto* close = tavor::Named(new LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePseito");
+    auto* close = tavor::Named(new tavor::LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePseito");
     v->addWidget(close, 0, Qt::AlignRight);
     connect(run, &QPushButton::clicked, this, [this] { BinportSeitoClick(); });
-    connect(close, &LinkLabel::clicked, this, [this] { LclosePseitoClick(); });
+    connect(close, &tavor::LinkLabel::clicked, this, [this] { LclosePseitoClick(); });
     fitPanel(panel, 10, 6, 600);
     return panel;
 }
@@ -415,7 +397,7 @@ QFrame* TMainForm::buildPreviewPanel(QWidget* body)
 {
     QFrame* panel = overlayPanel("Pkari", body);
     auto* v = new QVBoxLayout(panel);
-    v->addWidget(label(QStringLiteral("読み込んだデータを仮表示"), panel, "QLabel { font-weight: bold; }"));
+    v->addWidget(boldLabel(QStringLiteral("読み込んだデータを仮表示"), panel));
     LBkari = tavor::Named(new QListWidget(panel), "LBkari");
     LBkari->setFixedHeight(300);
     v->addWidget(LBkari);
@@ -426,9 +408,9 @@ QFrame* TMainForm::buildPreviewPanel(QWidget* body)
     v->addWidget(LsenseiExp);
     auto* answer = new QHBoxLayout;
     answer->addWidget(label(QStringLiteral("このデータでよろしいか?"), panel));
-    auto* ok = tavor::Named(new LinkLabel(QStringLiteral("作業継続"), panel), "LkariOK",
+    auto* ok = tavor::Named(new tavor::LinkLabel(QStringLiteral("作業継続"), panel), "LkariOK",
                             QStringLiteral("表示されたデータが、インポートするデータとして問題なければクリックして作業を進めます。"));
-    auto* no = tavor::Named(new LinkLabel(QStringLiteral("作業中止"), panel), "LkariNO",
+    auto* no = tavor::Named(new tavor::LinkLabel(QStringLiteral("作業中止"), panel), "LkariNO",
                             QStringLiteral("表示のデータでのインポートを中止します。"));
     answer->addStretch();
     answer->addWidget(ok);
@@ -437,8 +419,8 @@ QFrame* TMainForm::buildPreviewPanel(QWidget* body)
     v->addLayout(answer);
     Lkarifnm = tavor::Named(wrapped(QString(), panel), "Lkarifnm");
     v->addWidget(Lkarifnm);
-    connect(ok, &LinkLabel::clicked, this, [this] { LkariOKClick(); });
-    connect(no, &LinkLabel::clicked, this, [this] { LkariNOClick(); });
+    connect(ok, &tavor::LinkLabel::clicked, this, [this] { LkariOKClick(); });
+    connect(no, &tavor::LinkLabel::clicked, this, [this] { LkariNOClick(); });
     connect(LBkari, &QListWidget::itemClicked, this, [this] { LBkariClick(); });
     fitPanel(panel, 630, 6, 520);
     return panel;

@@ -26,20 +26,6 @@ namespace rostermk {
 inline const QString kCaption = QStringLiteral("Tavor・クラス名簿ファイル作成（生徒・担任）");
 inline const QString kVersionMessage = QStringLiteral("Bld.002 2019/06/18 \nRolvia rostermk.exe");
 
-// A label that acts as a link: clicked with the mouse, or with Enter or Space
-// when it has the focus.
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    LinkLabel(const QString& text, QWidget* parent);
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
-
 // A text box that also reports a click.
 class ClickEdit : public QLineEdit {
     Q_OBJECT
