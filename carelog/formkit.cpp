@@ -1,0 +1,97 @@
+#include "formkit.h"
+
+#include "platform/app.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace carelog {
+
+namespace {
+
+int keyCharacter(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return kEnterKey;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7F)
+        return 0;
+    return text.at(0).unicode();
+}
+
+class KeyPressFilter : public QObject {
+public:
+    KeyPressFilter(QObject* parent, std::function<bool(int)> handler)
+        : QObject(parent), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return QObject::eventFilter(watched, event);
+        const int key = keyCharacter(static_cast<QKeyEvent*>(event));
+        if (key == 0)
+            return false;
+        bool swallow = false;
+        plat::guarded([&] { swallow = handler_(key); });
+        return swallow;
+    }
+
+private:
+    std::function<bool(int)> handler_;
+};
+
+} // namespace
+
+void setTag(QObject* control, int32_t value)
+{
+    control->setProperty("Tag", value);
+}
+
+int32_t tag(const QObject* control)
+{
+    return control->property("Tag").toInt();
+}
+
+void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
+{
+    widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));
+}
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; }"
+                                 "QLabel:disabled { color: gray; }"));
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && onClick && rect().contains(event->pos()))
+        plat::guarded(onClick);
+}
+
+QLabel* redLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace carelog

@@ -1,0 +1,595 @@
+#include "kirokutab.h"
+
+#include "formkit.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace carelog {
+
+namespace {
+
+const QString kTimeNowHint = QStringLiteral("現在の時刻を、時刻データとして表示します。");
+const QString kTimeResetHint = QStringLiteral("表示されている時刻データをﾘｾｯﾄします。");
+const QString kEidHint = QStringLiteral(
+    "年組席番号は、５桁（ＮＫＫＳＳ・例：１０２０５／１年２組５席）で、学籍番号（生徒ＩＤ）は、８桁"
+    "（例：２０１９００１２／２０１９年度入学生１２番）で入力して下さい。");
+
+QFrame* panel(const char* name, QWidget* parent)
+{
+    auto* frame = named(new QFrame(parent), name);
+    frame->setFrameShape(QFrame::StyledPanel);
+    return frame;
+}
+
+QLabel* text(const QString& caption, QWidget* parent)
+{
+    return new QLabel(caption, parent);
+}
+
+QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
+{
+    auto* label = named(new QLabel(parent), name);
+    label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
+    if (minWidth > 0)
+        label->setMinimumWidth(minWidth);
+    return label;
+}
+
+QLineEdit* edit(const char* name, QWidget* parent, int width, bool imeOff = true)
+{
+    auto* e = named(new QLineEdit(parent), name);
+    e->setFixedWidth(width);
+    if (imeOff)
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return e;
+}
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent, const QString& hint = {})
+{
+    auto* b = named(new QPushButton(caption, parent), name, hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A button as narrow as its caption ("ﾘｾｯﾄ", "現").
+QPushButton* smallButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {})
+{
+    QPushButton* b = button(caption, name, parent, hint);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 20);
+    return b;
+}
+
+QCheckBox* check(const QString& caption, const char* name, QWidget* parent)
+{
+    return named(new QCheckBox(caption, parent), name);
+}
+
+QFont scaled(QFont font, double factor, bool bold)
+{
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+QString boxName(const char* prefix, std::size_t index)
+{
+    return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void KirokuTab::build(QWidget* tabPage)
+{
+    page = tabPage;
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->addWidget(buildHeader(), 0, 0, 1, 2);
+    grid->addWidget(buildModeLine(), 1, 0, 1, 2);
+    grid->addWidget(buildPid(), 2, 0);
+    grid->addWidget(buildPdate(), 3, 0);
+    grid->addWidget(buildPsyoken(), 4, 0);
+    grid->addWidget(buildPkiroku(), 2, 1, 2, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(buildPsyoti(), 1);
+    right->addWidget(buildPtouroku());
+    grid->addLayout(right, 4, 1);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setRowStretch(4, 1);
+
+    // Values of the visit that the form does not show.
+    LmemoID = named(new QLabel(page), "LmemoID");
+    LmemoDATE = named(new QLabel(page), "LmemoDATE");
+    LmemoWEEK = named(new QLabel(page), "LmemoWEEK");
+    for (QLabel* hidden : {LmemoID, LmemoDATE, LmemoWEEK})
+        hidden->hide();
+
+    buildPinputErr();
+    buildPkakikake();
+}
+
+QWidget* KirokuTab::buildHeader()
+{
+    Pcal = panel("Pcal", page);
+    auto* row = new QHBoxLayout(Pcal);
+    const QFont big = scaled(Pcal->font(), 1.3, true);
+    Ltnendo = value("Ltnendo", Pcal);
+    Ltnendo->setFont(big);
+    row->addWidget(Ltnendo);
+    auto* title = text(QStringLiteral("年度の保健室利用記録"), Pcal);
+    title->setFont(big);
+    row->addWidget(title);
+    row->addSpacing(24);
+    Lnen = value("Lnen", Pcal);
+    Lmon = value("Lmon", Pcal);
+    Lday = value("Lday", Pcal);
+    Lweek = value("Lweek", Pcal);
+    const std::pair<QLabel*, QString> date[] = {{Lnen, QStringLiteral("年")},
+                                                {Lmon, QStringLiteral("月")},
+                                                {Lday, QStringLiteral("日")}};
+    for (const auto& [label, unit] : date) {
+        label->setFont(big);
+        row->addWidget(label);
+        auto* u = text(unit, Pcal);
+        u->setFont(big);
+        row->addWidget(u);
+    }
+    for (const QString& part : {QStringLiteral("（"), QString(), QStringLiteral("）")}) {
+        QLabel* label = part.isEmpty() ? Lweek : text(part, Pcal);
+        label->setFont(big);
+        row->addWidget(label);
+    }
+    Ltoday = named(new QLabel(Pcal), "Ltoday");
+    Ltoday->hide();
+    row->addStretch(1);
+
+    const QFont clock = scaled(Pcal->font(), 1.6, true);
+    row->addWidget(text(QStringLiteral("現在時刻"), Pcal));
+    Lzi = value("Lzi", Pcal);
+    Lhun = value("Lhun", Pcal);
+    auto* colon = text(QStringLiteral(":"), Pcal);
+    for (QLabel* label : {Lzi, colon, Lhun}) {
+        label->setFont(clock);
+        row->addWidget(label);
+    }
+    row->addSpacing(12);
+    Lgen = value("Lgen", Pcal, 90);
+    Lgen->setFont(big);
+    row->addWidget(Lgen);
+    IMGtimer = named(new QLabel(Pcal), "IMGtimer",
+                     QStringLiteral("現在時刻と時限を取得するタイマーが動いている時に表示されます。"));
+    IMGtimer->setPixmap(Pcal->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
+    row->addWidget(IMGtimer);
+    return Pcal;
+}
+
+QWidget* KirokuTab::buildModeLine()
+{
+    Prireki = panel("Prireki", page);
+    auto* row = new QHBoxLayout(Prireki);
+    row->setContentsMargins(6, 2, 6, 2);
+    LdousaMode = named(new QLabel(QStringLiteral("通常モードで実行中"), Prireki), "LdousaMode");
+    LdousaMode->setStyleSheet(QStringLiteral("QLabel { color: white; background: green; padding: 2px 8px; }"));
+    row->addWidget(LdousaMode);
+    row->addSpacing(16);
+    LrirekiDate = value("LrirekiDate", Prireki);
+    row->addWidget(LrirekiDate);
+    row->addWidget(text(QStringLiteral("の記録入力"), Prireki));
+    row->addStretch(1);
+    return Prireki;
+}
+
+QWidget* KirokuTab::buildPid()
+{
+    Pid = panel("Pid", page);
+    auto* grid = new QGridLayout(Pid);
+    grid->addWidget(text(QStringLiteral("生徒の 年組席番号 または 学籍番号 を入力して下さい。"), Pid), 0, 0, 1, 10);
+    Eid = edit("Eid", Pid, 120);
+    named(Eid, "Eid", kEidHint);
+    Eid->setFont(scaled(Eid->font(), 1.3, true));
+    grid->addWidget(Eid, 1, 0);
+    grid->addWidget(redLabel(QStringLiteral("エンター"), Pid), 1, 1);
+    Lgr = value("Lgr", Pid, 16);
+    Lcl = value("Lcl", Pid, 24);
+    Lcn = value("Lcn", Pid, 24);
+    int column = 2;
+    for (const auto& [label, unit] : {std::pair{Lgr, QStringLiteral("年")}, std::pair{Lcl, QStringLiteral("組")},
+                                      std::pair{Lcn, QStringLiteral("席")}}) {
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, 1, column++);
+        grid->addWidget(text(unit, Pid), 1, column++);
+    }
+    Lname = value("Lname", Pid, 160);
+    Lname->setFont(scaled(Lname->font(), 1.3, true));
+    grid->addWidget(Lname, 1, column, 1, 2);
+    grid->addWidget(text(QStringLiteral("担任："), Pid), 2, 0, Qt::AlignRight);
+    CBtannin = named(new QComboBox(Pid), "CBtannin");
+    CBtannin->setEditable(true);
+    CBtannin->setInsertPolicy(QComboBox::NoInsert);
+    CBtannin->setMinimumWidth(220);
+    grid->addWidget(CBtannin, 2, 1, 1, 6);
+    Lgcn = value("Lgcn", Pid, 60);
+    grid->addWidget(Lgcn, 2, 7, 1, 2);
+    grid->setColumnStretch(9, 1);
+    return Pid;
+}
+
+QWidget* KirokuTab::buildPdate()
+{
+    Pdate = panel("Pdate", page);
+    auto* row = new QHBoxLayout(Pdate);
+    const auto timeRow = [this, row](const QString& caption, QLineEdit*& e, const char* editName,
+                                     QLabel*& period, const char* periodName, QPushButton*& now,
+                                     const char* nowName, QPushButton*& reset, const char* resetName) {
+        row->addWidget(text(caption, Pdate));
+        e = edit(editName, Pdate, 64);
+        e->setText(QStringLiteral("--:--"));
+        row->addWidget(e);
+        period = value(periodName, Pdate, 80);
+        row->addWidget(period);
+        now = button(QStringLiteral("現在時刻"), nowName, Pdate, kTimeNowHint);
+        row->addWidget(now);
+        reset = smallButton(QStringLiteral("ﾘｾｯﾄ"), resetName, Pdate, kTimeResetHint);
+        row->addWidget(reset);
+        row->addSpacing(16);
+    };
+    timeRow(QStringLiteral("来室時間："), Einroom, "Einroom", Lingen, "Lingen", Binroom, "Binroom", Bclin, "Bclin");
+    timeRow(QStringLiteral("退室時間："), Eoutroom, "Eoutroom", Loutgen, "Loutgen", Boutroom, "Boutroom", Bclout,
+            "Bclout");
+    row->addStretch(1);
+    return Pdate;
+}
+
+QWidget* KirokuTab::buildPsyoken()
+{
+    Psyoken = panel("Psyoken", page);
+    auto* grid = new QGridLayout(Psyoken);
+    int r = 0;
+
+    // Internal symptoms; 吐き気がする (CB13) heads the second column.
+    grid->addWidget(text(QStringLiteral("内科的症状："), Psyoken), r, 0, Qt::AlignTop);
+    const QString naika[13] = {QStringLiteral("頭痛"),       QStringLiteral("胃痛"),
+                               QStringLiteral("腹痛"),       QStringLiteral("歯痛"),
+                               QStringLiteral("生理痛"),     QStringLiteral("めまい"),
+                               QStringLiteral("気分が悪い"), QStringLiteral("だるい"),
+                               QStringLiteral("熱っぽい"),   QStringLiteral("のどが痛い"),
+                               QStringLiteral("寒気がする"), QStringLiteral("その他"),
+                               QStringLiteral("吐き気がする")};
+    auto* naikaGrid = new QGridLayout;
+    for (std::size_t i = 0; i < CB.size(); ++i) {
+        CB[i] = named(new QCheckBox(naika[i], Psyoken), "");
+        CB[i]->setObjectName(boxName("CB", i));
+    }
+    const int order[13] = {0, 1, 2, 3, 4, 12, 5, 6, 7, 8, 9, 10, 11};
+    for (int k = 0; k < 13; ++k)
+        naikaGrid->addWidget(CB[std::size_t(order[k])], k < 5 ? k : (k - 5) % 4, k < 5 ? 0 : 1 + (k - 5) / 4);
+    grid->addLayout(naikaGrid, r, 1, 1, 4);
+    auto* taion = new QHBoxLayout;
+    taion->addWidget(text(QStringLiteral("体温："), Psyoken));
+    Etaion = edit("Etaion", Psyoken, 56);
+    taion->addWidget(Etaion);
+    taion->addWidget(text(QStringLiteral("℃"), Psyoken));
+    Bcltaion = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bcltaion", Psyoken);
+    taion->addWidget(Bcltaion);
+    taion->addStretch(1);
+    grid->addLayout(taion, ++r, 1, 1, 4);
+
+    // Injuries with their date and time.
+    grid->addWidget(text(QStringLiteral("外科的症状："), Psyoken), ++r, 0);
+    const QString geka[5] = {QStringLiteral("外傷"), QStringLiteral("打撲"), QStringLiteral("突き指・捻挫"),
+                             QStringLiteral("骨折"), QStringLiteral("その他")};
+    auto* gekaRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < CBg.size(); ++i) {
+        CBg[i] = check(geka[i], "", Psyoken);
+        CBg[i]->setObjectName(boxName("CBg", i));
+        gekaRow->addWidget(CBg[i]);
+    }
+    gekaRow->addStretch(1);
+    grid->addLayout(gekaRow, r, 1, 1, 4);
+    auto* when = new QHBoxLayout;
+    when->addWidget(text(QStringLiteral("発生日："), Psyoken));
+    EzikoDay = edit("EzikoDay", Psyoken, 96);
+    when->addWidget(EzikoDay);
+    Bhday = smallButton(QStringLiteral("現"), "Bhday", Psyoken);
+    Bcldate = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bcldate", Psyoken);
+    when->addWidget(Bhday);
+    when->addWidget(Bcldate);
+    when->addSpacing(16);
+    when->addWidget(text(QStringLiteral("時刻："), Psyoken));
+    EzikoZikoku = edit("EzikoZikoku", Psyoken, 64);
+    when->addWidget(EzikoZikoku);
+    Bhzikoku = smallButton(QStringLiteral("現"), "Bhzikoku", Psyoken);
+    Bclzikoku = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bclzikoku", Psyoken);
+    when->addWidget(Bhzikoku);
+    when->addWidget(Bclzikoku);
+    when->addStretch(1);
+    grid->addLayout(when, ++r, 1, 1, 4);
+
+    // Place of the injury.
+    grid->addWidget(text(QStringLiteral("場  所："), Psyoken), ++r, 0);
+    const QString places[6] = {QStringLiteral("道路"),     QStringLiteral("体育館"), QStringLiteral("武道場"),
+                               QStringLiteral("グランド"), QStringLiteral("プール"), QStringLiteral("その他")};
+    placeGroup = new QButtonGroup(Psyoken);
+    auto* placeRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < RB.size(); ++i) {
+        RB[i] = named(new QRadioButton(places[i], Psyoken), "");
+        RB[i]->setObjectName(boxName("RB", i));
+        placeGroup->addButton(RB[i], int(i) + 1);
+        placeRow->addWidget(RB[i]);
+    }
+    BresetBasyo = smallButton(QStringLiteral("ﾘｾｯﾄ"), "BresetBasyo", Psyoken);
+    placeRow->addWidget(BresetBasyo);
+    placeRow->addStretch(1);
+    grid->addLayout(placeRow, r, 1, 1, 4);
+
+    // Consultation and other reasons.
+    grid->addWidget(text(QStringLiteral("その他："), Psyoken), ++r, 0);
+    auto* otherRow = new QHBoxLayout;
+    CBh[0] = check(QStringLiteral("相談"), "CBh01", Psyoken);
+    CBh[1] = check(QStringLiteral("その他"), "CBh02", Psyoken);
+    otherRow->addWidget(CBh[0]);
+    otherRow->addWidget(CBh[1]);
+    otherRow->addStretch(1);
+    grid->addLayout(otherRow, r, 1, 1, 4);
+
+    // Findings.
+    grid->addWidget(text(QStringLiteral("所見："), Psyoken), ++r, 0, Qt::AlignTop);
+    Msyoken = named(new QPlainTextEdit(Psyoken), "Msyoken");
+    Msyoken->setMinimumHeight(60);
+    grid->addWidget(Msyoken, r, 1, 1, 3);
+    BresetSyoken = smallButton(QStringLiteral("ﾘｾｯﾄ"), "BresetSyoken", Psyoken);
+    grid->addWidget(BresetSyoken, r, 4, Qt::AlignTop);
+    grid->setRowStretch(r, 1);
+    grid->setColumnStretch(3, 1);
+    return Psyoken;
+}
+
+QWidget* KirokuTab::buildPsyoti()
+{
+    Psyoti = panel("Psyoti", page);
+    auto* grid = new QGridLayout(Psyoti);
+    grid->addWidget(text(QStringLiteral("処置："), Psyoti), 0, 0, 1, 2);
+    const QString syoti[8] = {QStringLiteral("保健室で処置"), QStringLiteral("保健室で休養"),
+                              QStringLiteral("教室に戻す"),   QStringLiteral("帰宅指示"),
+                              QStringLiteral("通院指示"),     QStringLiteral("救急車コール"),
+                              QStringLiteral("病院に付き添う"), QStringLiteral("保護者に連絡")};
+    for (std::size_t i = 0; i < CBs.size(); ++i) {
+        CBs[i] = check(syoti[i], "", Psyoti);
+        CBs[i]->setObjectName(boxName("CBs", i));
+        grid->addWidget(CBs[i], 1 + int(i % 4), int(i / 4));
+    }
+    grid->addWidget(redLabel(QStringLiteral("この項目のチェック入力は最期に行って下さい。チェックした段階で、"
+                                            "入力データの検査を行います。"),
+                             Psyoti),
+                    5, 0, 1, 2);
+    grid->setRowStretch(6, 1);
+    return Psyoti;
+}
+
+QWidget* KirokuTab::buildPtouroku()
+{
+    Ptouroku = panel("Ptouroku", page);
+    auto* row = new QHBoxLayout(Ptouroku);
+    BBok = button(QStringLiteral("登録"), "BBok", Ptouroku);
+    BBok->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogOkButton));
+    Bkakikake = button(QStringLiteral("書きかけ登録"), "Bkakikake", Ptouroku,
+                       QStringLiteral("この利用記録を書きかけで登録します。後で呼び出して完了して下さい。"));
+    BBcan = button(QStringLiteral("取りやめ"), "BBcan", Ptouroku,
+                   QStringLiteral("入力や修正を中止し、現在表示されている画面のデータを消します。"));
+    BBcan->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    for (QPushButton* b : {BBok, Bkakikake, BBcan}) {
+        b->setMinimumHeight(36);
+        row->addWidget(b);
+    }
+    return Ptouroku;
+}
+
+QWidget* KirokuTab::buildPkiroku()
+{
+    Pkiroku = panel("Pkiroku", page);
+    auto* grid = new QGridLayout(Pkiroku);
+    grid->addWidget(text(QStringLiteral("書類番号："), Pkiroku), 0, 0);
+    Lpage = value("Lpage", Pkiroku, 60);
+    Lpage->setFont(scaled(Lpage->font(), 1.3, true));
+    grid->addWidget(Lpage, 0, 1);
+    grid->addWidget(text(QStringLiteral("この生徒の履歴数："), Pkiroku), 1, 0);
+    Lrirekicount = value("Lrirekicount", Pkiroku);
+    grid->addWidget(Lrirekicount, 1, 1);
+    grid->addWidget(text(QStringLiteral("担当者："), Pkiroku), 2, 0);
+    Ltantousya = value("Ltantousya", Pkiroku);
+    grid->addWidget(Ltantousya, 2, 1);
+    SPsecu = named(new QToolButton(Pkiroku), "SPsecu");
+    SPsecu->setIcon(Pkiroku->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    SPsecu->setAutoRaise(true);
+    grid->addWidget(SPsecu, 0, 2, Qt::AlignRight);
+
+    Psecu = panel("Psecu", Pkiroku);
+    auto* secu = new QGridLayout(Psecu);
+    auto* note = text(QStringLiteral("この利用記録にパスワードを設定して、セキュリティを高めることができます。"
+                                     "設定したセキュリティコードはこの記録にのみ適用されます。"),
+                      Psecu);
+    note->setWordWrap(true);
+    secu->addWidget(note, 0, 0, 1, 3);
+    CBsecu = check(QStringLiteral("セキュリティー"), "CBsecu", Psecu);
+    secu->addWidget(CBsecu, 1, 0);
+    MEsecu = edit("MEsecu", Psecu, 64);
+    MEsecu->setEchoMode(QLineEdit::Password);
+    secu->addWidget(MEsecu, 1, 1);
+    secu->addWidget(text(QStringLiteral("４桁数値を入力"), Psecu), 1, 2);
+    Psecu->hide();
+    grid->addWidget(Psecu, 3, 0, 1, 3);
+    grid->setRowStretch(4, 1);
+    grid->setColumnStretch(1, 1);
+    return Pkiroku;
+}
+
+void KirokuTab::buildPinputErr()
+{
+    PinputErr = panel("PinputErr", page);
+    PinputErr->setAutoFillBackground(true);
+    PinputErr->setFrameShape(QFrame::Box);
+    auto* box = new QVBoxLayout(PinputErr);
+    auto* title = text(QStringLiteral("入力値検査結果の問題点"), PinputErr);
+    title->setFont(scaled(title->font(), 1.1, true));
+    box->addWidget(title);
+    LerrCount = named(redLabel(QString(), PinputErr), "LerrCount");
+    box->addWidget(LerrCount);
+    auto* note = text(QStringLiteral("問題点がある場合は、このパネルを入力の妨げにならない場所に移動させ、"
+                                     "再入力して下さい。"),
+                      PinputErr);
+    note->setWordWrap(true);
+    box->addWidget(note);
+    LBerrInputLog = named(new QListWidget(PinputErr), "LBerrInputLog");
+    box->addWidget(LBerrInputLog, 1);
+    auto* row = new QHBoxLayout;
+    Bsaikakunin = button(QStringLiteral("再検査"), "Bsaikakunin", PinputErr,
+                         QStringLiteral("入力項目を再検査して問題点を確認します。問題が無ければ、"
+                                        "このパネルは非表示になります。"));
+    Bkakutei = button(QStringLiteral("入力確定"), "Bkakutei", PinputErr);
+    Btyuusi = button(QStringLiteral("入力中止"), "Btyuusi", PinputErr);
+    for (QPushButton* b : {Bsaikakunin, Bkakutei, Btyuusi})
+        row->addWidget(b);
+    box->addLayout(row);
+    PinputErr->resize(360, 260);
+    PinputErr->hide();
+}
+
+void KirokuTab::buildPkakikake()
+{
+    Pkakikake = panel("Pkakikake", page);
+    Pkakikake->setAutoFillBackground(true);
+    Pkakikake->setFrameShape(QFrame::Box);
+    auto* box = new QVBoxLayout(Pkakikake);
+    auto* title = text(QStringLiteral("書きかけの書類一覧"), Pkakikake);
+    title->setFont(scaled(title->font(), 1.1, true));
+    box->addWidget(title);
+    LBkakikake = named(new QListWidget(Pkakikake), "LBkakikake");
+    box->addWidget(LBkakikake, 1);
+    LclosePkakikake = named(new ClickLabel(QStringLiteral("このパネルを閉じる"), Pkakikake), "LclosePkakikake");
+    box->addWidget(LclosePkakikake, 0, Qt::AlignRight);
+    Pkakikake->resize(420, 300);
+    Pkakikake->hide();
+}
+
+void KirokuTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
+{
+    panelWidget->move(below->mapTo(page, QPoint(dx, dy)));
+    panelWidget->raise();
+}
+
+void KirokuTab::clearPlace()
+{
+    placeGroup->setExclusive(false);
+    for (QRadioButton* rb : RB)
+        rb->setChecked(false);
+    placeGroup->setExclusive(true);
+}
+
+VisitEntry KirokuTab::read() const
+{
+    VisitEntry e;
+    e.eid = Eid->text();
+    e.memoId = LmemoID->text();
+    e.memoDate = LmemoDATE->text();
+    e.memoDay = tag(LmemoDATE);
+    e.memoWeek = tag(LmemoWEEK);
+    e.grade = Lgr->text();
+    e.cls = Lcl->text();
+    e.seat = Lcn->text();
+    e.name = Lname->text();
+    e.gcn = Lgcn->text();
+    e.tannin = CBtannin->currentText();
+    e.tantousya = Ltantousya->text();
+    e.inTime = Einroom->text();
+    e.inMinutes = tag(Einroom);
+    e.inPeriod = Lingen->text();
+    e.inPeriodIndex = tag(Lingen);
+    e.outTime = Eoutroom->text();
+    e.outMinutes = tag(Eoutroom);
+    e.outPeriod = Loutgen->text();
+    e.outPeriodIndex = tag(Loutgen);
+    e.taion = Etaion->text();
+    for (std::size_t i = 0; i < CB.size(); ++i)
+        e.naika[i] = CB[i]->isChecked();
+    for (std::size_t i = 0; i < CBg.size(); ++i)
+        e.geka[i] = CBg[i]->isChecked();
+    e.place = 0;
+    for (std::size_t i = 0; i < RB.size() && e.place == 0; ++i) {
+        if (RB[i]->isChecked())
+            e.place = int(i) + 1;
+    }
+    for (std::size_t i = 0; i < CBh.size(); ++i)
+        e.sonota[i] = CBh[i]->isChecked();
+    for (std::size_t i = 0; i < CBs.size(); ++i)
+        e.syoti[i] = CBs[i]->isChecked();
+    e.zikoDay = EzikoDay->text();
+    e.zikoZikoku = EzikoZikoku->text();
+    e.memo = Msyoken->toPlainText();
+    e.secu = CBsecu->isChecked();
+    e.secuPin = MEsecu->text();
+    e.page = Lpage->text();
+    e.rirekiCount = Lrirekicount->text();
+    e.rirekiDate = LrirekiDate->text();
+    return e;
+}
+
+void KirokuTab::show(const VisitEntry& e)
+{
+    Eid->setText(e.eid);
+    LmemoID->setText(e.memoId);
+    LmemoDATE->setText(e.memoDate);
+    setTag(LmemoDATE, e.memoDay);
+    setTag(LmemoWEEK, e.memoWeek);
+    Lgr->setText(e.grade);
+    Lcl->setText(e.cls);
+    Lcn->setText(e.seat);
+    Lname->setText(e.name);
+    Lgcn->setText(e.gcn);
+    CBtannin->setCurrentIndex(-1);
+    CBtannin->setEditText(e.tannin);
+    Ltantousya->setText(e.tantousya);
+    Einroom->setText(e.inTime);
+    setTag(Einroom, e.inMinutes);
+    Lingen->setText(e.inPeriod);
+    setTag(Lingen, e.inPeriodIndex);
+    Eoutroom->setText(e.outTime);
+    setTag(Eoutroom, e.outMinutes);
+    Loutgen->setText(e.outPeriod);
+    setTag(Loutgen, e.outPeriodIndex);
+    Etaion->setText(e.taion);
+    for (std::size_t i = 0; i < CB.size(); ++i)
+        CB[i]->setChecked(e.naika[i]);
+    for (std::size_t i = 0; i < CBg.size(); ++i)
+        CBg[i]->setChecked(e.geka[i]);
+    clearPlace();
+    if (e.place >= 1 && e.place <= 6)
+        RB[std::size_t(e.place - 1)]->setChecked(true);
+    for (std::size_t i = 0; i < CBh.size(); ++i)
+        CBh[i]->setChecked(e.sonota[i]);
+    for (std::size_t i = 0; i < CBs.size(); ++i)
+        CBs[i]->setChecked(e.syoti[i]);
+    EzikoDay->setText(e.zikoDay);
+    EzikoZikoku->setText(e.zikoZikoku);
+    Msyoken->setPlainText(e.memo);
+    CBsecu->setChecked(e.secu);
+    MEsecu->setText(e.secuPin);
+    Lpage->setText(e.page);
+    Lrirekicount->setText(e.rirekiCount);
+    LrirekiDate->setText(e.rirekiDate);
+}
+
+} // namespace carelog

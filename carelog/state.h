@@ -1,0 +1,39 @@
+#pragma once
+// What carelog's main window keeps for the whole run: the start-up's results
+// (mode, start folder, calendar, school settings), the master data, the
+// history and draft lists, the logged-in user and the mode flags.
+#include "calendar.h"
+#include "zigen.h"
+
+#include "common/linefile.h"
+#include "common/schoolsettings.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace carelog {
+
+// The mode flags of the main form: an entry is open (a pupil accepted or a
+// record opened), the history search runs, a designated day is entered.
+struct ModeState {
+    bool entry = false;
+    bool rireki = false;
+    bool siteibi = false;
+};
+
+struct CarelogState {
+    bool standalone = false;      // started without carelog's launch code
+    QString startFolder;          // the current folder at start
+    bool uncFlag = false;         // the start folder is a share path (\\...)
+    Today today;                  // the calendar fixed at start
+    tavor::SchoolSettings settings;
+    tavor::LineList users;        // the users file as read at start
+    QStringList tanninItems;      // the homeroom combo's items
+    ZigenTable zigen;             // the period table (the settings dialog's grid)
+    QStringList history;          // the year's history lines, scrambled, sorted
+    tavor::LineList drafts;       // the draft list (kakikake.txt)
+    QString loggedInUser;         // kept apart from Ltantousya's caption
+    ModeState mode;
+};
+
+} // namespace carelog
