@@ -1,0 +1,34 @@
+#pragma once
+// The history search: which history lines answer the nurse's criteria.
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace carelog {
+
+constexpr int kRirekiFields = 13;
+
+// The ticked criteria of the search panel. Text criteria, in panel order:
+// pupil ID, roster key, name, homeroom teacher, health-room staff.
+struct RirekiCriteria {
+    bool useStart = false;
+    QString startDate; // YYYYMMDD
+    bool useEnd = false;
+    QString endDate;   // YYYYMMDD
+    bool useWeek = false;
+    int weekIndex = -1; // 0..6, -1 when none is chosen
+    std::array<bool, 5> useText{};
+    std::array<QString, 5> text{};
+};
+
+// A plain history line answers when it splits into 13 fields and every
+// ticked criterion holds: the visit date within the ticked bounds, the
+// weekday field equal to the chosen weekday, and each typed text the
+// beginning of one of the fields from the day number on.
+bool RirekiLineMatches(const QString& plainLine, const RirekiCriteria& criteria);
+// The hits among the scrambled history lines, unscrambled, in list order.
+QStringList SearchRireki(const QStringList& history, const RirekiCriteria& criteria);
+// Every history line, unscrambled, in list order.
+QStringList AllRireki(const QStringList& history);
+
+} // namespace carelog

@@ -1,0 +1,83 @@
+#include "carelog/record.h"
+#include "carelog/rirekisearch.h"
+
+#include <gtest/gtest.h>
+
+using namespace carelog;
+
+namespace {
+const QStringList kPlain{
+    QStringLiteral("0001,20190606,67,4,600,3,610,3,20190005,10105,青木　蓮,1001:佐藤　一郎,hoken"),
+    QStringLiteral("0002,20190611,72,2,620,2,640,3,20180001,20201,関　颯太,1004:田中　美咲,hoken"),
+    QStringLiteral("0003,20200110,288,5,530,1,540,1,20190006,10106,石井　結衣,1001:佐藤　一郎,yamada"),
+    QStringLiteral("0004,20190612,73,3,600,3,610,3,20190007,10107,上田 陽翔,1001:佐藤　一郎,hoken"),
+};
+
+QStringList scrambled()
+{
+    QStringList lines;
+    for (const QString& line : kPlain)
+        lines << ScrambleText(line);
+    return lines;
+}
+
+QStringList numbers(const QStringList& hits)
+{
+    QStringList out;
+    for (const QString& hit : hits)
+        out << hit.left(4);
+    return out;
+}
+
+RirekiCriteria text(int index, const QString& value)
+{
+    RirekiCriteria c;
+    c.useText[std::size_t(index)] = true;
+    c.text[std::size_t(index)] = value;
+    return c;
+}
+} // namespace
+
+TEST(RirekiSearch, CriteriaTable)
+{
+    RirekiCriteria none;
+    RirekiCriteria tuesday;
+    tuesday.useWeek = true;
+    tuesday.weekIndex = 2;
+    RirekiCriteria noWeekday;
+    noWeekday.useWeek = true;
+    RirekiCriteria range;
+    range.useStart = true;
+    range.startDate = "20190607";
+    range.useEnd = true;
+    range.endDate = "20191231";
+    RirekiCriteria two = text(0, "2019");
+    two.useText[4] = true;
+    two.text[4] = "hok";
+
+    const struct {
+        const char* what;
+        RirekiCriteria criteria;
+        QStringList hits;
+    } cases[] = {
+        {"no criterion: every 13-field line", none, {"0001", "0002", "0003"}},
+        {"weekday compares the weekday field", tuesday, {"0002"}},
+        {"no weekday chosen", noWeekday, {}},
+        {"full pupil ID", text(0, "20190005"), {"0001"}},
+        {"admission-year prefix finds visits dated that year too", text(0, "2019"), {"0001", "0003"}},
+        {"roster key prefix", text(1, "101"), {"0001", "0003"}},
+        {"name", text(2, QStringLiteral("関")), {"0002"}},
+        {"homeroom teacher", text(3, "1001:"), {"0001", "0003"}},
+        {"staff", text(4, "yamada"), {"0003"}},
+        {"the date field is not searched", text(0, "20200110"), {}},
+        {"date range", range, {"0002"}},
+        {"criteria combine", two, {"0001"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numbers(SearchRireki(scrambled(), c.criteria)), c.hits) << c.what;
+}
+
+TEST(RirekiSearch, ShowAllListsEveryLine)
+{
+    EXPECT_EQ(AllRireki(scrambled()), kPlain);
+}
