@@ -44,7 +44,8 @@ void createFolder(const QString& path)
     const QString host = hostPath(path);
     if (QFileInfo(host).isDir())
         return;
-    if (!QDir().mkdir(host))
+    // Another terminal may create the same folder at the same moment.
+    if (!QDir().mkdir(host) && !QFileInfo(host).isDir())
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 

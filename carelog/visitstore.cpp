@@ -1,0 +1,92 @@
+#include "visitstore.h"
+
+#include "datapaths.h"
+#include "record.h"
+#include "rireki.h"
+#include "common/textrules.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+
+namespace carelog {
+
+namespace {
+
+QString rirekiLockPath(const QString& schoolYear)
+{
+    return RirekiPath(schoolYear) + QStringLiteral(".lock");
+}
+
+const QString kKakikakeLockPath = QStringLiteral("\\TavorData\\HOKENSITU\\data\\kakikake.lock");
+
+// Fields 0 and 1 of a draft-list line: its record number and visit date.
+QStringList draftKey(const QString& line)
+{
+    const QStringList fields = tavor::SplitCommaText(line);
+    return {tavor::fieldAt(fields, 0), tavor::fieldAt(fields, 1)};
+}
+
+} // namespace
+
+int CreateRecordFile(const QString& schoolYear, int proposed,
+                     const std::function<QString(int number)>& build)
+{
+    plat::createFolder(RecordFolder(schoolYear));
+    for (int number = std::max(proposed, 1); number <= kMaxRecordNumber; ++number) {
+        if (plat::createFileExclusive(RecordPath(schoolYear, number), RecordFileBytes(build(number))))
+            return number;
+    }
+    return 0;
+}
+
+void RewriteRecordFile(const QString& path, const QString& scrambled)
+{
+    plat::writeFileAtomic(path, RecordFileBytes(scrambled));
+}
+
+SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history,
+                                 const QString& scrambledLine)
+{
+    const auto lock = plat::FileLock::acquire(rirekiLockPath(schoolYear));
+    if (!lock)
+        return SharedUpdate::Busy;
+    QStringList merged;
+    LoadRireki(schoolYear, merged);
+    InsertRirekiLine(merged, scrambledLine);
+    SaveRireki(schoolYear, merged);
+    history = merged;
+    return SharedUpdate::Done;
+}
+
+SharedUpdate UpdateKakikakeShared(tavor::LineList& drafts,
+                                  const std::function<void(QStringList& lines)>& change)
+{
+    const auto lock = plat::FileLock::acquire(kKakikakeLockPath);
+    if (!lock)
+        return SharedUpdate::Busy;
+    tavor::LineList fresh;
+    fresh.encoding = drafts.encoding;
+    LoadKakikake(fresh);
+    change(fresh.lines);
+    SaveKakikake(fresh);
+    drafts = fresh;
+    return SharedUpdate::Done;
+}
+
+void RemoveKakikakeLine(QStringList& lines, const QString& line)
+{
+    const QStringList key = draftKey(line);
+    lines.removeIf([&](const QString& other) { return draftKey(other) == key; });
+}
+
+void PutKakikakeLine(QStringList& lines, const QString& line)
+{
+    RemoveKakikakeLine(lines, line);
+    lines << line;
+}
+
+QString SharedBusyMessage()
+{
+    return QStringLiteral("他の端末が保存中です。もう一度登録して下さい。");
+}
+
+} // namespace carelog
