@@ -116,13 +116,10 @@ TEST_F(VisitStoreTest, BusyLockChangesNothing)
 TEST_F(VisitStoreTest, FailedHistoryWriteLeavesMemory)
 {
     QStringList history{"x"};
-    QDir(host("\\TavorData\\HOKENSITU")).rename("rireki", "gone");
-    plat::createFolder("\\TavorData\\HOKENSITU\\rireki");
-    QFile::setPermissions(host("\\TavorData\\HOKENSITU\\rireki"), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(host("\\TavorData\\HOKENSITU\\rireki")).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_ANY_THROW(AddRirekiLineShared("2019", history, "y"));
+    plat::createFolder(RirekiPath("2019")); // a folder where the file should be: cannot be written
+    EXPECT_THROW(AddRirekiLineShared("2019", history, "y"), plat::PlatformError);
     EXPECT_EQ(history, QStringList({"x"}));
+    EXPECT_FALSE(plat::fileExists(RirekiPath("2019") + ".lock")); // the lock is released
 }
 
 TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
