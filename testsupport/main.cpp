@@ -3,6 +3,8 @@
 #include "platform/app.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Allocations that the system libraries under Qt keep for the life of the
 // process (and the few that an exception unwinding through Qt's event
@@ -16,6 +18,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = "/tmp/tavor-test-runtime-" + QByteArray::number(::getuid());
+        ::mkdir(runtime.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     plat::Application app(argc, argv, QStringLiteral("test"));
     return RUN_ALL_TESTS();
