@@ -55,7 +55,34 @@ private:
     std::function<bool(int)> handler_;
 };
 
+class EventFilter : public QObject {
+public:
+    EventFilter(QObject* parent, int type, std::function<bool(QEvent*)> handler)
+        : QObject(parent), type_(type), handler_(std::move(handler))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != type_)
+            return QObject::eventFilter(watched, event);
+        bool swallow = false;
+        plat::guarded([&] { swallow = handler_(event); });
+        return swallow;
+    }
+
+private:
+    int type_;
+    std::function<bool(QEvent*)> handler_;
+};
+
 } // namespace
+
+void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handler)
+{
+    object->installEventFilter(new EventFilter(object, type, std::move(handler)));
+}
 
 void setTag(QObject* control, int32_t value)
 {

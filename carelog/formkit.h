@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+class QEvent;
 class QWidget;
 
 namespace carelog {
@@ -36,6 +37,11 @@ constexpr int kEnterKey = 13;
 // it; the key is swallowed when the handler returns true. A platform error in
 // the handler ends it with the default error message.
 void onKeyPress(QWidget* widget, std::function<bool(int key)> handler);
+
+// Calls `handler` for every event of `type` that `object` receives, before
+// the object sees it; the event is swallowed when the handler returns true.
+// A platform error in the handler ends it with the default error message.
+void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handler);
 
 // A label that reacts to a click of the left mouse button (the forms' link
 // labels such as "作業を中止する").

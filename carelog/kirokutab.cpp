@@ -3,6 +3,7 @@
 #include "formkit.h"
 
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -120,6 +121,7 @@ void KirokuTab::build(QWidget* tabPage)
 
     buildPinputErr();
     buildPkakikake();
+    buildPsiteibi();
 }
 
 QWidget* KirokuTab::buildHeader()
@@ -190,6 +192,14 @@ QWidget* KirokuTab::buildModeLine()
     row->addWidget(LrirekiDate);
     row->addWidget(text(QStringLiteral("の記録入力"), Prireki));
     row->addStretch(1);
+    BBsiteibi = button(QStringLiteral("指定日の入力"), "BBsiteibi", Prireki,
+                       QStringLiteral("前日までの未記入データを入力する場合、カレンダーから入力する日付を"
+                                      "指定して下さい。"));
+    BBsiteibi->setIcon(Prireki->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    row->addWidget(BBsiteibi);
+    row->addSpacing(16);
+    LrirekiKensaku = named(new ClickLabel(QStringLiteral("履歴検索モードに変更"), Prireki), "LrirekiKensaku");
+    row->addWidget(LrirekiKensaku);
     return Prireki;
 }
 
@@ -483,6 +493,35 @@ void KirokuTab::buildPkakikake()
     box->addWidget(LclosePkakikake, 0, Qt::AlignRight);
     Pkakikake->resize(420, 300);
     Pkakikake->hide();
+}
+
+void KirokuTab::buildPsiteibi()
+{
+    Psiteibi = panel("Psiteibi", page);
+    Psiteibi->setAutoFillBackground(true);
+    Psiteibi->setFrameShape(QFrame::Box);
+    auto* box = new QVBoxLayout(Psiteibi);
+    auto* note = text(QStringLiteral("入力する日を指定して下さい。"), Psiteibi);
+    note->setFont(scaled(note->font(), 1.1, true));
+    box->addWidget(note);
+    MCsiteibi = named(new QCalendarWidget(Psiteibi), "MCsiteibi");
+    MCsiteibi->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    box->addWidget(MCsiteibi, 1);
+    auto* row = new QHBoxLayout;
+    Esiteibi = edit("Esiteibi", Psiteibi, 110);
+    row->addWidget(Esiteibi);
+    row->addWidget(text(QStringLiteral("の利用記録を入力します。"), Psiteibi));
+    row->addStretch(1);
+    box->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    BstartSiteibi = button(QStringLiteral("入力開始"), "BstartSiteibi", Psiteibi);
+    buttons->addWidget(BstartSiteibi);
+    buttons->addStretch(1);
+    Label56 = named(new ClickLabel(QStringLiteral("入力を中止"), Psiteibi), "Label56");
+    buttons->addWidget(Label56);
+    box->addLayout(buttons);
+    Psiteibi->resize(Psiteibi->sizeHint().expandedTo(QSize(360, 300)));
+    Psiteibi->hide();
 }
 
 void KirokuTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)

@@ -8,6 +8,7 @@
 #include <array>
 
 class QButtonGroup;
+class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -48,6 +49,8 @@ struct KirokuTab {
     QFrame* Prireki = nullptr;
     QLabel* LdousaMode = nullptr;
     QLabel* LrirekiDate = nullptr;
+    QPushButton* BBsiteibi = nullptr;    // "指定日の入力"
+    ClickLabel* LrirekiKensaku = nullptr; // "履歴検索モードに変更"
 
     // Pupil (Pid).
     QFrame* Pid = nullptr;
@@ -106,6 +109,13 @@ struct KirokuTab {
     QListWidget* LBkakikake = nullptr;
     ClickLabel* LclosePkakikake = nullptr;
 
+    // The designated-date panel.
+    QFrame* Psiteibi = nullptr;
+    QCalendarWidget* MCsiteibi = nullptr;
+    QLineEdit* Esiteibi = nullptr;
+    QPushButton* BstartSiteibi = nullptr;
+    ClickLabel* Label56 = nullptr; // "入力を中止"
+
 private:
     QWidget* buildHeader();
     QWidget* buildModeLine();
@@ -117,6 +127,7 @@ private:
     QWidget* buildPkiroku();
     void buildPinputErr();
     void buildPkakikake();
+    void buildPsiteibi();
 };
 
 } // namespace carelog

@@ -4,9 +4,11 @@
 #include "envdialog.h"
 #include "formkit.h"
 #include "kitirandialog.h"
+#include "messages.h"
 #include "record.h"
 #include "rireki.h"
 #include "users.h"
+#include "visitinput.h"
 
 #include "common/textrules.h"
 #include "platform/app.h"
@@ -47,9 +49,6 @@ const QString kRosterMissing =
 const QString kVersionMessage = QStringLiteral("Bld.006 2019/06/24 \nMedora carelog.exe");
 const QString kToCampuscfg = QStringLiteral("このメニューを終了して、学校設定メニューを起動します。");
 const QString kToRostermk = QStringLiteral("このメニューを終了して、クラス名簿作成メニューを起動します。");
-const QString kTimeFormatMessage = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
-const QString kRecordNumbersFull =
-    QStringLiteral("書類番号が上限（9999）に達しました！\nTavorの管理者に連絡をお願いします");
 const QString kCampuscfgExe = QStringLiteral("campuscfg.exe");
 const QString kRostermkExe = QStringLiteral("rostermk.exe");
 constexpr int kTimerInterval = 30000;
@@ -99,6 +98,7 @@ void TMainForm::buildWindow()
     auto* kiroku = new QWidget(PCbase);
     kiroku->setObjectName(QStringLiteral("TSriyou"));
     tab_.build(kiroku);
+    rireki_.build(kiroku);
     PCbase->addTab(kiroku, QStringLiteral("保健室利用記録"));
     // Tabs without function, kept hidden.
     const int kensin = PCbase->addTab(new QWidget(PCbase), QStringLiteral("健康診断"));
@@ -146,6 +146,9 @@ void TMainForm::buildWindow()
     connect(tab_.Bclin, &QPushButton::clicked, this, guardedSlot([this] { BclinClick(); }));
     connect(tab_.Bclout, &QPushButton::clicked, this, guardedSlot([this] { BcloutClick(); }));
     tab_.LclosePkakikake->onClick = [this] { LclosePkakikakeClick(); };
+    connectEntry();
+    connectModes();
+    connectRireki();
 
     resize(1100, 760);
 }
@@ -364,8 +367,7 @@ int TMainForm::NinsyouCheck()
 
 void TMainForm::loginAccepted()
 {
-    for (QAction* action : {N5, N6, N7, N8->menuAction()})
-        action->setEnabled(true);
+    applyMode();
     PCbase->setEnabled(true);
     Pninsyou->hide();
     tab_.Eid->setFocus();
@@ -490,7 +492,7 @@ void TMainForm::SetNowAndPeriod()
 
 int TMainForm::ZikokuInput(int mode, const QString& text)
 {
-    const std::optional<TypedTime> typed = ParseTypedTime(text);
+    const std::optional<TypedTime> typed = ParseVisitTime(text);
     if (!typed)
         return -1;
     const int32_t index = PeriodIndex(state_.zigen, typed->minutes, 50);
@@ -510,6 +512,13 @@ bool TMainForm::timeEditKeyPress(int mode, int key)
     if (ZikokuInput(mode, edit->text()) == -1)
         plat::showMessage(kTimeFormatMessage);
     return true;
+}
+
+void TMainForm::timeEditLeft(int mode)
+{
+    const QLineEdit* edit = mode == 0 ? tab_.Einroom : tab_.Eoutroom;
+    if (!edit->text().isEmpty() && !TimeTextAgrees(edit->text(), tag(edit)) && ParseVisitTime(edit->text()))
+        ZikokuInput(mode, edit->text());
 }
 
 bool TMainForm::EinroomKeyPress(int key)
@@ -550,71 +559,6 @@ void TMainForm::BclinClick()
 void TMainForm::BcloutClick()
 {
     resetTime(tab_.Eoutroom, tab_.Loutgen);
-}
-
-// ---------------------------------------------------------------- entry form
-
-void TMainForm::ResetEntryForm()
-{
-    state_.mode.entry = false;
-    tab_.Pcal->setEnabled(true);
-    tab_.Pid->setEnabled(true);
-    for (QWidget* off : {static_cast<QWidget*>(tab_.Psyoken), static_cast<QWidget*>(tab_.Psyoti),
-                         static_cast<QWidget*>(tab_.BBok), static_cast<QWidget*>(tab_.BBcan),
-                         static_cast<QWidget*>(tab_.Bkakikake)})
-        off->setEnabled(false);
-    for (QWidget* panel : {tab_.PinputErr, tab_.Pkakikake})
-        panel->hide();
-    tab_.LerrCount->clear();
-    tab_.LBerrInputLog->clear();
-
-    VisitEntry e;
-    e.memo = kNoFindings;
-    e.tantousya = state_.loggedInUser;
-    e.rirekiDate = state_.today.todayWeekText;
-    e.rirekiCount = QStringLiteral("0");
-    const int last = LastRecordNumber(state_.today.schoolYearText);
-    if (ValidRecordNumber(last + 1))
-        e.page = RecordNumberText(last + 1);
-    tab_.show(e);
-    SetNowAndPeriod();
-    if (!ValidRecordNumber(last + 1))
-        plat::showMessage(kRecordNumbersFull);
-}
-
-void TMainForm::ResetPlaceRadios()
-{
-    tab_.clearPlace();
-}
-
-int TMainForm::FindSeito(const QString& key, int mode)
-{
-    const SeitoLookup r = carelog::FindSeito(key, mode, state_.today);
-    const std::pair<QLabel*, const std::optional<QString>*> labels[] = {
-        {tab_.Lgr, &r.grade}, {tab_.Lcl, &r.cls}, {tab_.Lcn, &r.seat}, {tab_.Lname, &r.name}, {tab_.Lgcn, &r.gcn}};
-    for (const auto& [label, text] : labels) {
-        if (*text)
-            label->setText(**text);
-    }
-    if (r.eid)
-        tab_.Eid->setText(*r.eid);
-    if (r.tannin) {
-        tab_.CBtannin->setCurrentIndex(-1);
-        tab_.CBtannin->setEditText(*r.tannin);
-    }
-    return r.result;
-}
-
-QString TMainForm::BuildHokenRecord(int number, bool draft) const
-{
-    return carelog::BuildHokenRecord(tab_.read(), number, draft);
-}
-
-void TMainForm::RecordToForm(const QStringList& recordLines)
-{
-    VisitEntry e = tab_.read();
-    carelog::RecordToForm(recordLines, state_.zigen, state_.today.schoolYear, e);
-    tab_.show(e);
 }
 
 } // namespace carelog

@@ -19,6 +19,9 @@ struct ModeState {
     bool entry = false;
     bool rireki = false;
     bool siteibi = false;
+    // The open entry is a stored record (a history hit, or a draft), which
+    // is written back to the file it was read from.
+    bool opened = false;
 };
 
 struct CarelogState {

@@ -1,0 +1,25 @@
+#pragma once
+// Messages of carelog's main form that more than one of its handlers shows.
+#include <QString>
+
+namespace carelog {
+
+inline const QString kTimeFormatMessage = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
+inline const QString kRecordNumbersFull =
+    QStringLiteral("書類番号が上限（9999）に達しました！\nTavorの管理者に連絡をお願いします");
+inline const QString kRirekiDraftRefused = QStringLiteral("履歴モードは、書きかけ登録を実行できません！");
+inline const QString kSecuPinMessage =
+    QStringLiteral("セキュリティコードは、１～４桁の数値（0以外）で入力して下さい！");
+inline const QString kRecordMissingMessage = QStringLiteral("選択した記録のファイルが見つかりません！");
+inline const QString kBadDraftMessage = QStringLiteral("書きかけデータが不正です！");
+inline const QString kBadSecurityMessage =
+    QStringLiteral("セキュリティデータが不正です。必要なら再設定して下さい。");
+inline const QString kWrongPinMessage = QStringLiteral("パスワードが違います！");
+inline const QString kBadDesignatedDayMessage =
+    QStringLiteral("指定日が不正です！\n今年度の今日までの日付（yyyy/mm/dd）を指定して下さい。");
+inline const QString kBadStartDateMessage = QStringLiteral("開始年月日が不正です！（YYYYMMDD）");
+inline const QString kBadEndDateMessage = QStringLiteral("終了年月日が不正です！（YYYYMMDD）");
+inline const QString kNewSchoolYearMessage =
+    QStringLiteral("年度が変わりました！\nこのメニューを終了して、起動し直して下さい。");
+
+} // namespace carelog

@@ -1,0 +1,124 @@
+#include "visitinput.h"
+
+#include "datapaths.h"
+#include "record.h"
+
+#include "common/textrules.h"
+
+namespace carelog {
+
+using tavor::DecimalValue;
+using tavor::SplitCommaText;
+
+namespace {
+
+bool asciiDigits(const QString& text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return !text.isEmpty();
+}
+
+} // namespace
+
+std::optional<TypedTime> ParseVisitTime(const QString& text)
+{
+    std::optional<TypedTime> typed = ParseTypedTime(text);
+    if (!typed)
+        return std::nullopt;
+    // ParseTypedTime shows hours and minutes in two digits each; a time of
+    // the day has hours below 24 and minutes below 60.
+    const qsizetype at = typed->text.indexOf(u':');
+    const int hours = typed->minutes / 60;
+    const int minutes = typed->minutes % 60;
+    if (typed->minutes < 0 || hours > 23 || typed->text.left(at) != tavor::TwoDigits(hours)
+        || typed->text.mid(at + 1) != tavor::TwoDigits(minutes))
+        return std::nullopt;
+    return typed;
+}
+
+bool TimeTextAgrees(const QString& text, int32_t minutes)
+{
+    return minutes >= 0 && minutes < 24 * 60 && text == ZigenTimeText(minutes);
+}
+
+bool ValidSecuPin(const QString& pin)
+{
+    return pin.size() <= 4 && asciiDigits(pin) && DecimalValue(pin) > 0;
+}
+
+std::optional<QDate> DateOfCode(const QString& code)
+{
+    if (code.size() != 8 || !asciiDigits(code))
+        return std::nullopt;
+    const QDate date = QDate::fromString(code, QStringLiteral("yyyyMMdd"));
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+std::optional<DesignatedDay> ParseDesignatedDay(const QString& text, const Today& today)
+{
+    const QStringList parts = text.split(u'/');
+    if (parts.size() != 3 || parts.at(0).size() != 4)
+        return std::nullopt;
+    for (const QString& part : parts) {
+        if (!asciiDigits(part))
+            return std::nullopt;
+    }
+    const QDate date(DecimalValue(parts.at(0)), DecimalValue(parts.at(1)), DecimalValue(parts.at(2)));
+    const QDate first(today.schoolYear, 4, 1);
+    const QDate now(today.year, today.month, today.day);
+    if (!date.isValid() || date < first || date > now)
+        return std::nullopt;
+    DesignatedDay day;
+    day.code = date.toString(QStringLiteral("yyyyMMdd"));
+    day.dayNumber = DayNumber(date.month(), date.day());
+    day.weekday = DayOfWeekIndex(date.year(), date.month(), date.day());
+    day.weekText = date.toString(QStringLiteral("yyyy/MM/dd")) + u'(' + WeekName(day.weekday) + u')';
+    return day;
+}
+
+int DraftLineFieldCount(const QString& line)
+{
+    return int(SplitCommaText(line).size());
+}
+
+std::optional<DraftRef> DraftRefOf(const QString& line)
+{
+    const QStringList fields = SplitCommaText(line);
+    if (fields.size() < kDraftLineMinFields)
+        return std::nullopt;
+    const QString& numberText = fields.at(0);
+    const QString& date = fields.at(1);
+    const QString year = date.mid(0, 4);
+    const QString month = date.mid(5, 2);
+    if (!asciiDigits(numberText) || !asciiDigits(year) || !asciiDigits(month))
+        return std::nullopt;
+    const int number = DecimalValue(numberText);
+    if (!ValidRecordNumber(number))
+        return std::nullopt;
+    int schoolYear = DecimalValue(year);
+    const int m = DecimalValue(month);
+    if (m >= 1 && m <= 3)
+        --schoolYear;
+    return DraftRef{number, QString::number(schoolYear)};
+}
+
+int RecordPin(const QStringList& recordLines)
+{
+    for (const RecordValue& v : RecordValues(recordLines)) {
+        if (v.tag != 1)
+            continue;
+        if (v.value == u"0")
+            return 0;
+        const QStringList fields = SplitCommaText(v.value);
+        const int pin = fields.size() == 1 ? DecimalValue(fields.at(0)) : 0;
+        return pin > 0 ? pin : -1;
+    }
+    return -1;
+}
+
+} // namespace carelog

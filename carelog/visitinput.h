@@ -1,0 +1,52 @@
+#pragma once
+// Rules of the entry form's input that the handlers apply before they act:
+// typed visit times, the record PIN, the designated day, the history
+// search's dates, the draft-list line and a record's protection line.
+#include "calendar.h"
+#include "zigen.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace carelog {
+
+// A typed visit time: as ParseTypedTime, and only 00:00 to 23:59.
+std::optional<TypedTime> ParseVisitTime(const QString& text);
+// True when a time edit shows the time that it carries as its value.
+bool TimeTextAgrees(const QString& text, int32_t minutes);
+
+// The PIN of a protected record: one to four ASCII digits, value above 0.
+bool ValidSecuPin(const QString& pin);
+
+// A real date written YYYYMMDD (the history search's date edits).
+std::optional<QDate> DateOfCode(const QString& code);
+
+// The designated day of the designated-date input: a real date written
+// yyyy/MM/dd (or yyyy/M/d), in the current school year and not after today.
+struct DesignatedDay {
+    QString code;         // YYYYMMDD
+    int32_t dayNumber = 0;
+    int32_t weekday = 0;
+    QString weekText;     // yyyy/MM/dd(曜)
+};
+std::optional<DesignatedDay> ParseDesignatedDay(const QString& text, const Today& today);
+
+// Where the record of a draft-list line lies: its number and the school year
+// of its visit date ("2019年06月06日" -> 2019; January to March belong to the
+// year before). None for a line of fewer than 5 fields or without a usable
+// number or date.
+struct DraftRef {
+    int number = 0;
+    QString schoolYear;
+};
+constexpr int kDraftLineMinFields = 5;
+int DraftLineFieldCount(const QString& line);
+std::optional<DraftRef> DraftRefOf(const QString& line);
+
+// The protection of a record from its record lines: 0 when line 1 is "1,0",
+// the PIN when it is a value above 0, and -1 for anything else (a missing or
+// unusable protection line).
+int RecordPin(const QStringList& recordLines);
+
+} // namespace carelog
