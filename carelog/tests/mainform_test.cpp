@@ -7,8 +7,8 @@
 
 #include "platform/app.h"
 #include "platform/files.h"
+#include "formfixture.h"
 #include "printers.h"
-#include "testsupport/tavortest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,62 +42,6 @@ const QString kRosterMissingStandalone =
 const QString kTimeFormat = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
 
 } // namespace
-
-class CarelogFormTest : public TavorTest {
-protected:
-    void SetUp() override
-    {
-        TavorTest::SetUp();
-        makeDataTree();
-    }
-
-    void writeSchool()
-    {
-        writeBytes(tavor::kSchoolSettingsPath,
-                   cp932Lines({QStringLiteral("1,青葉台中学校"), "2,0,3", "3,-1,3",
-                               QStringLiteral("5,0,６時限（4+2)")}));
-    }
-    void writeHomeroom(const QString& line = QStringLiteral("1,1001,佐藤　一郎"))
-    {
-        writeBytes(TanninListPath("2019", "1"), cp932Lines({line, "2,"}));
-    }
-    void writeZigen()
-    {
-        writeBytes(kZigenPath, cp932Lines({QStringLiteral("1時間目,530,580"), QStringLiteral("2時間目,590,640")}));
-    }
-    void writeMasterData()
-    {
-        writeSchool();
-        writeHomeroom();
-        writeZigen();
-    }
-
-    template <typename T>
-    static T* child(TMainForm& form, const char* name)
-    {
-        T* found = form.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
-    static QAction* action(TMainForm& form, const char* name) { return child<QAction>(form, name); }
-    static QString text(TMainForm& form, const char* label) { return child<QLabel>(form, label)->text(); }
-    static QString editText(TMainForm& form, const char* edit) { return child<QLineEdit>(form, edit)->text(); }
-    static int tagOf(TMainForm& form, const char* name) { return child<QWidget>(form, name)->property("Tag").toInt(); }
-
-    static void typeInto(TMainForm& form, const char* edit, const QString& typed, bool enter = true)
-    {
-        auto* e = child<QLineEdit>(form, edit);
-        e->clear();
-        QTest::keyClicks(e, typed);
-        if (enter)
-            QTest::keyClick(e, Qt::Key_Return);
-    }
-    static void login(TMainForm& form, const QString& user = "sickbaymgr", const QString& password = "sickbaymgr")
-    {
-        typeInto(form, "Eusername", user, false);
-        typeInto(form, "Epassword", password);
-    }
-};
 
 // ---------------------------------------------------------------- start-up
 

@@ -1,0 +1,779 @@
+// The nurse's road through the entry form, driven on the real main form: a
+// finished visit, a draft saved and finished later, a visit of a designated
+// day, the entry check, typed times, the history search with its PIN, and the
+// controls that each mode leaves usable.
+#include "carelog/datapaths.h"
+#include "carelog/mainform.h"
+#include "carelog/record.h"
+#include "carelog/rireki.h"
+#include "carelog/visitstore.h"
+
+#include "platform/files.h"
+#include "formfixture.h"
+#include "printers.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace carelog;
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
+const QString kNoReason = QStringLiteral("内科症状、外科症状、その他のどれも選択されていない");
+const QString kYamada = QStringLiteral("山田　太郎");
+const QString kSato = QStringLiteral("1001,佐藤　一郎");
+const QString kNothingTicked =
+    QStringLiteral("21,00000000000000000000///22,00000000000000000///23,0000000000///");
+
+QByteArray utf16Bytes(const QString& text)
+{
+    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// The only line of a file that is UTF-16LE with a byte-order mark and CR LF,
+// unscrambled; fails when the bytes are not so.
+QString unscrambledLines(const QByteArray& bytes, QStringList* lines = nullptr)
+{
+    EXPECT_TRUE(bytes.startsWith("\xFF\xFE")) << bytes.left(4).toHex().toStdString();
+    EXPECT_TRUE(bytes.endsWith(QByteArray("\r\0\n\0", 4)));
+    const QString text =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    QStringList plain;
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        plain << UnscrambleText(line);
+    if (lines)
+        *lines = plain;
+    return plain.value(0);
+}
+
+VisitEntry storedVisit(const QString& pupilId, const QString& date, int day, int week)
+{
+    VisitEntry e;
+    e.eid = e.memoId = pupilId;
+    e.memoDate = date;
+    e.memoDay = day;
+    e.memoWeek = week;
+    e.gcn = pupilId == "20190005" ? "10105" : "10106";
+    e.name = pupilId == "20190005" ? kYamada : QStringLiteral("石井　結衣");
+    e.tannin = kSato;
+    e.tantousya = "sickbaymgr";
+    e.inTime = e.outTime = "10:00";
+    e.inMinutes = e.outMinutes = 600;
+    e.inPeriod = e.outPeriod = QStringLiteral("2時間目");
+    e.inPeriodIndex = e.outPeriodIndex = 2;
+    e.syoti[0] = true;
+    e.sonota[0] = true;
+    e.memo = QStringLiteral("特記事項なし");
+    return e;
+}
+
+} // namespace
+
+class EntryRoadTest : public CarelogFormTest {
+protected:
+    void SetUp() override
+    {
+        CarelogFormTest::SetUp();
+        writeMasterData();
+        writeRoster();
+    }
+
+    // A logged-in main form, shown and active.
+    std::unique_ptr<TMainForm> openForm()
+    {
+        auto form = std::make_unique<TMainForm>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        login(*form);
+        return form;
+    }
+
+    static void accept(QWidget& form, const QString& key) { typeInto(form, "Eid", key); }
+    static void press(QWidget& form, const char* button) { child<QAbstractButton>(form, button)->click(); }
+    static void clickLink(QWidget& form, const char* label)
+    {
+        QTest::mouseClick(child<QLabel>(form, label), Qt::LeftButton);
+    }
+    static void clickLine(QWidget& form, const char* list, int row)
+    {
+        auto* l = child<QListWidget>(form, list);
+        ASSERT_LT(row, l->count()) << list;
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(row)).center());
+    }
+    static QStringList lines(QWidget& form, const char* list)
+    {
+        QStringList out;
+        const auto* l = child<QListWidget>(form, list);
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text();
+        return out;
+    }
+    static bool visible(QWidget& form, const char* name) { return child<QWidget>(form, name)->isVisible(); }
+
+    // The usable controls, the running clock and the shown panels, in one
+    // line: what the state table decides.
+    static QString controls(TMainForm& form)
+    {
+        QStringList on;
+        for (const char* name : {"Pid", "Pcal", "Prireki", "BBsiteibi", "Psyoken", "Psyoti", "BBok", "BBcan",
+                                 "Bkakikake", "LrirekiKensaku"}) {
+            if (child<QWidget>(form, name)->isEnabled())
+                on << QLatin1String(name);
+        }
+        if (action(form, "N5")->isEnabled() && action(form, "N6")->isEnabled() && action(form, "N7")->isEnabled())
+            on << "menus";
+        if (child<QTimer>(form, "Tsystimer")->isActive() && visible(form, "IMGtimer"))
+            on << "clock";
+        if (visible(form, "PrirekiKensaku"))
+            on << "search";
+        return text(form, "LdousaMode") + u':' + on.join(u' ');
+    }
+};
+
+const QString kNormalIdle =
+    QStringLiteral("通常モードで実行中:Pid Pcal Prireki BBsiteibi LrirekiKensaku menus clock");
+const QString kNormalEntry =
+    QStringLiteral("通常モードで実行中:Pid Pcal Prireki Psyoken Psyoti BBok BBcan Bkakikake clock");
+const QString kDraftOpened =
+    QStringLiteral("通常モードで実行中:Prireki Psyoken Psyoti BBok BBcan Bkakikake clock");
+const QString kSiteibiIdle = QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki");
+const QString kSiteibiEntry =
+    QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki Psyoken Psyoti BBok BBcan Bkakikake");
+const QString kRirekiIdle = QStringLiteral("履歴モードで実行中:Pcal search");
+const QString kRirekiEntry = QStringLiteral("履歴モードで実行中:Psyoken Psyoti BBok BBcan");
+
+// ---------------------------------------------------------------- a finished visit
+
+TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
+{
+    auto form = openForm();
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+
+    accept(*form, "10105");
+    EXPECT_EQ(editText(*form, "Eid"), "20190005");
+    EXPECT_EQ(text(*form, "Lname"), kYamada);
+    EXPECT_EQ(text(*form, "Lrirekicount"), "0");
+    EXPECT_EQ(controls(*form), kNormalEntry);
+    press(*form, "CB01");
+    typeInto(*form, "Etaion", "36.8", false);
+    press(*form, "CBs02");
+    EXPECT_FALSE(visible(*form, "PinputErr"));
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    EXPECT_EQ(unscrambledLines(readBytes(RecordPath("2019", 1))),
+              QStringLiteral("0,0001,1///1,0///2,20190606,4///3,67///4,20190005///5,10105///6,山田　太郎///"
+                             "7,1001,佐藤　一郎///8,sickbaymgr///9,600///10,600///11,2///12,2///13,///14,///"
+                             "15,36.8///21,10000000000000000000///22,00000000000000000///23,0000000000///"
+                             "24,010000000000000///25,特記事項なし///"));
+    QStringList history;
+    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    EXPECT_EQ(history, QStringList{QStringLiteral(
+                           "0001,20190606,67,4,600,2,600,2,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr")});
+    EXPECT_EQ(form->state().history.size(), 1);
+    EXPECT_FALSE(plat::fileExists(kKakikakePath));
+
+    // The form is reset with the next number; the pupil now has one visit.
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    EXPECT_EQ(editText(*form, "Eid"), "");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_TRUE(child<QLineEdit>(*form, "Eid")->hasFocus());
+    accept(*form, "20190005");
+    EXPECT_EQ(text(*form, "Lrirekicount"), "1");
+    EXPECT_EQ(text(*form, "Lgcn"), "10105");
+    // "登録" without any treatment still registers.
+    press(*form, "BBok");
+    EXPECT_TRUE(plat::fileExists(RecordPath("2019", 2)));
+    EXPECT_EQ(form->state().history.size(), 2);
+}
+
+TEST_F(EntryRoadTest, CancelAndEscapeWriteNothing)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBcan");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(editText(*form, "Eid"), "");
+    accept(*form, "10105");
+    QTest::keyClick(child<QLineEdit>(*form, "Eid"), Qt::Key_Escape);
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(text(*form, "Lname"), "");
+    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
+    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+}
+
+// ---------------------------------------------------------------- drafts
+
+TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "CBh01");
+    press(*form, "Bkakikake");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString draftLine =
+        QStringLiteral("0001,2019年06月06日,2時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr");
+    EXPECT_EQ(readBytes(kKakikakePath), cp932Lines({draftLine}));
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,0///1,0///2,20190606,4///"));
+    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+
+    // Opened and dropped: it stays a draft.
+    action(*form, "N7")->trigger();
+    EXPECT_EQ(lines(*form, "LBkakikake"), QStringList{draftLine});
+    clickLine(*form, "LBkakikake", 0);
+    EXPECT_EQ(controls(*form), kDraftOpened);
+    EXPECT_FALSE(visible(*form, "Pkakikake"));
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+    EXPECT_TRUE(child<QCheckBox>(*form, "CBh01")->isChecked());
+    press(*form, "BBcan");
+    EXPECT_EQ(readBytes(kKakikakePath), cp932Lines({draftLine}));
+
+    // Opened and finished: the same record file, a history line, the draft
+    // line gone.
+    action(*form, "N7")->trigger();
+    clickLine(*form, "LBkakikake", 0);
+    press(*form, "CBs01");
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,1///1,0///"));
+    EXPECT_TRUE(
+        unscrambledLines(readBytes(RecordPath("2019", 1))).contains(QStringLiteral("///24,100000000000000///")));
+    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 2)));
+    QStringList history;
+    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,20190606,67,4,600,2,")) << history[0].toStdString();
+    EXPECT_EQ(readBytes(kKakikakePath), QByteArray());
+    EXPECT_EQ(lines(*form, "LBkakikake"), QStringList());
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+}
+
+TEST_F(EntryRoadTest, DraftSavedAgainReplacesItsLine)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "Bkakikake");
+    action(*form, "N7")->trigger();
+    clickLine(*form, "LBkakikake", 0);
+    typeInto(*form, "Eoutroom", "10:30");
+    press(*form, "Bkakikake");
+    const QStringList drafts = form->state().drafts.lines;
+    ASSERT_EQ(drafts.size(), 1);
+    EXPECT_TRUE(drafts[0].startsWith(QStringLiteral("0001,2019年06月06日,")));
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).contains("///10,630///"));
+    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 2)));
+}
+
+TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
+{
+    VisitEntry protectedDraft = storedVisit("20190006", "20190605", 66, 3);
+    protectedDraft.secu = true;
+    protectedDraft.secuPin = "1234";
+    writeBytes(RecordPath("2019", 3), RecordFileBytes(BuildHokenRecord(protectedDraft, 3, true)));
+    const QStringList listed{QStringLiteral("0001,2019年06月06日,x"), QStringLiteral("0002,2019年06月06日,a,b,c"),
+                             BuildKakikakeLine(protectedDraft, 3)};
+    writeBytes(kKakikakePath, cp932Lines(listed));
+    auto form = openForm();
+    const QString& shared = kKakikakePath;
+
+    const std::pair<int, QString> failing[] = {{0, QStringLiteral("書きかけデータが不正です！")},
+                                               {1, QStringLiteral("選択した記録のファイルが見つかりません！")}};
+    for (const auto& [row, message] : failing) {
+        action(*form, "N7")->trigger();
+        clickLine(*form, "LBkakikake", row);
+        EXPECT_EQ(takeMessages(), QStringList{message});
+        EXPECT_FALSE(visible(*form, "Pkakikake"));
+        EXPECT_EQ(controls(*form), kNormalIdle);
+    }
+
+    // A protected draft asks for its PIN; "表示中止" leaves it unopened.
+    action(*form, "N7")->trigger();
+    clickLine(*form, "LBkakikake", 2);
+    EXPECT_TRUE(visible(*form, "PrirekiPass"));
+    EXPECT_TRUE(child<QLineEdit>(*form, "ErirekiPass")->hasFocus());
+    typeInto(*form, "ErirekiPass", "0");
+    typeInto(*form, "ErirekiPass", "123");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("パスワードが違います！"),
+                                           QStringLiteral("パスワードが違います！")}));
+    EXPECT_TRUE(visible(*form, "PrirekiPass"));
+    clickLink(*form, "LrirekiPassCan");
+    EXPECT_FALSE(visible(*form, "PrirekiPass"));
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(readBytes(shared), cp932Lines(listed));
+
+    // The right PIN opens it, written as it was typed or with leading zeros.
+    clickLine(*form, "LBkakikake", 2);
+    typeInto(*form, "ErirekiPass", "01234");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_FALSE(visible(*form, "PrirekiPass"));
+    EXPECT_EQ(controls(*form), kDraftOpened);
+    EXPECT_EQ(text(*form, "Lpage"), "0003");
+    EXPECT_TRUE(child<QCheckBox>(*form, "CBsecu")->isChecked());
+    EXPECT_EQ(editText(*form, "MEsecu"), "1234");
+    EXPECT_EQ(readBytes(shared), cp932Lines(listed));
+}
+
+TEST_F(EntryRoadTest, DraftOfAnEarlierYearIsFinishedInItsOwnFolder)
+{
+    const VisitEntry february = storedVisit("20190005", "20190210", 319, 0);
+    QDir().mkpath(host(RecordFolder("2018")));
+    writeBytes(RecordPath("2018", 5), RecordFileBytes(BuildHokenRecord(february, 5, true)));
+    const QString line = BuildKakikakeLine(february, 5);
+    writeBytes(kKakikakePath, cp932Lines({line}));
+    auto form = openForm();
+    action(*form, "N7")->trigger();
+    clickLine(*form, "LBkakikake", 0);
+    EXPECT_EQ(controls(*form), kDraftOpened);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2018", 5))).startsWith("0,0005,1///1,0///2,20190210,0///"));
+    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 5)));
+    QStringList history;
+    unscrambledLines(readBytes(RirekiPath("2018")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0005,20190210,319,0,")) << history[0].toStdString();
+    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_TRUE(form->state().history.isEmpty());
+    EXPECT_EQ(readBytes(kKakikakePath), QByteArray());
+}
+
+// ---------------------------------------------------------------- a designated day
+
+TEST_F(EntryRoadTest, VisitOfADesignatedDay)
+{
+    auto form = openForm();
+    press(*form, "BBsiteibi");
+    EXPECT_TRUE(visible(*form, "Psiteibi"));
+    // Dates that are not of this school year up to today change nothing.
+    for (const char* bad : {"", "2019/06/07", "2019/03/31", "2019/02/30", "2019-06-05"}) {
+        typeInto(*form, "Esiteibi", QString::fromUtf8(bad), false);
+        press(*form, "BstartSiteibi");
+        EXPECT_EQ(takeMessages().size(), 1) << bad;
+        EXPECT_EQ(controls(*form), kNormalIdle) << bad;
+    }
+    form->MCsiteibiClick(QDate(2019, 6, 5));
+    EXPECT_EQ(editText(*form, "Esiteibi"), "2019/06/05");
+    press(*form, "BstartSiteibi");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_FALSE(visible(*form, "Psiteibi"));
+    EXPECT_EQ(controls(*form), kSiteibiIdle);
+    EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/05(水)"));
+    EXPECT_EQ(editText(*form, "Einroom"), "");
+    EXPECT_EQ(tagOf(*form, "Einroom"), 0);
+    EXPECT_EQ(text(*form, "Loutgen"), "");
+
+    accept(*form, "10106");
+    EXPECT_EQ(controls(*form), kSiteibiEntry);
+    EXPECT_EQ(editText(*form, "Einroom"), "");
+    typeInto(*form, "Einroom", "8:50");
+    typeInto(*form, "Eoutroom", "9:45", false); // not confirmed: taken at registration
+    press(*form, "CB07");
+    press(*form, "CBs02");
+    typeInto(*form, "Etaion", "37.0", false);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString record = unscrambledLines(readBytes(RecordPath("2019", 1)));
+    EXPECT_TRUE(record.startsWith(QStringLiteral("0,0001,1///1,0///2,20190605,3///3,66///4,20190006///5,10106///"
+                                                 "6,石井　結衣///7,1001,佐藤　一郎///8,sickbaymgr///9,530///"
+                                                 "10,585///11,1///12,1///")))
+        << record.toStdString();
+    QStringList history;
+    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    EXPECT_EQ(history, QStringList{QStringLiteral(
+                           "0001,20190605,66,3,530,1,585,1,20190006,10106,石井　結衣,1001:佐藤　一郎,sickbaymgr")});
+
+    // Back in normal mode, the next pupil gets today's date and the clock.
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_FALSE(form->state().mode.siteibi);
+    accept(*form, "10105");
+    EXPECT_EQ(text(*form, "LmemoDATE"), "20190606");
+    EXPECT_EQ(editText(*form, "Einroom"), "10:00");
+}
+
+// ---------------------------------------------------------------- the entry check
+
+TEST_F(EntryRoadTest, EntryCheckListsTheProblemsInRuleOrder)
+{
+    auto form = openForm();
+    using Steps = std::vector<const char*>;
+    const struct {
+        const char* pupil;
+        Steps steps; // boxes and buttons pressed in order; the last one is a treatment
+        QStringList problems;
+    } cases[] = {
+        {"10105", {"CBs01"}, {kNoReason}},
+        {"10105", {"CBs06"}, {QStringLiteral("処置が選択されていない"), kNoReason}},
+        {"10105",
+         {"CBg01", "RB01", "CBs01"},
+         {QStringLiteral("外科症状があるのに、発生日の入力が無い"), QStringLiteral("外科症状があるのに、発生時刻の入力が無い"),
+          QStringLiteral("発生場所が選択されているのに、発生日の入力が無い"),
+          QStringLiteral("発生場所が選択されているのに、発生時刻の入力が無い")}},
+        {"10105", {"CBg02", "Bhday", "Bhzikoku", "CBs01"}, {QStringLiteral("外科症状があるのに、発生場所が選択されていない")}},
+        {"10105",
+         {"RB02", "CBh01", "CBs01"},
+         {QStringLiteral("発生場所が選択されているのに、発生日の入力が無い"),
+          QStringLiteral("発生場所が選択されているのに、発生時刻の入力が無い"),
+          QStringLiteral("発生場所が選択されているのに、外科症状の選択が無い")}},
+        {"10105", {"CB01", "Bcltaion", "CBs01"}, {QStringLiteral("内科症状にチェックがあるのに体温記載が無い")}},
+        {"10105", {"CBh02", "Bclin", "CBs01"}, {QStringLiteral("保健室入室時刻が不明"), QStringLiteral("保健室入室時限が不明")}},
+        {"20190099", {"CBh01", "CBs01"}, {QStringLiteral("生徒年組席が不明"), QStringLiteral("担任が不明")}},
+        {"10105", {"CBh01", "CBs01", "CBs01"}, {QStringLiteral("処置が選択されていない")}},
+    };
+    for (const auto& c : cases) {
+        accept(*form, c.pupil);
+        for (const char* step : c.steps)
+            press(*form, step);
+        EXPECT_EQ(lines(*form, "LBerrInputLog"), c.problems) << c.steps.front();
+        EXPECT_TRUE(visible(*form, "PinputErr")) << c.steps.front();
+        EXPECT_EQ(text(*form, "LerrCount"), QString::number(c.problems.size()) + QStringLiteral(" 件の問題があります。"));
+        EXPECT_TRUE(child<QPushButton>(*form, "BBok")->isEnabled());
+        press(*form, "BBcan");
+        EXPECT_FALSE(visible(*form, "PinputErr"));
+    }
+
+    // "入力確定" accepts the input; "再検査" hides the panel once nothing is
+    // left; "入力中止" drops the entry.
+    accept(*form, "10105");
+    press(*form, "CBs01");
+    press(*form, "Bkakutei");
+    EXPECT_FALSE(visible(*form, "PinputErr"));
+    EXPECT_EQ(lines(*form, "LBerrInputLog"), QStringList());
+    press(*form, "CBs02");
+    EXPECT_TRUE(visible(*form, "PinputErr"));
+    press(*form, "CBh01");
+    press(*form, "Bsaikakunin");
+    EXPECT_FALSE(visible(*form, "PinputErr"));
+    press(*form, "CBs03");
+    EXPECT_FALSE(visible(*form, "PinputErr"));
+    press(*form, "CBh01");
+    press(*form, "CBs03");
+    ASSERT_TRUE(visible(*form, "PinputErr"));
+    // The panel is dragged by the mouse.
+    auto* panel = child<QFrame>(*form, "PinputErr");
+    const QPoint before = panel->pos();
+    QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(panel, QPoint(40, 30));
+    QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(panel->pos(), before + QPoint(30, 20));
+    press(*form, "Btyuusi");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
+}
+
+// ---------------------------------------------------------------- typed times and the PIN
+
+TEST_F(EntryRoadTest, RegistrationTakesTheTimesTheEditsShow)
+{
+    auto form = openForm();
+    // Times around the period bounds, typed and confirmed by leaving the edit.
+    const struct {
+        const char* typed;
+        int minutes;
+        const char* period;
+        int index;
+    } bounds[] = {{"8:49", 529, "時間外", 0}, {"8:50", 530, "1時間目", 1}, {"9:45", 585, "1時間目", 1},
+                  {"9:50", 590, "2時間目", 2}, {"10:39", 639, "2時間目", 2}, {"10:40", 640, "時間外", 50}};
+    accept(*form, "10105");
+    for (const auto& b : bounds) {
+        child<QLineEdit>(*form, "Einroom")->setFocus();
+        typeInto(*form, "Einroom", QString::fromUtf8(b.typed), false);
+        child<QLineEdit>(*form, "Etaion")->setFocus();
+        EXPECT_EQ(tagOf(*form, "Einroom"), b.minutes) << b.typed;
+        EXPECT_EQ(text(*form, "Lingen"), QString::fromUtf8(b.period)) << b.typed;
+        EXPECT_EQ(tagOf(*form, "Lingen"), b.index) << b.typed;
+    }
+    // Not a time of the day: the format message on Enter and on "登録".
+    for (const char* bad : {"24:00", "9:75", "1230"}) {
+        typeInto(*form, "Eoutroom", QString::fromUtf8(bad));
+        EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
+        EXPECT_TRUE(child<QLineEdit>(*form, "Eoutroom")->hasFocus());
+    }
+    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
+
+    typeInto(*form, "Einroom", "9:10", false);
+    typeInto(*form, "Eoutroom", "9:55", false);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).contains("///9,550///10,595///11,1///12,2///"));
+    EXPECT_TRUE(form->state().history.size() == 1
+                && UnscrambleText(form->state().history[0]).startsWith("0001,20190606,67,4,550,1,595,2,"));
+}
+
+TEST_F(EntryRoadTest, AProtectedVisitNeedsAUsablePin)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "SPsecu");
+    EXPECT_TRUE(visible(*form, "Psecu"));
+    press(*form, "CBsecu");
+    EXPECT_TRUE(child<QLineEdit>(*form, "MEsecu")->hasFocus());
+    for (const char* bad : {"", "0", "12345", "12a"}) {
+        typeInto(*form, "MEsecu", QString::fromUtf8(bad), false);
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages().size(), 1) << bad;
+        EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty()) << bad;
+    }
+    typeInto(*form, "MEsecu", "0042", false);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,1///1,0042///"));
+
+    // Hiding the protection panel unticks the box and empties the PIN.
+    accept(*form, "10105");
+    press(*form, "CBsecu");
+    typeInto(*form, "MEsecu", "77", false);
+    press(*form, "SPsecu");
+    EXPECT_FALSE(child<QCheckBox>(*form, "CBsecu")->isChecked());
+    EXPECT_EQ(editText(*form, "MEsecu"), "");
+}
+
+TEST_F(EntryRoadTest, SmallHandlersOfTheForm)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "RB04");
+    press(*form, "BresetBasyo");
+    EXPECT_FALSE(child<QRadioButton>(*form, "RB04")->isChecked());
+    press(*form, "BresetSyoken");
+    EXPECT_EQ(child<QPlainTextEdit>(*form, "Msyoken")->toPlainText(), "");
+    press(*form, "Bhday");
+    EXPECT_EQ(editText(*form, "EzikoDay"), "2019/06/06");
+    press(*form, "Bhzikoku");
+    EXPECT_EQ(editText(*form, "EzikoZikoku"), "10:00");
+    press(*form, "Bcldate");
+    EXPECT_EQ(editText(*form, "EzikoDay"), "");
+    // Choosing a homeroom item leaves its TanninText.
+    auto* tannin = child<QComboBox>(*form, "CBtannin");
+    tannin->setEditText(QStringLiteral("1001,佐藤　一郎,101"));
+    form->CBtanninExit();
+    EXPECT_EQ(tannin->currentText(), kSato);
+    tannin->setEditText(QStringLiteral("a,b,c,d"));
+    form->CBtanninExit();
+    EXPECT_EQ(tannin->currentText(), "a,b,c,d");
+}
+
+// ---------------------------------------------------------------- the history search
+
+class RirekiRoadTest : public EntryRoadTest {
+protected:
+    void SetUp() override
+    {
+        EntryRoadTest::SetUp();
+        VisitEntry second = storedVisit("20190006", "20190605", 66, 3);
+        second.secu = true;
+        second.secuPin = "1234";
+        const VisitEntry visits[] = {storedVisit("20190005", "20190606", 67, 4), second,
+                                     storedVisit("20190005", "20190604", 65, 2)};
+        QStringList history;
+        QDir().mkpath(host(RecordFolder("2019")));
+        for (int n = 1; n <= 3; ++n) {
+            const VisitEntry& v = visits[n - 1];
+            writeBytes(RecordPath("2019", n), RecordFileBytes(BuildHokenRecord(v, n, false)));
+            InsertRirekiLine(history, ScrambleText(BuildRirekiLine(v, n)));
+        }
+        SaveRireki("2019", history);
+    }
+
+    static QStringList hitNumbers(QWidget& form)
+    {
+        QStringList numbers;
+        for (const QString& line : lines(form, "LBrirekiHitData"))
+            numbers << line.left(4);
+        numbers.sort();
+        return numbers;
+    }
+    static void tick(QWidget& form, const char* box, const char* edit, const QString& typed)
+    {
+        press(form, box);
+        typeInto(form, edit, typed, false);
+    }
+};
+
+TEST_F(RirekiRoadTest, SearchCriteria)
+{
+    auto form = openForm();
+    clickLink(*form, "LrirekiKensaku");
+    EXPECT_EQ(controls(*form), kRirekiIdle);
+    for (const char* menu : {"N5", "N6", "N7"})
+        EXPECT_FALSE(action(*form, menu)->isEnabled()) << menu;
+
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0002", "0003"}));
+    tick(*form, "CBr04", "ErirekiSeitoId", "20190005");
+    EXPECT_TRUE(child<QLineEdit>(*form, "ErirekiSeitoId")->hasFocus());
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0003"}));
+    // A prefix of the pupil ID finds visits dated in the same year too.
+    tick(*form, "CBr04", "ErirekiSeitoId", "2019");
+    press(*form, "CBr04");
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0002", "0003"}));
+    press(*form, "Breset4");
+    EXPECT_FALSE(child<QCheckBox>(*form, "CBr04")->isChecked());
+    EXPECT_EQ(editText(*form, "ErirekiSeitoId"), "");
+
+    // The date range, from the calendar or typed.
+    press(*form, "CBr01");
+    EXPECT_TRUE(child<QLineEdit>(*form, "ErirekiStDate")->hasFocus());
+    form->MCdateClick(QDate(2019, 6, 5));
+    EXPECT_EQ(editText(*form, "ErirekiStDate"), "20190605");
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0002"}));
+    tick(*form, "CBr02", "ErirekiEdDate", "20190605");
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0002"}));
+    typeInto(*form, "ErirekiEdDate", "2019065", false);
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("終了年月日が不正です！（YYYYMMDD）")});
+    EXPECT_EQ(hitNumbers(*form), QStringList());
+    clickLink(*form, "LresetAll");
+    for (const char* box : {"CBr01", "CBr02", "CBr03", "CBr04", "CBr05", "CBr06", "CBr07", "CBr08"})
+        EXPECT_FALSE(child<QCheckBox>(*form, box)->isChecked()) << box;
+    EXPECT_EQ(editText(*form, "ErirekiStDate"), "");
+
+    // The weekday, the name and the staff.
+    press(*form, "CBr03");
+    child<QComboBox>(*form, "CBrirekiWeek")->setCurrentIndex(2);
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0003"}));
+    press(*form, "Breset3");
+    EXPECT_EQ(child<QComboBox>(*form, "CBrirekiWeek")->currentIndex(), -1);
+    press(*form, "CBr06");
+    child<QLineEdit>(*form, "ErirekiSeitoName")->setText(QStringLiteral("石井"));
+    tick(*form, "CBr08", "ErirekiTantousya", "sickbay");
+    press(*form, "BkensakuRireki");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0002"}));
+    clickLink(*form, "LselAll");
+    EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0002", "0003"}));
+
+    press(*form, "BrirekiKenCan");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    // The criteria stay; the hits are emptied when the mode is entered again.
+    clickLink(*form, "LrirekiKensaku");
+    EXPECT_TRUE(child<QCheckBox>(*form, "CBr06")->isChecked());
+    EXPECT_EQ(lines(*form, "LBrirekiHitData"), QStringList());
+}
+
+TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
+{
+    auto form = openForm();
+    clickLink(*form, "LrirekiKensaku");
+    clickLink(*form, "LselAll");
+    const QStringList hits = lines(*form, "LBrirekiHitData");
+    const auto rowOf = [&hits](const char* number) { return int(hits.indexOf(QRegularExpression(QString("^") + number + ",.*"))); };
+    const QStringList historyBefore = form->state().history;
+
+    clickLine(*form, "LBrirekiHitData", rowOf("0001"));
+    EXPECT_EQ(controls(*form), kRirekiEntry);
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+    EXPECT_EQ(text(*form, "Lname"), kYamada);
+    // A draft cannot be saved in rireki mode.
+    form->BBokClick(child<QPushButton>(*form, "Bkakikake"));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("履歴モードは、書きかけ登録を実行できません！")});
+    press(*form, "CBs03");
+    EXPECT_FALSE(visible(*form, "PinputErr")); // no check in rireki mode
+    typeInto(*form, "Eoutroom", "10:25", false);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString record = unscrambledLines(readBytes(RecordPath("2019", 1)));
+    EXPECT_TRUE(record.startsWith("0,0001,1///")) << record.toStdString();
+    EXPECT_TRUE(record.contains("///10,625///")) << record.toStdString();
+    EXPECT_TRUE(record.contains("///24,101000000000000///")) << record.toStdString();
+    EXPECT_EQ(form->state().history, historyBefore);
+    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 4)));
+    EXPECT_EQ(controls(*form), kRirekiIdle);
+    EXPECT_EQ(lines(*form, "LBrirekiHitData"), hits);
+
+    // A protected record asks for its PIN.
+    clickLine(*form, "LBrirekiHitData", rowOf("0002"));
+    EXPECT_TRUE(visible(*form, "PrirekiPass"));
+    typeInto(*form, "ErirekiPass", "");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("パスワードが違います！")});
+    typeInto(*form, "ErirekiPass", "1234");
+    EXPECT_EQ(controls(*form), kRirekiEntry);
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    press(*form, "BBcan");
+    EXPECT_EQ(controls(*form), kRirekiIdle);
+
+    // A hit whose record is gone.
+    ASSERT_TRUE(QFile::remove(host(RecordPath("2019", 3))));
+    clickLine(*form, "LBrirekiHitData", rowOf("0003"));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("選択した記録のファイルが見つかりません！")});
+    EXPECT_EQ(controls(*form), kRirekiIdle);
+}
+
+// ---------------------------------------------------------------- many terminals, the date
+
+TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
+{
+    auto form = openForm();
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+    writeBytes(RecordPath("2019", 1), "other terminal");
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(readBytes(RecordPath("2019", 1)), QByteArray("other terminal"));
+    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 2))).startsWith("0,0002,1///"));
+    EXPECT_TRUE(UnscrambleText(form->state().history.value(0)).startsWith("0002,"));
+    EXPECT_EQ(text(*form, "Lpage"), "0003");
+}
+
+TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    writeBytes(RirekiPath("2019") + ".lock", "held");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    // The record is written under the number shown; the entry is still open.
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+    EXPECT_TRUE(plat::fileExists(RecordPath("2019", 1)));
+    EXPECT_EQ(controls(*form), kNormalEntry);
+    EXPECT_EQ(editText(*form, "Eid"), "20190005");
+    EXPECT_TRUE(form->state().history.isEmpty());
+
+    ASSERT_TRUE(QFile::remove(host(RirekiPath("2019") + ".lock")));
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(plat::listFiles(RecordFolder("2019")), QStringList{"2019_0001"});
+    QStringList history;
+    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,"));
+    EXPECT_EQ(controls(*form), kNormalIdle);
+}
+
+TEST_F(EntryRoadTest, TheDateFollowsTheClockAtEachReset)
+{
+    auto form = openForm();
+    setNow(2019, 6, 7, 9, 0);
+    form->ResetEntryForm();
+    EXPECT_EQ(text(*form, "Ltoday"), "20190607");
+    EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/07(金)"));
+    accept(*form, "10105");
+    EXPECT_EQ(text(*form, "LmemoDATE"), "20190607");
+    EXPECT_EQ(tagOf(*form, "LmemoDATE"), 68);
+    EXPECT_EQ(tagOf(*form, "LmemoWEEK"), 5);
+
+    setNow(2020, 4, 1, 9, 0);
+    form->ResetEntryForm();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("年度が変わりました！\nこのメニューを終了して、起動し直して下さい。")});
+    EXPECT_EQ(text(*form, "Ltnendo"), "2019");
+    EXPECT_EQ(text(*form, "Ltoday"), "20190607");
+}
