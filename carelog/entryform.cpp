@@ -170,6 +170,14 @@ void TMainForm::RecordToForm(const QStringList& recordLines)
 {
     VisitEntry e = tab_.read();
     carelog::RecordToForm(recordLines, state_.zigen, state_.today.schoolYear, e);
+    // The record keeps the pupil's place as the roster key only.
+    if (e.grade.isEmpty() && e.cls.isEmpty() && e.seat.isEmpty()) {
+        SeitoLookup place;
+        CutRosterKey(e.gcn, place);
+        e.grade = *place.grade;
+        e.cls = *place.cls;
+        e.seat = *place.seat;
+    }
     tab_.show(e);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QVariant>
 #include <QWidget>
@@ -82,6 +83,18 @@ private:
 void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handler)
 {
     object->installEventFilter(new EventFilter(object, type, std::move(handler)));
+}
+
+void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> handler)
+{
+    QObject::connect(list, &QListWidget::itemClicked, list,
+                     [handler](QListWidgetItem* item) { plat::guarded([&] { handler(item); }); });
+    onKeyPress(list, [list, handler](int key) {
+        if (key != kEnterKey)
+            return false;
+        handler(list->currentItem());
+        return true;
+    });
 }
 
 void setTag(QObject* control, int32_t value)

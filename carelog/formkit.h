@@ -10,6 +10,8 @@
 #include <functional>
 
 class QEvent;
+class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 namespace carelog {
@@ -42,6 +44,10 @@ void onKeyPress(QWidget* widget, std::function<bool(int key)> handler);
 // the object sees it; the event is swallowed when the handler returns true.
 // A platform error in the handler ends it with the default error message.
 void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handler);
+
+// Calls `handler` with the item of `list` that the nurse chooses: by a click
+// on it, or by Enter on the current item.
+void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> handler);
 
 // A label that reacts to a click of the left mouse button (the forms' link
 // labels such as "作業を中止する").

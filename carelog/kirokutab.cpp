@@ -2,6 +2,8 @@
 
 #include "formkit.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -84,6 +86,20 @@ QFont scaled(QFont font, double factor, bool bold)
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(bold);
     return font;
+}
+
+// A boxed panel that lies over the entry form, with its title on top; the
+// caller adds the rest to the returned layout.
+QVBoxLayout* overlayPanel(QFrame*& frame, const char* name, QWidget* parent, const QString& title)
+{
+    frame = panel(name, parent);
+    frame->setAutoFillBackground(true);
+    frame->setFrameShape(QFrame::Box);
+    auto* box = new QVBoxLayout(frame);
+    auto* heading = text(title, frame);
+    heading->setFont(scaled(heading->font(), 1.1, true));
+    box->addWidget(heading);
+    return box;
 }
 
 QString boxName(const char* prefix, std::size_t index)
@@ -449,13 +465,7 @@ QWidget* KirokuTab::buildPkiroku()
 
 void KirokuTab::buildPinputErr()
 {
-    PinputErr = panel("PinputErr", page);
-    PinputErr->setAutoFillBackground(true);
-    PinputErr->setFrameShape(QFrame::Box);
-    auto* box = new QVBoxLayout(PinputErr);
-    auto* title = text(QStringLiteral("入力値検査結果の問題点"), PinputErr);
-    title->setFont(scaled(title->font(), 1.1, true));
-    box->addWidget(title);
+    QVBoxLayout* box = overlayPanel(PinputErr, "PinputErr", page, QStringLiteral("入力値検査結果の問題点"));
     LerrCount = named(redLabel(QString(), PinputErr), "LerrCount");
     box->addWidget(LerrCount);
     auto* note = text(QStringLiteral("問題点がある場合は、このパネルを入力の妨げにならない場所に移動させ、"
@@ -480,13 +490,7 @@ void KirokuTab::buildPinputErr()
 
 void KirokuTab::buildPkakikake()
 {
-    Pkakikake = panel("Pkakikake", page);
-    Pkakikake->setAutoFillBackground(true);
-    Pkakikake->setFrameShape(QFrame::Box);
-    auto* box = new QVBoxLayout(Pkakikake);
-    auto* title = text(QStringLiteral("書きかけの書類一覧"), Pkakikake);
-    title->setFont(scaled(title->font(), 1.1, true));
-    box->addWidget(title);
+    QVBoxLayout* box = overlayPanel(Pkakikake, "Pkakikake", page, QStringLiteral("書きかけの書類一覧"));
     LBkakikake = named(new QListWidget(Pkakikake), "LBkakikake");
     box->addWidget(LBkakikake, 1);
     LclosePkakikake = named(new ClickLabel(QStringLiteral("このパネルを閉じる"), Pkakikake), "LclosePkakikake");
@@ -497,13 +501,7 @@ void KirokuTab::buildPkakikake()
 
 void KirokuTab::buildPsiteibi()
 {
-    Psiteibi = panel("Psiteibi", page);
-    Psiteibi->setAutoFillBackground(true);
-    Psiteibi->setFrameShape(QFrame::Box);
-    auto* box = new QVBoxLayout(Psiteibi);
-    auto* note = text(QStringLiteral("入力する日を指定して下さい。"), Psiteibi);
-    note->setFont(scaled(note->font(), 1.1, true));
-    box->addWidget(note);
+    QVBoxLayout* box = overlayPanel(Psiteibi, "Psiteibi", page, QStringLiteral("入力する日を指定して下さい。"));
     MCsiteibi = named(new QCalendarWidget(Psiteibi), "MCsiteibi");
     MCsiteibi->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     box->addWidget(MCsiteibi, 1);
@@ -526,7 +524,15 @@ void KirokuTab::buildPsiteibi()
 
 void KirokuTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
 {
-    panelWidget->move(below->mapTo(page, QPoint(dx, dy)));
+    // At its place over `below`, kept whole inside the page.
+    constexpr int margin = 6;
+    const int room = std::max(page->width() - 2 * margin, 100);
+    if (panelWidget->width() > room)
+        panelWidget->resize(room, panelWidget->height());
+    QPoint at = below->mapTo(page, QPoint(dx, dy));
+    at.setX(std::max(margin, std::min(at.x(), page->width() - panelWidget->width() - margin)));
+    at.setY(std::max(margin, std::min(at.y(), page->height() - panelWidget->height() - margin)));
+    panelWidget->move(at);
     panelWidget->raise();
 }
 

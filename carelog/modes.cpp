@@ -28,14 +28,7 @@ namespace carelog {
 
 void TMainForm::connectModes()
 {
-    connect(tab_.LBkakikake, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { plat::guarded([this, item] { LBkakikakeClick(item); }); });
-    onKeyPress(tab_.LBkakikake, [this](int key) {
-        if (key != kEnterKey)
-            return false;
-        LBkakikakeClick(tab_.LBkakikake->currentItem());
-        return true;
-    });
+    onItemChosen(tab_.LBkakikake, [this](QListWidgetItem* item) { LBkakikakeClick(item); });
     connect(tab_.BBsiteibi, &QPushButton::clicked, this, guardedSlot([this] { BBsiteibiClick(); }));
     connect(tab_.MCsiteibi, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { plat::guarded([this, date] { MCsiteibiClick(date); }); });
@@ -86,8 +79,10 @@ void TMainForm::applyMode()
 void TMainForm::returnToIdle()
 {
     ResetEntryForm();
-    if (state_.mode.rireki)
+    if (state_.mode.rireki) {
+        rireki_.LBrirekiHitData->setFocus();
         return;
+    }
     state_.mode.siteibi = false;
     applyMode();
     tab_.Eid->setFocus();

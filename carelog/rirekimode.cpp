@@ -46,14 +46,7 @@ void TMainForm::connectRireki()
     });
     connect(r.MCdate, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { plat::guarded([this, date] { MCdateClick(date); }); });
-    connect(r.LBrirekiHitData, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { plat::guarded([this, item] { LBrirekiHitDataClick(item); }); });
-    onKeyPress(r.LBrirekiHitData, [this](int key) {
-        if (key != kEnterKey)
-            return false;
-        LBrirekiHitDataClick(rireki_.LBrirekiHitData->currentItem());
-        return true;
-    });
+    onItemChosen(r.LBrirekiHitData, [this](QListWidgetItem* item) { LBrirekiHitDataClick(item); });
     // The search panel covers the entry form below the mode line, also when
     // the window changes its size.
     onEvent(tab_.page, QEvent::Resize, [this](QEvent*) {

@@ -684,6 +684,7 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     EXPECT_EQ(controls(*form), kRirekiEntry);
     EXPECT_EQ(text(*form, "Lpage"), "0001");
     EXPECT_EQ(text(*form, "Lname"), kYamada);
+    EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn"), "10105");
     // A draft cannot be saved in rireki mode.
     form->BBokClick(child<QPushButton>(*form, "Bkakikake"));
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("履歴モードは、書きかけ登録を実行できません！")});
@@ -700,6 +701,7 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     EXPECT_FALSE(plat::fileExists(RecordPath("2019", 4)));
     EXPECT_EQ(controls(*form), kRirekiIdle);
     EXPECT_EQ(lines(*form, "LBrirekiHitData"), hits);
+    EXPECT_TRUE(child<QListWidget>(*form, "LBrirekiHitData")->hasFocus());
 
     // A protected record asks for its PIN.
     clickLine(*form, "LBrirekiHitData", rowOf("0002"));
