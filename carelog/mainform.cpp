@@ -408,6 +408,9 @@ void TMainForm::N7Click()
         tab_.Pkakikake->hide();
         return;
     }
+    // The list as it stands now, with the drafts of the other terminals.
+    if (LoadKakikake(state_.drafts) >= 0)
+        showDrafts();
     tab_.placeOver(tab_.Pkakikake, tab_.Pkiroku);
     tab_.Pkakikake->show();
 }

@@ -6,6 +6,7 @@
 #include "formkit.h"
 #include "messages.h"
 #include "record.h"
+#include "rireki.h"
 #include "rirekisearch.h"
 #include "visitinput.h"
 
@@ -73,6 +74,8 @@ void TMainForm::LrirekiKensakuClick()
     rireki_.PrirekiPass->hide();
     pending_.reset();
     rireki_.LBrirekiHitData->clear();
+    // The search sees the visits that the other terminals registered too.
+    LoadRireki(state_.today.schoolYearText, state_.history);
     state_.mode.rireki = true;
     applyMode();
 }

@@ -736,6 +736,24 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
     EXPECT_EQ(text(*form, "Lpage"), "0003");
 }
 
+TEST_F(EntryRoadTest, TheSearchAndTheDraftPanelSeeOtherTerminalsWork)
+{
+    auto form = openForm();
+    // Another terminal registers a visit and saves a draft.
+    const VisitEntry other = storedVisit("20190006", "20190606", 67, 4);
+    QStringList history;
+    ASSERT_EQ(AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(other, 7))), SharedUpdate::Done);
+    tavor::LineList drafts;
+    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& lines) { PutKakikakeLine(lines, BuildKakikakeLine(other, 8)); }),
+              SharedUpdate::Done);
+    action(*form, "N7")->trigger();
+    EXPECT_EQ(lines(*form, "LBkakikake"), QStringList{BuildKakikakeLine(other, 8)});
+    clickLink(*form, "LclosePkakikake");
+    clickLink(*form, "LrirekiKensaku");
+    clickLink(*form, "LselAll");
+    EXPECT_EQ(lines(*form, "LBrirekiHitData"), QStringList{BuildRirekiLine(other, 7)});
+}
+
 TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
 {
     auto form = openForm();
