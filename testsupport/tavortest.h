@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/dialogs.h"
+#include "testsupport/printers.h"
 #include "platform/process.h"
 
 class TavorTest : public ::testing::Test {

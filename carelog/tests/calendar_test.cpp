@@ -1,6 +1,6 @@
 #include "carelog/calendar.h"
 #include "carelog/timeconv.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 
 #include "platform/files.h"
 #include "formfixture.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -5,7 +5,7 @@
 #include "carelog/mainform.h"
 
 #include "common/schoolsettings.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "platform/app.h"
 #include "platform/files.h"
 #include "formfixture.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "carelog/zigen.h"
 
 #include "common/linefile.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
 
 using namespace carelog;

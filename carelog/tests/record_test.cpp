@@ -1,7 +1,7 @@
 #include "carelog/record.h"
 
 #include "common/linefile.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <gtest/gtest.h>
 

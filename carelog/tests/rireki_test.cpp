@@ -4,7 +4,7 @@
 
 #include "common/linefile.h"
 #include "platform/files.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "carelog/record.h"
 #include "carelog/visitinput.h"
 
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "testsupport/tavortest.h"
-#include "printers.h"
+#include "testsupport/printers.h"
 
 #include <QDir>
 #include <QFile>
