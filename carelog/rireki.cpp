@@ -87,14 +87,6 @@ void SaveRireki(const QString& schoolYear, const QStringList& history)
     plat::writeFileAtomic(RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
 }
 
-void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e,
-                        int number)
-{
-    const QStringList added = AddRirekiLine(history, e, number);
-    SaveRireki(schoolYear, added);
-    history = added;
-}
-
 int CountVisits(const QStringList& history, const QString& pupilId)
 {
     if (pupilId.isEmpty())

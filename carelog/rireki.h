@@ -26,10 +26,6 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
 int LoadRireki(const QString& schoolYear, QStringList& history);
 // Rewrites the whole history file (UTF-16LE with mark) from `history`.
 void SaveRireki(const QString& schoolYear, const QStringList& history);
-// Adds a visit's history line: the file is written first, and only then does
-// `history` take the new line; a failed write (PlatformError) leaves both.
-void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e,
-                        int number);
 
 // The visits of a pupil: history lines whose pupil-ID field (field 8) is
 // exactly `pupilId`. 0 for an empty ID.

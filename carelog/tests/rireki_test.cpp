@@ -1,6 +1,7 @@
 #include "carelog/datapaths.h"
 #include "carelog/record.h"
 #include "carelog/rireki.h"
+#include "carelog/visitstore.h"
 
 #include "common/linefile.h"
 #include "platform/files.h"
@@ -81,6 +82,15 @@ TEST(Rireki, ListStaysSorted)
     EXPECT_EQ(history, QStringList({"a", "a", "b", "c"}));
 }
 
+namespace {
+// Registers a visit's history line as the entry form does.
+void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e, int number)
+{
+    ASSERT_EQ(AddRirekiLineShared(schoolYear, history, ScrambleText(BuildRirekiLine(e, number))),
+              SharedUpdate::Done);
+}
+} // namespace
+
 TEST_F(RirekiTest, HistoryFileAsBytes)
 {
     makeDataTree();
@@ -113,7 +123,8 @@ TEST_F(RirekiTest, FailedHistoryWriteChangesNothing)
     // The history file's place is taken by a folder: the write fails.
     ASSERT_TRUE(QFile::remove(host(RirekiPath("2019"))));
     ASSERT_TRUE(QDir().mkdir(host(RirekiPath("2019"))));
-    EXPECT_THROW(RegisterRirekiLine("2019", history, visit("20190006"), 2), plat::PlatformError);
+    EXPECT_THROW(AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(visit("20190006"), 2))),
+                 plat::PlatformError);
     EXPECT_EQ(history.size(), 1);
     EXPECT_EQ(CountVisits(history, "20190006"), 0);
     ASSERT_TRUE(QDir().rmdir(host(RirekiPath("2019"))));
