@@ -15,7 +15,7 @@ TEnvDialog::TEnvDialog(ZigenTable& zigen, const QString& zigenKousei, QWidget* p
     setWindowTitle(QStringLiteral("設定"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("◇時限の設定："), this));
-    Lzigeninfo = named(new QLabel(this), "Lzigeninfo");
+    Lzigeninfo = Named(new QLabel(this), "Lzigeninfo");
     layout->addWidget(Lzigeninfo);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

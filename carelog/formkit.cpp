@@ -112,20 +112,6 @@ void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
     widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));
 }
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("QLabel { color: blue; text-decoration: underline; }"
-                                 "QLabel:disabled { color: gray; }"));
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && isEnabled() && onClick && rect().contains(event->pos()))
-        plat::guarded(onClick);
-}
-
 QLabel* redLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);

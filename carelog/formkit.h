@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers of carelog's forms: naming controls, the integer value that a
 // control carries beside its text (its Tag), key presses as character codes,
-// clickable link labels.
+// the shared naming and link labels.
+#include "common/formparts.h"
+#include "common/linklabel.h"
 #include "platform/app.h"
 
 #include <QLabel>
@@ -16,17 +18,9 @@ class QWidget;
 
 namespace carelog {
 
-// Names a control after the form's own name for it, with its hint.
-template <typename W>
-W* named(W* widget, const char* name, const QString& hint = {})
-{
-    widget->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty()) {
-        widget->setStatusTip(hint);
-        widget->setToolTip(hint);
-    }
-    return widget;
-}
+using tavor::Named;
+using tavor::LinkLabel;
+using plat::guardedSlot;
 
 // The integer a control carries beside its text.
 void setTag(QObject* control, int32_t value);
@@ -49,26 +43,7 @@ void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handl
 // on it, or by Enter on the current item.
 void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> handler);
 
-// A label that reacts to a click of the left mouse button (the forms' link
-// labels such as "作業を中止する").
-class ClickLabel : public QLabel {
-public:
-    ClickLabel(const QString& text, QWidget* parent);
-    std::function<void()> onClick;
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 // A label in red (the "エンター" marks and the notes).
 QLabel* redLabel(const QString& text, QWidget* parent);
-
-// A slot that runs a handler; a platform error ends it with the default
-// error message.
-template <typename F>
-auto guardedSlot(F handler)
-{
-    return [handler] { plat::guarded(handler); };
-}
 
 } // namespace carelog

@@ -33,7 +33,7 @@ const QString kEidHint = QStringLiteral(
 
 QFrame* panel(const char* name, QWidget* parent)
 {
-    auto* frame = named(new QFrame(parent), name);
+    auto* frame = Named(new QFrame(parent), name);
     frame->setFrameShape(QFrame::StyledPanel);
     return frame;
 }
@@ -45,7 +45,7 @@ QLabel* text(const QString& caption, QWidget* parent)
 
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
-    auto* label = named(new QLabel(parent), name);
+    auto* label = Named(new QLabel(parent), name);
     label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
     if (minWidth > 0)
         label->setMinimumWidth(minWidth);
@@ -54,7 +54,7 @@ QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 
 QLineEdit* edit(const char* name, QWidget* parent, int width, bool imeOff = true)
 {
-    auto* e = named(new QLineEdit(parent), name);
+    auto* e = Named(new QLineEdit(parent), name);
     e->setFixedWidth(width);
     if (imeOff)
         e->setAttribute(Qt::WA_InputMethodEnabled, false);
@@ -63,7 +63,7 @@ QLineEdit* edit(const char* name, QWidget* parent, int width, bool imeOff = true
 
 QPushButton* button(const QString& caption, const char* name, QWidget* parent, const QString& hint = {})
 {
-    auto* b = named(new QPushButton(caption, parent), name, hint);
+    auto* b = Named(new QPushButton(caption, parent), name, hint);
     b->setAutoDefault(false);
     return b;
 }
@@ -78,7 +78,7 @@ QPushButton* smallButton(const QString& caption, const char* name, QWidget* pare
 
 QCheckBox* check(const QString& caption, const char* name, QWidget* parent)
 {
-    return named(new QCheckBox(caption, parent), name);
+    return Named(new QCheckBox(caption, parent), name);
 }
 
 QFont scaled(QFont font, double factor, bool bold)
@@ -129,9 +129,9 @@ void KirokuTab::build(QWidget* tabPage)
     grid->setRowStretch(4, 1);
 
     // Values of the visit that the form does not show.
-    LmemoID = named(new QLabel(page), "LmemoID");
-    LmemoDATE = named(new QLabel(page), "LmemoDATE");
-    LmemoWEEK = named(new QLabel(page), "LmemoWEEK");
+    LmemoID = Named(new QLabel(page), "LmemoID");
+    LmemoDATE = Named(new QLabel(page), "LmemoDATE");
+    LmemoWEEK = Named(new QLabel(page), "LmemoWEEK");
     for (QLabel* hidden : {LmemoID, LmemoDATE, LmemoWEEK})
         hidden->hide();
 
@@ -171,7 +171,7 @@ QWidget* KirokuTab::buildHeader()
         label->setFont(big);
         row->addWidget(label);
     }
-    Ltoday = named(new QLabel(Pcal), "Ltoday");
+    Ltoday = Named(new QLabel(Pcal), "Ltoday");
     Ltoday->hide();
     row->addStretch(1);
 
@@ -188,7 +188,7 @@ QWidget* KirokuTab::buildHeader()
     Lgen = value("Lgen", Pcal, 90);
     Lgen->setFont(big);
     row->addWidget(Lgen);
-    IMGtimer = named(new QLabel(Pcal), "IMGtimer",
+    IMGtimer = Named(new QLabel(Pcal), "IMGtimer",
                      QStringLiteral("現在時刻と時限を取得するタイマーが動いている時に表示されます。"));
     IMGtimer->setPixmap(Pcal->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
     row->addWidget(IMGtimer);
@@ -200,7 +200,7 @@ QWidget* KirokuTab::buildModeLine()
     Prireki = panel("Prireki", page);
     auto* row = new QHBoxLayout(Prireki);
     row->setContentsMargins(6, 2, 6, 2);
-    LdousaMode = named(new QLabel(QStringLiteral("通常モードで実行中"), Prireki), "LdousaMode");
+    LdousaMode = Named(new QLabel(QStringLiteral("通常モードで実行中"), Prireki), "LdousaMode");
     LdousaMode->setStyleSheet(QStringLiteral("QLabel { color: white; background: green; padding: 2px 8px; }"));
     row->addWidget(LdousaMode);
     row->addSpacing(16);
@@ -214,7 +214,7 @@ QWidget* KirokuTab::buildModeLine()
     BBsiteibi->setIcon(Prireki->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     row->addWidget(BBsiteibi);
     row->addSpacing(16);
-    LrirekiKensaku = named(new ClickLabel(QStringLiteral("履歴検索モードに変更"), Prireki), "LrirekiKensaku");
+    LrirekiKensaku = Named(new LinkLabel(QStringLiteral("履歴検索モードに変更"), Prireki), "LrirekiKensaku");
     row->addWidget(LrirekiKensaku);
     return Prireki;
 }
@@ -225,7 +225,7 @@ QWidget* KirokuTab::buildPid()
     auto* grid = new QGridLayout(Pid);
     grid->addWidget(text(QStringLiteral("生徒の 年組席番号 または 学籍番号 を入力して下さい。"), Pid), 0, 0, 1, 10);
     Eid = edit("Eid", Pid, 120);
-    named(Eid, "Eid", kEidHint);
+    Named(Eid, "Eid", kEidHint);
     Eid->setFont(scaled(Eid->font(), 1.3, true));
     grid->addWidget(Eid, 1, 0);
     grid->addWidget(redLabel(QStringLiteral("エンター"), Pid), 1, 1);
@@ -243,7 +243,7 @@ QWidget* KirokuTab::buildPid()
     Lname->setFont(scaled(Lname->font(), 1.3, true));
     grid->addWidget(Lname, 1, column, 1, 2);
     grid->addWidget(text(QStringLiteral("担任："), Pid), 2, 0, Qt::AlignRight);
-    CBtannin = named(new QComboBox(Pid), "CBtannin");
+    CBtannin = Named(new QComboBox(Pid), "CBtannin");
     CBtannin->setEditable(true);
     CBtannin->setInsertPolicy(QComboBox::NoInsert);
     CBtannin->setMinimumWidth(220);
@@ -297,7 +297,7 @@ QWidget* KirokuTab::buildPsyoken()
                                QStringLiteral("吐き気がする")};
     auto* naikaGrid = new QGridLayout;
     for (std::size_t i = 0; i < CB.size(); ++i) {
-        CB[i] = named(new QCheckBox(naika[i], Psyoken), "");
+        CB[i] = Named(new QCheckBox(naika[i], Psyoken), "");
         CB[i]->setObjectName(boxName("CB", i));
     }
     const int order[13] = {0, 1, 2, 3, 4, 12, 5, 6, 7, 8, 9, 10, 11};
@@ -352,7 +352,7 @@ QWidget* KirokuTab::buildPsyoken()
     placeGroup = new QButtonGroup(Psyoken);
     auto* placeRow = new QHBoxLayout;
     for (std::size_t i = 0; i < RB.size(); ++i) {
-        RB[i] = named(new QRadioButton(places[i], Psyoken), "");
+        RB[i] = Named(new QRadioButton(places[i], Psyoken), "");
         RB[i]->setObjectName(boxName("RB", i));
         placeGroup->addButton(RB[i], int(i) + 1);
         placeRow->addWidget(RB[i]);
@@ -374,7 +374,7 @@ QWidget* KirokuTab::buildPsyoken()
 
     // Findings.
     grid->addWidget(text(QStringLiteral("所見："), Psyoken), ++r, 0, Qt::AlignTop);
-    Msyoken = named(new QPlainTextEdit(Psyoken), "Msyoken");
+    Msyoken = Named(new QPlainTextEdit(Psyoken), "Msyoken");
     Msyoken->setMinimumHeight(60);
     grid->addWidget(Msyoken, r, 1, 1, 3);
     BresetSyoken = smallButton(QStringLiteral("ﾘｾｯﾄ"), "BresetSyoken", Psyoken);
@@ -438,7 +438,7 @@ QWidget* KirokuTab::buildPkiroku()
     grid->addWidget(text(QStringLiteral("担当者："), Pkiroku), 2, 0);
     Ltantousya = value("Ltantousya", Pkiroku);
     grid->addWidget(Ltantousya, 2, 1);
-    SPsecu = named(new QToolButton(Pkiroku), "SPsecu");
+    SPsecu = Named(new QToolButton(Pkiroku), "SPsecu");
     SPsecu->setIcon(Pkiroku->style()->standardIcon(QStyle::SP_MessageBoxWarning));
     SPsecu->setAutoRaise(true);
     grid->addWidget(SPsecu, 0, 2, Qt::AlignRight);
@@ -466,14 +466,14 @@ QWidget* KirokuTab::buildPkiroku()
 void KirokuTab::buildPinputErr()
 {
     QVBoxLayout* box = overlayPanel(PinputErr, "PinputErr", page, QStringLiteral("入力値検査結果の問題点"));
-    LerrCount = named(redLabel(QString(), PinputErr), "LerrCount");
+    LerrCount = Named(redLabel(QString(), PinputErr), "LerrCount");
     box->addWidget(LerrCount);
     auto* note = text(QStringLiteral("問題点がある場合は、このパネルを入力の妨げにならない場所に移動させ、"
                                      "再入力して下さい。"),
                       PinputErr);
     note->setWordWrap(true);
     box->addWidget(note);
-    LBerrInputLog = named(new QListWidget(PinputErr), "LBerrInputLog");
+    LBerrInputLog = Named(new QListWidget(PinputErr), "LBerrInputLog");
     box->addWidget(LBerrInputLog, 1);
     auto* row = new QHBoxLayout;
     Bsaikakunin = button(QStringLiteral("再検査"), "Bsaikakunin", PinputErr,
@@ -491,9 +491,9 @@ void KirokuTab::buildPinputErr()
 void KirokuTab::buildPkakikake()
 {
     QVBoxLayout* box = overlayPanel(Pkakikake, "Pkakikake", page, QStringLiteral("書きかけの書類一覧"));
-    LBkakikake = named(new QListWidget(Pkakikake), "LBkakikake");
+    LBkakikake = Named(new QListWidget(Pkakikake), "LBkakikake");
     box->addWidget(LBkakikake, 1);
-    LclosePkakikake = named(new ClickLabel(QStringLiteral("このパネルを閉じる"), Pkakikake), "LclosePkakikake");
+    LclosePkakikake = Named(new LinkLabel(QStringLiteral("このパネルを閉じる"), Pkakikake), "LclosePkakikake");
     box->addWidget(LclosePkakikake, 0, Qt::AlignRight);
     Pkakikake->resize(420, 300);
     Pkakikake->hide();
@@ -502,7 +502,7 @@ void KirokuTab::buildPkakikake()
 void KirokuTab::buildPsiteibi()
 {
     QVBoxLayout* box = overlayPanel(Psiteibi, "Psiteibi", page, QStringLiteral("入力する日を指定して下さい。"));
-    MCsiteibi = named(new QCalendarWidget(Psiteibi), "MCsiteibi");
+    MCsiteibi = Named(new QCalendarWidget(Psiteibi), "MCsiteibi");
     MCsiteibi->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     box->addWidget(MCsiteibi, 1);
     auto* row = new QHBoxLayout;
@@ -515,7 +515,7 @@ void KirokuTab::buildPsiteibi()
     BstartSiteibi = button(QStringLiteral("入力開始"), "BstartSiteibi", Psiteibi);
     buttons->addWidget(BstartSiteibi);
     buttons->addStretch(1);
-    Label56 = named(new ClickLabel(QStringLiteral("入力を中止"), Psiteibi), "Label56");
+    Label56 = Named(new LinkLabel(QStringLiteral("入力を中止"), Psiteibi), "Label56");
     buttons->addWidget(Label56);
     box->addLayout(buttons);
     Psiteibi->resize(Psiteibi->sizeHint().expandedTo(QSize(360, 300)));

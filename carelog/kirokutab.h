@@ -21,9 +21,11 @@ class QRadioButton;
 class QToolButton;
 class QWidget;
 
-namespace carelog {
+namespace tavor {
+class LinkLabel;
+}
 
-class ClickLabel;
+namespace carelog {
 
 struct KirokuTab {
     // Builds every control on `page`.
@@ -50,7 +52,7 @@ struct KirokuTab {
     QLabel* LdousaMode = nullptr;
     QLabel* LrirekiDate = nullptr;
     QPushButton* BBsiteibi = nullptr;    // "指定日の入力"
-    ClickLabel* LrirekiKensaku = nullptr; // "履歴検索モードに変更"
+    tavor::LinkLabel* LrirekiKensaku = nullptr; // "履歴検索モードに変更"
 
     // Pupil (Pid).
     QFrame* Pid = nullptr;
@@ -107,14 +109,14 @@ struct KirokuTab {
     // The draft panel, lying over the right-hand column.
     QFrame* Pkakikake = nullptr;
     QListWidget* LBkakikake = nullptr;
-    ClickLabel* LclosePkakikake = nullptr;
+    tavor::LinkLabel* LclosePkakikake = nullptr;
 
     // The designated-date panel.
     QFrame* Psiteibi = nullptr;
     QCalendarWidget* MCsiteibi = nullptr;
     QLineEdit* Esiteibi = nullptr;
     QPushButton* BstartSiteibi = nullptr;
-    ClickLabel* Label56 = nullptr; // "入力を中止"
+    tavor::LinkLabel* Label56 = nullptr; // "入力を中止"
 
 private:
     QWidget* buildHeader();

@@ -94,7 +94,7 @@ void TMainForm::buildWindow()
     setCentralWidget(central);
     auto* layout = new QVBoxLayout(central);
 
-    PCbase = named(new QTabWidget(central), "PCbase");
+    PCbase = Named(new QTabWidget(central), "PCbase");
     auto* kiroku = new QWidget(PCbase);
     kiroku->setObjectName(QStringLiteral("TSriyou"));
     tab_.build(kiroku);
@@ -110,7 +110,7 @@ void TMainForm::buildWindow()
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
-    BBclose = named(new QPushButton(QStringLiteral("作業終了"), central), "BBclose");
+    BBclose = Named(new QPushButton(QStringLiteral("作業終了"), central), "BBclose");
     BBclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     BBclose->setAutoDefault(false);
     connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
@@ -118,13 +118,13 @@ void TMainForm::buildWindow()
     layout->addLayout(bottom);
 
     // Hidden labels filled by the start-up.
-    Lsyspath = named(new QLabel(central), "Lsyspath");
-    Lschool = named(new QLabel(central), "Lschool");
-    Lgakunen = named(new QLabel(central), "Lgakunen");
-    Lkurasu = named(new QLabel(central), "Lkurasu");
-    Lgakki = named(new QLabel(central), "Lgakki");
-    Lzigenkousei = named(new QLabel(central), "Lzigenkousei");
-    Lbikou = named(new QLabel(central), "Lbikou");
+    Lsyspath = Named(new QLabel(central), "Lsyspath");
+    Lschool = Named(new QLabel(central), "Lschool");
+    Lgakunen = Named(new QLabel(central), "Lgakunen");
+    Lkurasu = Named(new QLabel(central), "Lkurasu");
+    Lgakki = Named(new QLabel(central), "Lgakki");
+    Lzigenkousei = Named(new QLabel(central), "Lzigenkousei");
+    Lbikou = Named(new QLabel(central), "Lbikou");
     for (QLabel* hidden : {Lsyspath, Lschool, Lgakunen, Lkurasu, Lgakki, Lzigenkousei, Lbikou})
         hidden->hide();
 
@@ -145,7 +145,7 @@ void TMainForm::buildWindow()
     connect(tab_.Boutroom, &QPushButton::clicked, this, guardedSlot([this] { BoutroomClick(); }));
     connect(tab_.Bclin, &QPushButton::clicked, this, guardedSlot([this] { BclinClick(); }));
     connect(tab_.Bclout, &QPushButton::clicked, this, guardedSlot([this] { BcloutClick(); }));
-    tab_.LclosePkakikake->onClick = [this] { LclosePkakikakeClick(); };
+    connect(tab_.LclosePkakikake, &LinkLabel::clicked, this, guardedSlot([this] { LclosePkakikakeClick(); }));
     connectEntry();
     connectModes();
     connectRireki();
@@ -180,7 +180,7 @@ void TMainForm::buildMenus()
 
 QFrame* TMainForm::buildLoginPanel(QWidget* parent)
 {
-    auto* panel = named(new QFrame(parent), "Pninsyou");
+    auto* panel = Named(new QFrame(parent), "Pninsyou");
     panel->setFrameShape(QFrame::Box);
     panel->setLineWidth(2);
     panel->setAutoFillBackground(true);
@@ -195,23 +195,23 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
     grid->addWidget(new QLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
                     1, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
-    Eusername = named(new QLineEdit(panel), "Eusername");
+    Eusername = Named(new QLineEdit(panel), "Eusername");
     Eusername->setAttribute(Qt::WA_InputMethodEnabled, false);
     grid->addWidget(Eusername, 2, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 2, 2);
     grid->addWidget(new QLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
-    Epassword = named(new QLineEdit(panel), "Epassword");
+    Epassword = Named(new QLineEdit(panel), "Epassword");
     Epassword->setAttribute(Qt::WA_InputMethodEnabled, false);
     grid->addWidget(Epassword, 3, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 3, 2);
-    LcanLogin = named(new ClickLabel(QStringLiteral("作業を中止する"), panel), "LcanLogin");
+    LcanLogin = Named(new LinkLabel(QStringLiteral("作業を中止する"), panel), "LcanLogin");
     grid->addWidget(LcanLogin, 4, 0, 1, 3, Qt::AlignRight);
     panel->adjustSize();
     panel->raise();
 
     onKeyPress(Eusername, [this](int key) { return EusernameKeyPress(key); });
     onKeyPress(Epassword, [this](int key) { return EpasswordKeyPress(key); });
-    LcanLogin->onClick = [this] { LcanLoginClick(); };
+    connect(LcanLogin, &LinkLabel::clicked, this, guardedSlot([this] { LcanLoginClick(); }));
     return panel;
 }
 

@@ -22,9 +22,12 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 
+namespace tavor {
+class LinkLabel;
+}
+
 namespace carelog {
 
-class ClickLabel;
 class TEnvDialog;
 class TKitiranDialog;
 
@@ -217,7 +220,7 @@ private:
     QFrame* Pninsyou = nullptr;
     QLineEdit* Eusername = nullptr;
     QLineEdit* Epassword = nullptr;
-    ClickLabel* LcanLogin = nullptr;
+    tavor::LinkLabel* LcanLogin = nullptr;
 
     QTabWidget* PCbase = nullptr;
     QTimer* Tsystimer = nullptr;

@@ -34,9 +34,9 @@ void TMainForm::connectModes()
             [this](const QDate& date) { plat::guarded([this, date] { MCsiteibiClick(date); }); });
     connect(tab_.Esiteibi, &QLineEdit::textEdited, this, [this] { tab_.BstartSiteibi->setEnabled(true); });
     connect(tab_.BstartSiteibi, &QPushButton::clicked, this, guardedSlot([this] { BstartSiteibiClick(); }));
-    tab_.Label56->onClick = [this] { Label56Click(); };
+    connect(tab_.Label56, &LinkLabel::clicked, this, guardedSlot([this] { Label56Click(); }));
     onKeyPress(rireki_.ErirekiPass, [this](int key) { return ErirekiPassKeyPress(key); });
-    rireki_.LrirekiPassCan->onClick = [this] { LrirekiPassCanClick(); };
+    connect(rireki_.LrirekiPassCan, &LinkLabel::clicked, this, guardedSlot([this] { LrirekiPassCanClick(); }));
 }
 
 // ---------------------------------------------------------------- the state table

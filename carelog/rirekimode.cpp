@@ -27,11 +27,11 @@ namespace carelog {
 void TMainForm::connectRireki()
 {
     RirekiPanel& r = rireki_;
-    tab_.LrirekiKensaku->onClick = [this] { LrirekiKensakuClick(); };
+    connect(tab_.LrirekiKensaku, &LinkLabel::clicked, this, guardedSlot([this] { LrirekiKensakuClick(); }));
     connect(r.BrirekiKenCan, &QPushButton::clicked, this, guardedSlot([this] { BrirekiKenCanClick(); }));
     connect(r.BkensakuRireki, &QPushButton::clicked, this, guardedSlot([this] { BkensakuRirekiClick(); }));
-    r.LselAll->onClick = [this] { LselAllClick(); };
-    r.LresetAll->onClick = [this] { LresetAllClick(); };
+    connect(r.LselAll, &LinkLabel::clicked, this, guardedSlot([this] { LselAllClick(); }));
+    connect(r.LresetAll, &LinkLabel::clicked, this, guardedSlot([this] { LresetAllClick(); }));
     for (int row = 0; row < int(r.CBr.size()); ++row) {
         connect(r.Breset[std::size_t(row)], &QPushButton::clicked, this,
                 guardedSlot([this, row] { Breset1Click(row); }));

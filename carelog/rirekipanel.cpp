@@ -20,14 +20,14 @@ namespace {
 
 QLineEdit* lineEdit(const char* name, QWidget* parent, int width)
 {
-    auto* e = named(new QLineEdit(parent), name);
+    auto* e = Named(new QLineEdit(parent), name);
     e->setFixedWidth(width);
     return e;
 }
 
 QPushButton* pushButton(const QString& caption, const char* name, QWidget* parent)
 {
-    auto* b = named(new QPushButton(caption, parent), name);
+    auto* b = Named(new QPushButton(caption, parent), name);
     b->setAutoDefault(false);
     return b;
 }
@@ -36,7 +36,7 @@ QPushButton* pushButton(const QString& caption, const char* name, QWidget* paren
 
 void RirekiPanel::build(QWidget* page)
 {
-    PrirekiKensaku = named(new QFrame(page), "PrirekiKensaku");
+    PrirekiKensaku = Named(new QFrame(page), "PrirekiKensaku");
     PrirekiKensaku->setFrameShape(QFrame::Box);
     PrirekiKensaku->setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(PrirekiKensaku);
@@ -62,7 +62,7 @@ void RirekiPanel::build(QWidget* page)
         date->setPlaceholderText(QStringLiteral("YYYYMMDD"));
         date->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    CBrirekiWeek = named(new QComboBox(PrirekiKensaku), "CBrirekiWeek");
+    CBrirekiWeek = Named(new QComboBox(PrirekiKensaku), "CBrirekiWeek");
     CBrirekiWeek->addItems({QStringLiteral("0:日曜日"), QStringLiteral("1:月曜日"), QStringLiteral("2:火曜日"),
                             QStringLiteral("3:水曜日"), QStringLiteral("4:木曜日"), QStringLiteral("5:金曜日"),
                             QStringLiteral("6:土曜日")});
@@ -72,7 +72,7 @@ void RirekiPanel::build(QWidget* page)
     for (std::size_t i = 0; i < textEdits.size(); ++i)
         textEdits[i] = lineEdit(textNames[i], PrirekiKensaku, 200);
     for (std::size_t row = 0; row < CBr.size(); ++row) {
-        CBr[row] = named(new QCheckBox(PrirekiKensaku), boxNames[row]);
+        CBr[row] = Named(new QCheckBox(PrirekiKensaku), boxNames[row]);
         grid->addWidget(CBr[row], int(row), 0);
         grid->addWidget(new QLabel(captions[row], PrirekiKensaku), int(row), 1, Qt::AlignRight);
         grid->addWidget(input(int(row)), int(row), 2, Qt::AlignLeft);
@@ -83,12 +83,12 @@ void RirekiPanel::build(QWidget* page)
     top->addSpacing(12);
 
     auto* side = new QVBoxLayout;
-    MCdate = named(new QCalendarWidget(PrirekiKensaku), "MCdate");
+    MCdate = Named(new QCalendarWidget(PrirekiKensaku), "MCdate");
     MCdate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     side->addWidget(MCdate);
     auto* links = new QHBoxLayout;
-    LresetAll = named(new ClickLabel(QStringLiteral("全てリセット"), PrirekiKensaku), "LresetAll");
-    LselAll = named(new ClickLabel(QStringLiteral("全ての履歴を表示"), PrirekiKensaku), "LselAll");
+    LresetAll = Named(new LinkLabel(QStringLiteral("全てリセット"), PrirekiKensaku), "LresetAll");
+    LselAll = Named(new LinkLabel(QStringLiteral("全ての履歴を表示"), PrirekiKensaku), "LselAll");
     links->addWidget(LresetAll);
     links->addStretch(1);
     links->addWidget(LselAll);
@@ -106,11 +106,11 @@ void RirekiPanel::build(QWidget* page)
     top->addStretch(1);
     outer->addLayout(top);
 
-    LBrirekiHitData = named(new QListWidget(PrirekiKensaku), "LBrirekiHitData");
+    LBrirekiHitData = Named(new QListWidget(PrirekiKensaku), "LBrirekiHitData");
     outer->addWidget(LBrirekiHitData, 1);
     PrirekiKensaku->hide();
 
-    PrirekiPass = named(new QFrame(page), "PrirekiPass");
+    PrirekiPass = Named(new QFrame(page), "PrirekiPass");
     PrirekiPass->setFrameShape(QFrame::Box);
     PrirekiPass->setLineWidth(2);
     PrirekiPass->setAutoFillBackground(true);
@@ -125,7 +125,7 @@ void RirekiPanel::build(QWidget* page)
     ErirekiPass->setAttribute(Qt::WA_InputMethodEnabled, false);
     pass->addWidget(ErirekiPass, 1, 0);
     pass->addWidget(redLabel(QStringLiteral("エンター"), PrirekiPass), 1, 1);
-    LrirekiPassCan = named(new ClickLabel(QStringLiteral("表示中止"), PrirekiPass), "LrirekiPassCan");
+    LrirekiPassCan = Named(new LinkLabel(QStringLiteral("表示中止"), PrirekiPass), "LrirekiPassCan");
     pass->addWidget(LrirekiPassCan, 1, 2, Qt::AlignRight);
     PrirekiPass->setFixedWidth(340);
     PrirekiPass->adjustSize();

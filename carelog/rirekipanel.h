@@ -15,9 +15,11 @@ class QListWidget;
 class QPushButton;
 class QWidget;
 
-namespace carelog {
+namespace tavor {
+class LinkLabel;
+}
 
-class ClickLabel;
+namespace carelog {
 
 struct RirekiPanel {
     void build(QWidget* page);
@@ -39,13 +41,13 @@ struct RirekiPanel {
                                            // ErirekiTannin, ErirekiTantousya
     std::array<QPushButton*, 8> Breset{};  // Breset1..Breset8
     QPushButton *BkensakuRireki = nullptr, *BrirekiKenCan = nullptr;
-    ClickLabel *LresetAll = nullptr, *LselAll = nullptr;
+    tavor::LinkLabel *LresetAll = nullptr, *LselAll = nullptr;
     QCalendarWidget* MCdate = nullptr;
     QListWidget* LBrirekiHitData = nullptr;
 
     QFrame* PrirekiPass = nullptr;
     QLineEdit* ErirekiPass = nullptr;
-    ClickLabel* LrirekiPassCan = nullptr; // "表示中止"
+    tavor::LinkLabel* LrirekiPassCan = nullptr; // "表示中止"
 };
 
 } // namespace carelog

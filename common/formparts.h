@@ -10,13 +10,15 @@ class QWidget;
 namespace tavor {
 
 // Gives `widget` its control name and its hint, which the window's status bar
-// shows while the mouse is over it.
+// and the tooltip show while the mouse is over it.
 template <typename W>
 W* Named(W* widget, const char* name, const QString& hint = {})
 {
     widget->setObjectName(QLatin1String(name));
-    if (!hint.isEmpty())
+    if (!hint.isEmpty()) {
         widget->setStatusTip(hint);
+        widget->setToolTip(hint);
+    }
     return widget;
 }
 

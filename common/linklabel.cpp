@@ -5,12 +5,27 @@
 
 namespace tavor {
 
-LinkLabel::LinkLabel(const QString& text, QWidget* parent)
-    : QLabel(QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped()), parent)
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(parent), caption_(text)
 {
+    showText();
     setTextInteractionFlags(Qt::NoTextInteraction);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
+}
+
+void LinkLabel::showText()
+{
+    if (isEnabled())
+        setText(QStringLiteral("<a href=\"#\">%1</a>").arg(caption_.toHtmlEscaped()));
+    else
+        setText(caption_);
+}
+
+void LinkLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        showText();
 }
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event)

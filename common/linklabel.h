@@ -1,6 +1,7 @@
 #pragma once
 // A label that acts as a link (such as "バージョン情報"): clicked with the
-// mouse, or with Enter or Space when it has the focus.
+// mouse, or with Enter or Space when it has the focus. A disabled link shows
+// as plain grey text.
 #include <QLabel>
 
 namespace tavor {
@@ -12,7 +13,12 @@ public:
 signals:
     void clicked();
 
+private:
+    void showText();
+    QString caption_;
+
 protected:
+    void changeEvent(QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -24,6 +24,13 @@ void showDefaultError(const std::exception& error);
 // Runs `action`, showing the default error message if it throws. True when it
 // ran to its end.
 bool guarded(const std::function<void()>& action);
+// A slot that runs `handler` guarded: a platform error ends it with the
+// default error message.
+template <typename F>
+auto guardedSlot(F handler)
+{
+    return [handler] { guarded(handler); };
+}
 
 // The command line after the program's name. main() records the real one;
 // tests set their own.

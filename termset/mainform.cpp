@@ -20,6 +20,8 @@
 
 namespace termset {
 
+using plat::guardedSlot;
+
 namespace {
 
 QLabel* textLabel(const QString& text, QWidget* parent)
@@ -27,13 +29,6 @@ QLabel* textLabel(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
-}
-
-// Runs a handler; a platform error ends it with the default error message.
-template <typename F>
-auto guardedSlot(F handler)
-{
-    return [handler] { plat::guarded(handler); };
 }
 
 } // namespace
