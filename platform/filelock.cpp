@@ -10,6 +10,7 @@
 #include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace plat {
@@ -28,26 +29,47 @@ bool tryCreate(const QString& host)
     return true;
 }
 
-qint64 ageMs(const QString& host)
+// The folder's own idea of now: the modification time of a file just written
+// there. A share whose clock differs from this terminal's then still ages a
+// lock file right.
+QDateTime folderNow(const QString& host)
+{
+    const QFileInfo lock(host);
+    const QString probe = lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
+                          + QStringLiteral(".probe.%1").arg(::getpid());
+    QFile file(probe);
+    if (!file.open(QIODevice::WriteOnly))
+        return QDateTime::currentDateTime();
+    file.close();
+    const QDateTime now = QFileInfo(probe).lastModified();
+    QFile::remove(probe);
+    return now;
+}
+
+qint64 ageMs(const QString& host, const QDateTime& now)
 {
     const QFileInfo info(host);
     if (!info.exists())
         return -1;
-    return info.lastModified().msecsTo(QDateTime::currentDateTime());
+    return info.lastModified().msecsTo(now);
 }
 
 // Moves a stale lock aside (only one waiter can win the rename) and removes it.
 void breakIfStale(const QString& host, int staleMs)
 {
-    if (ageMs(host) <= staleMs)
+    const QDateTime now = folderNow(host);
+    if (ageMs(host, now) <= staleMs)
         return;
-    const QString aside = host + QStringLiteral(".stale.%1").arg(::getpid());
-    if (::rename(QFile::encodeName(host).constData(), QFile::encodeName(aside).constData()) != 0)
+    const QByteArray lockName = QFile::encodeName(host);
+    const QByteArray asideName = QFile::encodeName(host + QStringLiteral(".stale.%1").arg(::getpid()));
+    if (::rename(lockName.constData(), asideName.constData()) != 0)
         return;
-    if (ageMs(aside) <= staleMs) // taken afresh in the meantime: put it back
-        ::rename(QFile::encodeName(aside).constData(), QFile::encodeName(host).constData());
-    else
-        QFile::remove(aside);
+    // Taken afresh in the meantime: put it back, unless yet another terminal
+    // holds the lock by now.
+    if (ageMs(QString::fromLocal8Bit(asideName), now) <= staleMs
+        && ::renameat2(AT_FDCWD, asideName.constData(), AT_FDCWD, lockName.constData(), RENAME_NOREPLACE) == 0)
+        return;
+    ::unlink(asideName.constData());
 }
 
 } // namespace
