@@ -1,5 +1,7 @@
 #include "mainform.h"
 
+#include "common/launch.h"
+#include "common/startup.h"
 #include "common/formparts.h"
 #include "common/storedfield.h"
 #include "common/textrules.h"
@@ -24,7 +26,6 @@ namespace campuscfg {
 
 namespace {
 
-const QString kTermsetExe = QStringLiteral("termset.exe");
 const QString kNoTanmatuMessage =
     QStringLiteral("Tavorの端末設定ファイルが見つかりません。端末設定メニューを起動します。");
 const QString kNoSchoolFileMessage = QStringLiteral("学校設定ファイルが見つかりません！\n初期値を表示します。");
@@ -170,12 +171,8 @@ void TMainForm::FormCreate()
         plat::showMessage(tavor::StandaloneRefusedMessage());
         plat::requestEnd();
     }
-    if (tavor::LoadTanmatuInfo(tanmatu_, work_) == -1) {
-        plat::showMessage(kNoTanmatuMessage);
-        plat::startSiblingAndWait(kTermsetExe, tavor::kTermsetCode, this);
-        if (tavor::LoadTanmatuInfo(tanmatu_, work_) == -1)
-            plat::requestEnd();
-    }
+    tavor::LoadOrStartWriter([this] { return tavor::LoadTanmatuInfo(tanmatu_, work_) != -1; },
+                             {tavor::kTermset, true, kNoTanmatuMessage, kNoTanmatuMessage}, this);
     LtanmatuNUM->setText(tanmatu_.numberLabel());
     SchoolValues values = shownValues();
     if (ReadSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_) == -1)

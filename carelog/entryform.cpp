@@ -2,7 +2,7 @@
 // check with its panel, cancelling, and the small handlers of the form.
 #include "mainform.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "entrycheck.h"
 #include "formkit.h"
 #include "messages.h"
@@ -129,12 +129,12 @@ void TMainForm::ResetEntryForm()
     e.rirekiDate = state_.today.todayWeekText;
     e.rirekiCount = QStringLiteral("0");
     const int last = LastRecordNumber(state_.today.schoolYearText);
-    if (ValidRecordNumber(last + 1))
-        e.page = RecordNumberText(last + 1);
+    if (tavor::ValidRecordNumber(last + 1))
+        e.page = tavor::RecordNumberText(last + 1);
     tab_.show(e);
     SetNowAndPeriod();
     applyMode();
-    if (!ValidRecordNumber(last + 1))
+    if (!tavor::ValidRecordNumber(last + 1))
         plat::showMessage(kRecordNumbersFull);
 }
 

@@ -1,6 +1,8 @@
 #include "mainform.h"
 
-#include "datapaths.h"
+#include "common/launch.h"
+#include "common/startup.h"
+#include "common/datatree.h"
 #include "envdialog.h"
 #include "formkit.h"
 #include "kitirandialog.h"
@@ -49,8 +51,6 @@ const QString kRosterMissing =
 const QString kVersionMessage = QStringLiteral("Bld.006 2019/06/24 \nMedora carelog.exe");
 const QString kToCampuscfg = QStringLiteral("このメニューを終了して、学校設定メニューを起動します。");
 const QString kToRostermk = QStringLiteral("このメニューを終了して、クラス名簿作成メニューを起動します。");
-const QString kCampuscfgExe = QStringLiteral("campuscfg.exe");
-const QString kRostermkExe = QStringLiteral("rostermk.exe");
 constexpr int kTimerInterval = 30000;
 
 QAction* namedAction(QAction* action, const char* name)
@@ -264,17 +264,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::readSchoolSettingsAtStart()
 {
-    if (tavor::ReadSchoolSettings(state_.settings) == -1) {
-        if (state_.standalone) {
-            plat::showMessage(kSettingsMissingStandalone);
-            plat::startSiblingAndWait(kCampuscfgExe, tavor::kCampuscfgCode, this);
-            if (tavor::ReadSchoolSettings(state_.settings) == -1)
-                plat::requestEnd();
-        } else {
-            plat::showMessage(kSettingsMissing);
-            plat::requestEnd();
-        }
-    }
+    tavor::LoadOrStartWriter([this] { return tavor::ReadSchoolSettings(state_.settings) != -1; },
+                             {tavor::kCampuscfg, state_.standalone, kSettingsMissingStandalone, kSettingsMissing},
+                             this);
     showSchoolSettings();
 }
 
@@ -299,17 +291,8 @@ void TMainForm::loadTanninAtStart()
         tab_.CBtannin->addItems(state_.tanninItems);
         return r;
     };
-    if (load() != -1)
-        return;
-    if (state_.standalone) {
-        plat::showMessage(kRosterMissingStandalone);
-        plat::startSiblingAndWait(kRostermkExe, tavor::kRostermkCode, this);
-        if (load() == -1)
-            plat::requestEnd();
-    } else {
-        plat::showMessage(kRosterMissing);
-        plat::requestEnd();
-    }
+    tavor::LoadOrStartWriter([&load] { return load() != -1; },
+                             {tavor::kRostermk, state_.standalone, kRosterMissingStandalone, kRosterMissing}, this);
 }
 
 void TMainForm::FormActivate()
@@ -423,14 +406,14 @@ void TMainForm::LclosePkakikakeClick()
 void TMainForm::N9Click()
 {
     plat::showMessage(kToCampuscfg);
-    if (plat::startSiblingReplacing(kCampuscfgExe, tavor::kCampuscfgCode))
+    if (plat::startSiblingReplacing(tavor::kCampuscfg.exeName, tavor::kCampuscfg.launchCode))
         plat::requestEnd();
 }
 
 void TMainForm::N10Click()
 {
     plat::showMessage(kToRostermk);
-    if (plat::startSiblingReplacing(kRostermkExe, tavor::kRostermkCode))
+    if (plat::startSiblingReplacing(tavor::kRostermk.exeName, tavor::kRostermk.launchCode))
         plat::requestEnd();
 }
 

@@ -3,7 +3,7 @@
 // PIN panel, and the designated-date input.
 #include "mainform.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "formkit.h"
 #include "messages.h"
 #include "modetable.h"
@@ -162,7 +162,7 @@ void TMainForm::LBkakikakeClick(QListWidgetItem* item)
         return;
     }
     const std::optional<DraftRef> ref = DraftRefOf(line);
-    const QString path = ref ? RecordPath(ref->schoolYear, ref->number) : QString();
+    const QString path = ref ? tavor::RecordPath(ref->schoolYear, ref->number) : QString();
     if (!ref || !plat::fileExists(path)) {
         plat::showMessage(kRecordMissingMessage);
         tab_.Pkakikake->hide();

@@ -1,7 +1,7 @@
 #include "record.h"
 
 #include "calendar.h"
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "timeconv.h"
 
 #include "common/linefile.h"
@@ -240,7 +240,7 @@ QStringList HokenRecordLines(const VisitEntry& e, int number, bool draft)
 {
     const auto n = [](int32_t v) { return QString::number(v); };
     return {
-        RecordLine(0, RecordNumberText(number) + (draft ? QStringLiteral(",0") : QStringLiteral(",1"))),
+        RecordLine(0, tavor::RecordNumberText(number) + (draft ? QStringLiteral(",0") : QStringLiteral(",1"))),
         RecordLine(1, e.secu ? e.secuPin : QStringLiteral("0")),
         RecordLine(2, e.memoDate + u',' + n(e.memoWeek)),
         RecordLine(3, n(e.memoDay)),

@@ -2,7 +2,7 @@
 // record file, the history line and the draft list, shared by many terminals.
 #include "mainform.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "formkit.h"
 #include "messages.h"
 #include "record.h"
@@ -58,7 +58,7 @@ bool TMainForm::writeVisit(const VisitEntry& e, bool draft)
     }
     const QString& year = state_.today.schoolYearText;
     const int proposed = tavor::DecimalValue(e.page);
-    if (!ValidRecordNumber(proposed)) {
+    if (!tavor::ValidRecordNumber(proposed)) {
         plat::showMessage(kRecordNumbersFull);
         return false;
     }
@@ -70,11 +70,11 @@ bool TMainForm::writeVisit(const VisitEntry& e, bool draft)
         return false;
     }
     StoredRecord created;
-    created.path = RecordPath(year, number);
+    created.path = tavor::RecordPath(year, number);
     created.number = number;
     created.schoolYear = year;
     record_ = created;
-    tab_.Lpage->setText(RecordNumberText(number));
+    tab_.Lpage->setText(tavor::RecordNumberText(number));
     return true;
 }
 

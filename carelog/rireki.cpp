@@ -1,6 +1,6 @@
 #include "rireki.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "record.h"
 
 #include "common/textrules.h"
@@ -40,7 +40,7 @@ QString tanninField(const QString& tannin)
 QString BuildRirekiLine(const VisitEntry& e, int number)
 {
     const auto n = [](int32_t v) { return QString::number(v); };
-    return QStringList{RecordNumberText(number), lineField(e.memoDate), n(e.memoDay), n(e.memoWeek),
+    return QStringList{tavor::RecordNumberText(number), lineField(e.memoDate), n(e.memoDay), n(e.memoWeek),
                        n(e.inMinutes),           n(e.inPeriodIndex),    n(e.outMinutes),
                        n(e.outPeriodIndex),      lineField(e.memoId),   lineField(e.gcn),
                        lineField(e.name),        tanninField(e.tannin), lineField(e.tantousya)}
@@ -53,7 +53,7 @@ QString BuildKakikakeLine(const VisitEntry& e, int number)
     const QString& k = e.gcn;
     const QString date = d.mid(0, 4) + u'年' + d.mid(4, 2) + u'月' + d.mid(6, 2) + u'日';
     const QString place = k.mid(0, 1) + u'年' + k.mid(1, 2) + u'組' + k.mid(3, 2) + u'席';
-    return QStringList{RecordNumberText(number), lineField(date),      lineField(e.inPeriod),
+    return QStringList{tavor::RecordNumberText(number), lineField(date),      lineField(e.inPeriod),
                        lineField(place),         lineField(e.name),    lineField(e.memoId),
                        tanninField(e.tannin),    lineField(e.tantousya)}
         .join(u',');
@@ -73,7 +73,7 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
 
 int LoadRireki(const QString& schoolYear, QStringList& history)
 {
-    const QString path = RirekiPath(schoolYear);
+    const QString path = tavor::RirekiPath(schoolYear);
     if (!plat::fileExists(path))
         return 0;
     QStringList lines = Utf16LELines(plat::readFile(path));
@@ -84,7 +84,7 @@ int LoadRireki(const QString& schoolYear, QStringList& history)
 
 void SaveRireki(const QString& schoolYear, const QStringList& history)
 {
-    plat::writeFileAtomic(RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
+    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
 }
 
 int CountVisits(const QStringList& history, const QString& pupilId)
@@ -101,13 +101,13 @@ int CountVisits(const QStringList& history, const QString& pupilId)
 
 int LastRecordNumber(const QString& schoolYear)
 {
-    const QStringList names = plat::listFiles(RecordFolder(schoolYear));
+    const QStringList names = plat::listFiles(tavor::RecordFolder(schoolYear));
     const QSet<QString> present(names.begin(), names.end());
     const QString prefix = schoolYear + u'_';
     int last = 0;
     int misses = 0;
-    for (int n = 1; n <= kMaxRecordNumber; ++n) {
-        if (present.contains(prefix + RecordNumberText(n))) {
+    for (int n = 1; n <= tavor::kMaxRecordNumber; ++n) {
+        if (present.contains(prefix + tavor::RecordNumberText(n))) {
             last = n;
         } else if (++misses > 50) {
             break;
@@ -118,20 +118,20 @@ int LastRecordNumber(const QString& schoolYear)
 
 QStringList ListKirokuFiles(const QString& schoolYear)
 {
-    return plat::listFiles(RecordFolder(schoolYear));
+    return plat::listFiles(tavor::RecordFolder(schoolYear));
 }
 
 int LoadKakikake(tavor::LineList& drafts)
 {
-    if (!plat::fileExists(kKakikakePath))
+    if (!plat::fileExists(tavor::kKakikakePath))
         return -1;
-    tavor::loadLineFile(kKakikakePath, drafts);
+    tavor::loadLineFile(tavor::kKakikakePath, drafts);
     return int(drafts.lines.size());
 }
 
 void SaveKakikake(const tavor::LineList& drafts)
 {
-    tavor::saveLineFile(kKakikakePath, drafts);
+    tavor::saveLineFile(tavor::kKakikakePath, drafts);
 }
 
 } // namespace carelog

@@ -2,7 +2,7 @@
 // a hit into the entry form.
 #include "mainform.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "formkit.h"
 #include "messages.h"
 #include "record.h"
@@ -157,8 +157,8 @@ void TMainForm::LBrirekiHitDataClick(QListWidgetItem* item)
     const QString numberText = tavor::SplitCommaText(item->text()).value(0);
     const int number = tavor::DecimalValue(numberText);
     const QString& year = state_.today.schoolYearText;
-    const bool usable = numberText == RecordNumberText(number) && ValidRecordNumber(number);
-    const QString path = usable ? RecordPath(year, number) : QString();
+    const bool usable = numberText == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number);
+    const QString path = usable ? tavor::RecordPath(year, number) : QString();
     if (!usable || !plat::fileExists(path)) {
         plat::showMessage(kRecordMissingMessage);
         return;

@@ -1,6 +1,6 @@
 #include "roster.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 
 #include "common/linefile.h"
 #include "common/textrules.h"
@@ -54,7 +54,7 @@ SeitoLookup findByRosterKey(const QString& key, const Today& today)
     CutRosterKey(key, r);
     if (key.size() != 5 || !asciiDigits(key))
         return r;
-    const auto lines = readLines(SeitoRosterPath(today.schoolYearText, key.left(3)));
+    const auto lines = readLines(tavor::ClassRosterPath(today.schoolYearText, DecimalValue(key.left(1)), DecimalValue(key.mid(1, 2))));
     if (!lines)
         return r;
     r.tannin = lines->value(0);
@@ -84,7 +84,7 @@ SeitoLookup findByPupilId(const QString& key, const Today& today)
     }
     if (grade == 0)
         return r;
-    const auto lines = readLines(SeitoIdListPath(today.schoolYearText, grade));
+    const auto lines = readLines(tavor::PupilIdListPath(today.schoolYearText, grade));
     if (!lines)
         return r;
     r.result = 0;
@@ -105,7 +105,7 @@ int LoadTanninCombo(const QString& schoolYear, int gradeCount, QStringList& item
 {
     items.clear();
     for (int g = 1; g <= gradeCount; ++g) {
-        const auto lines = readLines(TanninListPath(schoolYear, QString::number(g)));
+        const auto lines = readLines(tavor::TanninListPath(schoolYear, g));
         if (!lines)
             continue;
         for (const QString& line : *lines) {
@@ -122,7 +122,7 @@ QString FindTannin(const QString& schoolYear, const QString& grade, const QStrin
 {
     if (!asciiDigits(grade))
         return {};
-    const auto lines = readLines(TanninListPath(schoolYear, grade));
+    const auto lines = readLines(tavor::TanninListPath(schoolYear, DecimalValue(grade)));
     if (!lines)
         return {};
     const QString key = QString::number(DecimalValue(cls)) + u',';

@@ -1,6 +1,6 @@
 #include "users.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 
 #include "common/passscramble.h"
 #include "common/textrules.h"
@@ -15,12 +15,12 @@ QString DefaultUserLine()
 
 int LoadHokenUsers(tavor::LineList& users)
 {
-    if (plat::fileExists(kHokenUserPath)) {
-        tavor::loadLineFile(kHokenUserPath, users);
+    if (plat::fileExists(tavor::kHokenUserPath)) {
+        tavor::loadLineFile(tavor::kHokenUserPath, users);
         return 0;
     }
     users.lines = QStringList{DefaultUserLine()};
-    tavor::saveLineFile(kHokenUserPath, users);
+    tavor::saveLineFile(tavor::kHokenUserPath, users);
     return 0;
 }
 

@@ -1,6 +1,6 @@
 #include "visitinput.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "record.h"
 
 #include "common/textrules.h"
@@ -98,7 +98,7 @@ std::optional<DraftRef> DraftRefOf(const QString& line)
     if (!asciiDigits(numberText) || !asciiDigits(year) || !asciiDigits(month))
         return std::nullopt;
     const int number = DecimalValue(numberText);
-    if (!ValidRecordNumber(number))
+    if (!tavor::ValidRecordNumber(number))
         return std::nullopt;
     int schoolYear = DecimalValue(year);
     const int m = DecimalValue(month);

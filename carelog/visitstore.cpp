@@ -1,6 +1,6 @@
 #include "visitstore.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 #include "record.h"
 #include "rireki.h"
 #include "common/textrules.h"
@@ -10,13 +10,6 @@
 namespace carelog {
 
 namespace {
-
-QString rirekiLockPath(const QString& schoolYear)
-{
-    return RirekiPath(schoolYear) + QStringLiteral(".lock");
-}
-
-const QString kKakikakeLockPath = QStringLiteral("\\TavorData\\HOKENSITU\\data\\kakikake.lock");
 
 // Fields 0 and 1 of a draft-list line: its record number and visit date.
 QStringList draftKey(const QString& line)
@@ -30,9 +23,9 @@ QStringList draftKey(const QString& line)
 int CreateRecordFile(const QString& schoolYear, int proposed,
                      const std::function<QString(int number)>& build)
 {
-    plat::createFolder(RecordFolder(schoolYear));
-    for (int number = std::max(proposed, 1); number <= kMaxRecordNumber; ++number) {
-        if (plat::createFileExclusive(RecordPath(schoolYear, number), RecordFileBytes(build(number))))
+    plat::createFolder(tavor::RecordFolder(schoolYear));
+    for (int number = std::max(proposed, 1); number <= tavor::kMaxRecordNumber; ++number) {
+        if (plat::createFileExclusive(tavor::RecordPath(schoolYear, number), RecordFileBytes(build(number))))
             return number;
     }
     return 0;
@@ -46,7 +39,7 @@ void RewriteRecordFile(const QString& path, const QString& scrambled)
 SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history,
                                  const QString& scrambledLine)
 {
-    const auto lock = plat::FileLock::acquire(rirekiLockPath(schoolYear));
+    const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
     if (!lock)
         return SharedUpdate::Busy;
     QStringList merged;
@@ -60,7 +53,7 @@ SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history
 SharedUpdate UpdateKakikakeShared(tavor::LineList& drafts,
                                   const std::function<void(QStringList& lines)>& change)
 {
-    const auto lock = plat::FileLock::acquire(kKakikakeLockPath);
+    const auto lock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
     if (!lock)
         return SharedUpdate::Busy;
     tavor::LineList fresh;

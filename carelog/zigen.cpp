@@ -1,6 +1,6 @@
 #include "zigen.h"
 
-#include "datapaths.h"
+#include "common/datatree.h"
 
 #include "common/linefile.h"
 #include "common/textrules.h"
@@ -50,12 +50,12 @@ void ApplyZigenLines(const QStringList& lines, ZigenTable& table)
 
 int LoadZigenTable(ZigenTable& table)
 {
-    if (!plat::fileExists(kZigenPath)) {
+    if (!plat::fileExists(tavor::kZigenPath)) {
         table.bounds.fill(0);
         return -1;
     }
     tavor::LineList list;
-    tavor::loadLineFile(kZigenPath, list);
+    tavor::loadLineFile(tavor::kZigenPath, list);
     ApplyZigenLines(list.lines, table);
     return 0;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The school calendar and the reader of the school settings file that the
 // roster builder and the health room share.
+#include "datatree.h"
+
 #include <QDate>
 #include <QString>
 #include <array>
@@ -17,7 +19,6 @@ int32_t SchoolYearOf(const QDate& date);
 // Admission years of grades 1 to 14 (index 0 unused): school year - grade + 1.
 std::array<int32_t, kMaxGrades + 1> AdmissionYearsOf(int32_t schoolYear);
 
-inline const QString kSchoolSettingsPath = QStringLiteral("\\TavorData\\ENV\\tvsys_school.txt");
 
 // What the reader takes from the school settings file. A caption is set only
 // when a line with its key was read; the counts stay 0 until read and are

@@ -2,6 +2,7 @@
 // The local terminal file C:\Tavor\ENV\tvsys_tanmatu.txt: which drive holds
 // the data (line 1) and this computer's terminal number (line 2). termset
 // writes it; campuscfg and staffreg read it with LoadTanmatuInfo.
+#include "datatree.h"
 #include "linefile.h"
 
 #include <QString>
@@ -10,7 +11,6 @@
 
 namespace tavor {
 
-inline const QString kTanmatuPath = QStringLiteral("C:\\Tavor\\ENV\\tvsys_tanmatu.txt");
 
 // What the lines of a terminal file say. Lines that do not split into exactly
 // two fields, and keys other than "1" and "2", are skipped; a later line with

@@ -1,7 +1,5 @@
 #include "textrules.h"
 
-#include "platform/app.h"
-
 namespace tavor {
 
 namespace {
@@ -84,21 +82,6 @@ QString fieldAt(const QStringList& fields, qsizetype index)
 QString TwoDigits(int v)
 {
     return QString::number(qint64(v) + 100).mid(1, 2);
-}
-
-int32_t GivenLaunchCode()
-{
-    return DecimalValue(plat::firstArgument());
-}
-
-bool LaunchCodeOk(int ownCode)
-{
-    return GivenLaunchCode() == ownCode;
-}
-
-QString StandaloneRefusedMessage()
-{
-    return QStringLiteral("このメニューを単独で起動することはできません！");
 }
 
 } // namespace tavor

@@ -1,6 +1,6 @@
 #pragma once
 // The suite's rules for reading text: comma splitting, the decimal value of a
-// text, the two-digit form, and the launch code.
+// text and the two-digit form.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -21,21 +21,5 @@ QString fieldAt(const QStringList& fields, qsizetype index);
 
 // v as two digits: the characters after the first of the decimal text of v+100.
 QString TwoDigits(int v);
-
-enum LaunchCode : int {
-    kCarelogCode = 379,
-    kRostermkCode = 764,
-    kCampuscfgCode = 592,
-    kTermsetCode = 714,
-    kStaffregCode = 836,
-};
-
-// The code given as the program's first argument (0 without one).
-int32_t GivenLaunchCode();
-// True when the first argument is the program's own code.
-bool LaunchCodeOk(int ownCode);
-
-// The message of the set-up programs when started without their code.
-QString StandaloneRefusedMessage();
 
 } // namespace tavor

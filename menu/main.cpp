@@ -1,5 +1,6 @@
 // The suite's menu: one button for each program, which starts it from the
 // program folder with its launch code.
+#include "common/launch.h"
 #include "common/textrules.h"
 #include "platform/app.h"
 

@@ -1,17 +1,15 @@
 #include "app.h"
+#include "cmdline.h"
 #include "dialogs.h"
 #include "files.h"
 
 #include <QTimer>
 #include <QWidget>
-#include <pwd.h>
-#include <unistd.h>
 
 namespace plat {
 
 namespace {
 struct State {
-    QStringList arguments;
     bool endRequested = false;
     bool loopRunning = false;
 };
@@ -61,13 +59,6 @@ bool guarded(const std::function<void()>& action)
     }
 }
 
-void setArguments(const QStringList& arguments) { state().arguments = arguments; }
-
-QString firstArgument()
-{
-    return state().arguments.isEmpty() ? QString() : state().arguments.constFirst();
-}
-
 void requestEnd()
 {
     state().endRequested = true;
@@ -87,24 +78,6 @@ int runMainWindow(QWidget* window)
     const int code = QApplication::exec();
     state().loopRunning = false;
     return code;
-}
-
-QString computerName()
-{
-    char buffer[256] = {};
-    QString name;
-    if (::gethostname(buffer, sizeof buffer - 1) == 0)
-        name = QString::fromLocal8Bit(buffer);
-    if (name.isEmpty())
-        name = QStringLiteral("LOCALHOST");
-    return name.section(QLatin1Char('.'), 0, 0).toUpper();
-}
-
-QString userName()
-{
-    if (const passwd* pw = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
 }
 
 } // namespace plat

@@ -32,11 +32,6 @@ auto guardedSlot(F handler)
     return [handler] { guarded(handler); };
 }
 
-// The command line after the program's name. main() records the real one;
-// tests set their own.
-void setArguments(const QStringList& arguments);
-QString firstArgument();
-
 // Asking for the end of the program. During start-up the request takes effect
 // once start-up has run to its end (runMainWindow then returns without
 // showing the window); once the event loop runs, the program ends at once.
@@ -47,8 +42,5 @@ void resetEndRequest();
 // Shows the main window and runs the event loop, unless the end was asked for
 // during start-up.
 int runMainWindow(QWidget* window);
-
-QString computerName();
-QString userName();
 
 } // namespace plat

@@ -1,6 +1,6 @@
 #include "filelock.h"
 
-#include "app.h"
+#include "host.h"
 #include "paths.h"
 
 #include <QDateTime>

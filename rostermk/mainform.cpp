@@ -2,6 +2,8 @@
 
 #include "teacherlist.h"
 
+#include "common/launch.h"
+#include "common/startup.h"
 #include "common/formparts.h"
 #include "common/linklabel.h"
 #include "common/textrules.h"
@@ -34,7 +36,6 @@ namespace rostermk {
 
 namespace {
 
-const QString kCampuscfgExe = QStringLiteral("campuscfg.exe");
 const QString kNoSettingsStartMessage =
     QStringLiteral("学校設定ファイルが見つかりません。学校設定メニューを起動します。");
 const QString kNoSettingsMessage =
@@ -433,17 +434,8 @@ void TMainForm::FormCreate()
     standalone_ = !tavor::LaunchCodeOk(tavor::kRostermkCode);
     Lsyspath->setText(plat::currentFolder());
     SetSchoolYear();
-    if (ReadSchoolSettings() == -1) {
-        if (standalone_) {
-            plat::showMessage(kNoSettingsStartMessage);
-            plat::startSiblingAndWait(kCampuscfgExe, tavor::kCampuscfgCode, this);
-            if (ReadSchoolSettings() == -1)
-                plat::requestEnd();
-        } else {
-            plat::showMessage(kNoSettingsMessage);
-            plat::requestEnd();
-        }
-    }
+    tavor::LoadOrStartWriter([this] { return ReadSchoolSettings() != -1; },
+                             {tavor::kCampuscfg, standalone_, kNoSettingsStartMessage, kNoSettingsMessage}, this);
     if (LoadSenseiList(senseiList_) == 0)
         showTeacherCombo();
 }

@@ -1,5 +1,6 @@
 #include "rosterfiles.h"
 
+#include "common/datatree.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 
@@ -16,33 +17,13 @@ bool textBefore(const QString& a, const QString& b) { return QString::compare(a,
 
 void createSchoolYearFolder(const RosterScope& scope)
 {
-    if (!plat::folderExists(SchoolYearFolder(scope)))
-        plat::createFolder(SchoolYearFolder(scope));
+    if (!plat::folderExists(tavor::SeitoYearFolder(scope.yearText)))
+        plat::createFolder(tavor::SeitoYearFolder(scope.yearText));
 }
 
 int boundedClassCount(int classCount) { return std::clamp(classCount, 0, kMaxClasses); }
 
 } // namespace
-
-QString SchoolYearFolder(const RosterScope& scope)
-{
-    return QStringLiteral("\\TavorData\\SEITO\\") + scope.yearText;
-}
-
-QString HomeroomListPath(const RosterScope& scope, int grade)
-{
-    return QStringLiteral("\\TavorData\\SENSEI\\%1_担任一覧_%2").arg(scope.yearText).arg(grade);
-}
-
-QString ClassRosterPath(const RosterScope& scope, int grade, int classNo)
-{
-    return SchoolYearFolder(scope) + QStringLiteral("\\SEITO_") + QString::number(grade * 100 + classNo);
-}
-
-QString PupilIdListPath(const RosterScope& scope, int grade)
-{
-    return SchoolYearFolder(scope) + QStringLiteral("\\SEITO_ID_") + QString::number(grade);
-}
 
 void SeitoIdList::add(const QString& line)
 {
@@ -61,7 +42,7 @@ RosterWorkspace::RosterWorkspace() { tannin.fill(kTanninPlaceholder); }
 int LoadTanList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     ws.tannin.fill(QString());
-    const QString path = HomeroomListPath(scope, grade);
+    const QString path = tavor::TanninListPath(scope.yearText, grade);
     if (!plat::fileExists(path))
         return -1;
     LineList file;
@@ -82,7 +63,7 @@ int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade)
     for (QStringList& pupils : ws.classes)
         pupils.clear();
     for (int k = 1; k <= boundedClassCount(scope.classCount); ++k) {
-        const QString path = ClassRosterPath(scope, grade, k);
+        const QString path = tavor::ClassRosterPath(scope.yearText, grade, k);
         if (!plat::fileExists(path))
             continue;
         LineList file;
@@ -98,7 +79,7 @@ int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade)
 
 int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
-    const QString path = PupilIdListPath(scope, grade);
+    const QString path = tavor::PupilIdListPath(scope.yearText, grade);
     if (!plat::fileExists(path)) {
         ws.ids.list.lines.clear();
         return -1;
@@ -111,7 +92,7 @@ int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     createSchoolYearFolder(scope);
-    tavor::saveLineFile(PupilIdListPath(scope, grade), ws.ids.list);
+    tavor::saveLineFile(tavor::PupilIdListPath(scope.yearText, grade), ws.ids.list);
     return 0;
 }
 
@@ -123,7 +104,7 @@ QStringList ClassRosterLines(const RosterWorkspace& ws, int classNo)
 void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grade, int classNo)
 {
     createSchoolYearFolder(scope);
-    tavor::saveLineFile(ClassRosterPath(scope, grade, classNo), LineList{ClassRosterLines(ws, classNo)},
+    tavor::saveLineFile(tavor::ClassRosterPath(scope.yearText, grade, classNo), LineList{ClassRosterLines(ws, classNo)},
                         tavor::Encoding::Ansi);
 }
 
@@ -154,7 +135,7 @@ QStringList HomeroomListLines(const RosterWorkspace& ws, int classCount)
 
 bool WriteHomeroomList(const RosterWorkspace& ws, const RosterScope& scope)
 {
-    const QString path = HomeroomListPath(scope, ws.grade);
+    const QString path = tavor::TanninListPath(scope.yearText, ws.grade);
     tavor::saveLineFile(path, LineList{HomeroomListLines(ws, scope.classCount)}, tavor::Encoding::Ansi);
     return plat::fileExists(path);
 }

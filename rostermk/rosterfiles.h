@@ -26,11 +26,6 @@ struct RosterScope {
     int classCount = 0;
 };
 
-QString SchoolYearFolder(const RosterScope& scope);
-QString HomeroomListPath(const RosterScope& scope, int grade);
-QString ClassRosterPath(const RosterScope& scope, int grade, int classNo);
-QString PupilIdListPath(const RosterScope& scope, int grade);
-
 // The grade's pupil-ID list: lines <PupilId>,<name>,<RosterKey> kept in
 // ascending text order, and the encoding of the list's own last load (a save
 // writes it again).

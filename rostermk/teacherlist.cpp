@@ -28,18 +28,18 @@ QStringList BuildSenseiList(const QStringList& csvLines)
 
 int LoadSenseiList(tavor::LineList& list)
 {
-    if (!plat::fileExists(kTeacherListPath))
+    if (!plat::fileExists(tavor::kTeacherListPath))
         return -1;
-    tavor::loadLineFile(kTeacherListPath, list);
+    tavor::loadLineFile(tavor::kTeacherListPath, list);
     return 0;
 }
 
 bool SaveSenseiList(const tavor::LineList& list)
 {
-    if (!plat::folderExists(kSenseiFolder))
-        plat::createFolder(kSenseiFolder);
-    tavor::saveLineFile(kTeacherListPath, list);
-    return plat::fileExists(kTeacherListPath);
+    if (!plat::folderExists(tavor::kSenseiFolder))
+        plat::createFolder(tavor::kSenseiFolder);
+    tavor::saveLineFile(tavor::kTeacherListPath, list);
+    return plat::fileExists(tavor::kTeacherListPath);
 }
 
 } // namespace rostermk

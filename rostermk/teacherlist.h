@@ -1,6 +1,7 @@
 #pragma once
 // The teacher list: staff CSV lines become the teachers of the teacher combo
 // (<StaffNumber>,<name>), kept in \TavorData\SENSEI\sensei.txt.
+#include "common/datatree.h"
 #include "common/linefile.h"
 
 #include <QString>
@@ -8,8 +9,6 @@
 
 namespace rostermk {
 
-inline const QString kSenseiFolder = QStringLiteral("\\TavorData\\SENSEI");
-inline const QString kTeacherListPath = QStringLiteral("\\TavorData\\SENSEI\\sensei.txt");
 
 // The teachers of staff CSV lines, in file order: every line of at least two
 // fields whose staff number (the decimal value of field 0) is 1001 or more,

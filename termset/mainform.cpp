@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "common/launch.h"
 #include "common/formparts.h"
 #include "common/storedfield.h"
 #include "common/tanmatu.h"

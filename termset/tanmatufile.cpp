@@ -3,6 +3,7 @@
 #include "common/linefile.h"
 #include "common/tanmatu.h"
 #include "common/textrules.h"
+#include "platform/host.h"
 #include "platform/app.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -39,8 +40,8 @@ void setDrive(TermsetState& state, const QString& letter)
 
 int32_t ReadTanmatuFile(TermsetState& state)
 {
-    plat::createFolder(kTanmatuFolder1);
-    plat::createFolder(kTanmatuFolder2);
+    plat::createFolder(tavor::kLocalTavorFolder);
+    plat::createFolder(tavor::kLocalEnvFolder);
     if (plat::fileExists(kTanmatuPath)) {
         tavor::LineList list;
         tavor::loadLineFile(kTanmatuPath, list);
@@ -85,7 +86,7 @@ int32_t FreeTanmatuNum(const QStringList& registryLines)
 
 int32_t GetFreeTanmatuNum(const QString& dataRoot)
 {
-    const QString path = dataRoot + kRegistryPath;
+    const QString path = dataRoot + tavor::kTanmatuRegistryPath;
     if (!plat::fileExists(path))
         return -1;
     tavor::LineList list;
@@ -110,12 +111,12 @@ QStringList WithRegistryEntry(QStringList lines, const QString& tanmatuNum, cons
 
 int32_t RegistTanmatuList(const QString& dataRoot, const QString& tanmatuNum)
 {
-    plat::createFolder(dataRoot + QStringLiteral("\\TavorData"));
-    plat::createFolder(dataRoot + QStringLiteral("\\TavorData\\ENV"));
+    plat::createFolder(dataRoot + tavor::kTavorDataFolder);
+    plat::createFolder(dataRoot + tavor::kEnvFolder);
     QString name = plat::computerName();
     if (name.isEmpty())
         name = QStringLiteral("----");
-    const QString path = dataRoot + kRegistryPath;
+    const QString path = dataRoot + tavor::kTanmatuRegistryPath;
     tavor::LineList list;
     if (plat::fileExists(path))
         tavor::loadLineFile(path, list);

@@ -1,15 +1,14 @@
 #pragma once
 // The terminal set-up's files: the local terminal file on C: and the terminal
 // registry tanmatuList.txt on the data drive.
+#include "common/datatree.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 
 namespace termset {
 
-inline const QString kTanmatuFolder1 = QStringLiteral("C:\\Tavor");
-inline const QString kTanmatuFolder2 = QStringLiteral("C:\\Tavor\\ENV");
-inline const QString kRegistryPath = QStringLiteral("\\TavorData\\ENV\\tanmatuList.txt");
 
 inline const QString kNoDriveNameText = QStringLiteral("ドライブ名を使用しない");
 inline const QString kNoDriveNameTicked = QStringLiteral("ドライブ名は使用しない");

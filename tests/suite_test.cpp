@@ -4,6 +4,7 @@
 #include "campuscfg/mainform.h"
 #include "carelog/roster.h"
 #include "common/tanmatu.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "rostermk/mainform.h"
 #include "testsupport/tavortest.h"

@@ -1,6 +1,7 @@
 #include "tavortest.h"
 
 #include "common/linefile.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/files.h"

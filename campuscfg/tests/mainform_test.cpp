@@ -1,7 +1,9 @@
 #include "campuscfg/mainform.h"
 
+#include "common/launch.h"
 #include "common/tanmatu.h"
 #include "common/textrules.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "testsupport/tavortest.h"

@@ -2,7 +2,7 @@
 // finished visit, a draft saved and finished later, a visit of a designated
 // day, the entry check, typed times, the history search with its PIN, and the
 // controls that each mode leaves usable.
-#include "carelog/datapaths.h"
+#include "common/datatree.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
 #include "carelog/rireki.h"
@@ -173,17 +173,17 @@ TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
 
-    EXPECT_EQ(unscrambledLines(readBytes(RecordPath("2019", 1))),
+    EXPECT_EQ(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))),
               QStringLiteral("0,0001,1///1,0///2,20190606,4///3,67///4,20190005///5,10105///6,山田　太郎///"
                              "7,1001,佐藤　一郎///8,sickbaymgr///9,600///10,600///11,2///12,2///13,///14,///"
                              "15,36.8///21,10000000000000000000///22,00000000000000000///23,0000000000///"
                              "24,010000000000000///25,特記事項なし///"));
     QStringList history;
-    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     EXPECT_EQ(history, QStringList{QStringLiteral(
                            "0001,20190606,67,4,600,2,600,2,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr")});
     EXPECT_EQ(form->state().history.size(), 1);
-    EXPECT_FALSE(plat::fileExists(kKakikakePath));
+    EXPECT_FALSE(plat::fileExists(tavor::kKakikakePath));
 
     // The form is reset with the next number; the pupil now has one visit.
     EXPECT_EQ(text(*form, "Lpage"), "0002");
@@ -195,7 +195,7 @@ TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
     EXPECT_EQ(text(*form, "Lgcn"), "10105");
     // "登録" without any treatment still registers.
     press(*form, "BBok");
-    EXPECT_TRUE(plat::fileExists(RecordPath("2019", 2)));
+    EXPECT_TRUE(plat::fileExists(tavor::RecordPath("2019", 2)));
     EXPECT_EQ(form->state().history.size(), 2);
 }
 
@@ -210,8 +210,8 @@ TEST_F(EntryRoadTest, CancelAndEscapeWriteNothing)
     QTest::keyClick(child<QLineEdit>(*form, "Eid"), Qt::Key_Escape);
     EXPECT_EQ(controls(*form), kNormalIdle);
     EXPECT_EQ(text(*form, "Lname"), "");
-    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
-    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
 }
 
 // ---------------------------------------------------------------- drafts
@@ -225,9 +225,9 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     EXPECT_TRUE(takeMessages().isEmpty());
     const QString draftLine =
         QStringLiteral("0001,2019年06月06日,2時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr");
-    EXPECT_EQ(readBytes(kKakikakePath), cp932Lines({draftLine}));
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,0///1,0///2,20190606,4///"));
-    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,0///1,0///2,20190606,4///"));
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     EXPECT_EQ(text(*form, "Lpage"), "0002");
     EXPECT_EQ(controls(*form), kNormalIdle);
 
@@ -240,7 +240,7 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     EXPECT_EQ(text(*form, "Lpage"), "0001");
     EXPECT_TRUE(child<QCheckBox>(*form, "CBh01")->isChecked());
     press(*form, "BBcan");
-    EXPECT_EQ(readBytes(kKakikakePath), cp932Lines({draftLine}));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
 
     // Opened and finished: the same record file, a history line, the draft
     // line gone.
@@ -249,15 +249,15 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     press(*form, "CBs01");
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,1///1,0///"));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///1,0///"));
     EXPECT_TRUE(
-        unscrambledLines(readBytes(RecordPath("2019", 1))).contains(QStringLiteral("///24,100000000000000///")));
-    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 2)));
+        unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains(QStringLiteral("///24,100000000000000///")));
+    EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 2)));
     QStringList history;
-    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,20190606,67,4,600,2,")) << history[0].toStdString();
-    EXPECT_EQ(readBytes(kKakikakePath), QByteArray());
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
     EXPECT_EQ(lines(*form, "LBkakikake"), QStringList());
     EXPECT_EQ(text(*form, "Lpage"), "0002");
     EXPECT_EQ(controls(*form), kNormalIdle);
@@ -275,8 +275,8 @@ TEST_F(EntryRoadTest, DraftSavedAgainReplacesItsLine)
     const QStringList drafts = form->state().drafts.lines;
     ASSERT_EQ(drafts.size(), 1);
     EXPECT_TRUE(drafts[0].startsWith(QStringLiteral("0001,2019年06月06日,")));
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).contains("///10,630///"));
-    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 2)));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains("///10,630///"));
+    EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 2)));
 }
 
 TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
@@ -284,12 +284,12 @@ TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
     VisitEntry protectedDraft = storedVisit("20190006", "20190605", 66, 3);
     protectedDraft.secu = true;
     protectedDraft.secuPin = "1234";
-    writeBytes(RecordPath("2019", 3), RecordFileBytes(BuildHokenRecord(protectedDraft, 3, true)));
+    writeBytes(tavor::RecordPath("2019", 3), RecordFileBytes(BuildHokenRecord(protectedDraft, 3, true)));
     const QStringList listed{QStringLiteral("0001,2019年06月06日,x"), QStringLiteral("0002,2019年06月06日,a,b,c"),
                              BuildKakikakeLine(protectedDraft, 3)};
-    writeBytes(kKakikakePath, cp932Lines(listed));
+    writeBytes(tavor::kKakikakePath, cp932Lines(listed));
     auto form = openForm();
-    const QString& shared = kKakikakePath;
+    const QString& shared = tavor::kKakikakePath;
 
     const std::pair<int, QString> failing[] = {{0, QStringLiteral("書きかけデータが不正です！")},
                                                {1, QStringLiteral("選択した記録のファイルが見つかりません！")}};
@@ -331,25 +331,25 @@ TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
 TEST_F(EntryRoadTest, DraftOfAnEarlierYearIsFinishedInItsOwnFolder)
 {
     const VisitEntry february = storedVisit("20190005", "20190210", 319, 0);
-    QDir().mkpath(host(RecordFolder("2018")));
-    writeBytes(RecordPath("2018", 5), RecordFileBytes(BuildHokenRecord(february, 5, true)));
+    QDir().mkpath(host(tavor::RecordFolder("2018")));
+    writeBytes(tavor::RecordPath("2018", 5), RecordFileBytes(BuildHokenRecord(february, 5, true)));
     const QString line = BuildKakikakeLine(february, 5);
-    writeBytes(kKakikakePath, cp932Lines({line}));
+    writeBytes(tavor::kKakikakePath, cp932Lines({line}));
     auto form = openForm();
     action(*form, "N7")->trigger();
     clickLine(*form, "LBkakikake", 0);
     EXPECT_EQ(controls(*form), kDraftOpened);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2018", 5))).startsWith("0,0005,1///1,0///2,20190210,0///"));
-    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 5)));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2018", 5))).startsWith("0,0005,1///1,0///2,20190210,0///"));
+    EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 5)));
     QStringList history;
-    unscrambledLines(readBytes(RirekiPath("2018")), &history);
+    unscrambledLines(readBytes(tavor::RirekiPath("2018")), &history);
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0005,20190210,319,0,")) << history[0].toStdString();
-    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     EXPECT_TRUE(form->state().history.isEmpty());
-    EXPECT_EQ(readBytes(kKakikakePath), QByteArray());
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
 }
 
 // ---------------------------------------------------------------- a designated day
@@ -387,13 +387,13 @@ TEST_F(EntryRoadTest, VisitOfADesignatedDay)
     typeInto(*form, "Etaion", "37.0", false);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    const QString record = unscrambledLines(readBytes(RecordPath("2019", 1)));
+    const QString record = unscrambledLines(readBytes(tavor::RecordPath("2019", 1)));
     EXPECT_TRUE(record.startsWith(QStringLiteral("0,0001,1///1,0///2,20190605,3///3,66///4,20190006///5,10106///"
                                                  "6,石井　結衣///7,1001,佐藤　一郎///8,sickbaymgr///9,530///"
                                                  "10,585///11,1///12,1///")))
         << record.toStdString();
     QStringList history;
-    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     EXPECT_EQ(history, QStringList{QStringLiteral(
                            "0001,20190605,66,3,530,1,585,1,20190006,10106,石井　結衣,1001:佐藤　一郎,sickbaymgr")});
 
@@ -472,7 +472,7 @@ TEST_F(EntryRoadTest, EntryCheckListsTheProblemsInRuleOrder)
     EXPECT_EQ(panel->pos(), before + QPoint(30, 20));
     press(*form, "Btyuusi");
     EXPECT_EQ(controls(*form), kNormalIdle);
-    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 }
 
 // ---------------------------------------------------------------- typed times and the PIN
@@ -505,13 +505,13 @@ TEST_F(EntryRoadTest, RegistrationTakesTheTimesTheEditsShow)
         EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
         EXPECT_TRUE(child<QLineEdit>(*form, "Eoutroom")->hasFocus());
     }
-    EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty());
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 
     typeInto(*form, "Einroom", "9:10", false);
     typeInto(*form, "Eoutroom", "9:55", false);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).contains("///9,550///10,595///11,1///12,2///"));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains("///9,550///10,595///11,1///12,2///"));
     EXPECT_TRUE(form->state().history.size() == 1
                 && UnscrambleText(form->state().history[0]).startsWith("0001,20190606,67,4,550,1,595,2,"));
 }
@@ -528,12 +528,12 @@ TEST_F(EntryRoadTest, AProtectedVisitNeedsAUsablePin)
         typeInto(*form, "MEsecu", QString::fromUtf8(bad), false);
         press(*form, "BBok");
         EXPECT_EQ(takeMessages().size(), 1) << bad;
-        EXPECT_TRUE(plat::listFiles(RecordFolder("2019")).isEmpty()) << bad;
+        EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty()) << bad;
     }
     typeInto(*form, "MEsecu", "0042", false);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 1))).startsWith("0,0001,1///1,0042///"));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///1,0042///"));
 
     // Hiding the protection panel unticks the box and empties the PIN.
     accept(*form, "10105");
@@ -582,10 +582,10 @@ protected:
         const VisitEntry visits[] = {storedVisit("20190005", "20190606", 67, 4), second,
                                      storedVisit("20190005", "20190604", 65, 2)};
         QStringList history;
-        QDir().mkpath(host(RecordFolder("2019")));
+        QDir().mkpath(host(tavor::RecordFolder("2019")));
         for (int n = 1; n <= 3; ++n) {
             const VisitEntry& v = visits[n - 1];
-            writeBytes(RecordPath("2019", n), RecordFileBytes(BuildHokenRecord(v, n, false)));
+            writeBytes(tavor::RecordPath("2019", n), RecordFileBytes(BuildHokenRecord(v, n, false)));
             InsertRirekiLine(history, ScrambleText(BuildRirekiLine(v, n)));
         }
         SaveRireki("2019", history);
@@ -693,12 +693,12 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     typeInto(*form, "Eoutroom", "10:25", false);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    const QString record = unscrambledLines(readBytes(RecordPath("2019", 1)));
+    const QString record = unscrambledLines(readBytes(tavor::RecordPath("2019", 1)));
     EXPECT_TRUE(record.startsWith("0,0001,1///")) << record.toStdString();
     EXPECT_TRUE(record.contains("///10,625///")) << record.toStdString();
     EXPECT_TRUE(record.contains("///24,101000000000000///")) << record.toStdString();
     EXPECT_EQ(form->state().history, historyBefore);
-    EXPECT_FALSE(plat::fileExists(RecordPath("2019", 4)));
+    EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 4)));
     EXPECT_EQ(controls(*form), kRirekiIdle);
     EXPECT_EQ(lines(*form, "LBrirekiHitData"), hits);
     EXPECT_TRUE(child<QListWidget>(*form, "LBrirekiHitData")->hasFocus());
@@ -715,7 +715,7 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     EXPECT_EQ(controls(*form), kRirekiIdle);
 
     // A hit whose record is gone.
-    ASSERT_TRUE(QFile::remove(host(RecordPath("2019", 3))));
+    ASSERT_TRUE(QFile::remove(host(tavor::RecordPath("2019", 3))));
     clickLine(*form, "LBrirekiHitData", rowOf("0003"));
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("選択した記録のファイルが見つかりません！")});
     EXPECT_EQ(controls(*form), kRirekiIdle);
@@ -727,11 +727,11 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
 {
     auto form = openForm();
     EXPECT_EQ(text(*form, "Lpage"), "0001");
-    writeBytes(RecordPath("2019", 1), "other terminal");
+    writeBytes(tavor::RecordPath("2019", 1), "other terminal");
     accept(*form, "10105");
     press(*form, "BBok");
-    EXPECT_EQ(readBytes(RecordPath("2019", 1)), QByteArray("other terminal"));
-    EXPECT_TRUE(unscrambledLines(readBytes(RecordPath("2019", 2))).startsWith("0,0002,1///"));
+    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
     EXPECT_TRUE(UnscrambleText(form->state().history.value(0)).startsWith("0002,"));
     EXPECT_EQ(text(*form, "Lpage"), "0003");
 }
@@ -758,22 +758,22 @@ TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
 {
     auto form = openForm();
     accept(*form, "10105");
-    writeBytes(RirekiPath("2019") + ".lock", "held");
+    writeBytes(tavor::RirekiPath("2019") + ".lock", "held");
     press(*form, "BBok");
     EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
     // The record is written under the number shown; the entry is still open.
     EXPECT_EQ(text(*form, "Lpage"), "0001");
-    EXPECT_TRUE(plat::fileExists(RecordPath("2019", 1)));
+    EXPECT_TRUE(plat::fileExists(tavor::RecordPath("2019", 1)));
     EXPECT_EQ(controls(*form), kNormalEntry);
     EXPECT_EQ(editText(*form, "Eid"), "20190005");
     EXPECT_TRUE(form->state().history.isEmpty());
 
-    ASSERT_TRUE(QFile::remove(host(RirekiPath("2019") + ".lock")));
+    ASSERT_TRUE(QFile::remove(host(tavor::RirekiPath("2019") + ".lock")));
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_EQ(plat::listFiles(RecordFolder("2019")), QStringList{"2019_0001"});
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
     QStringList history;
-    unscrambledLines(readBytes(RirekiPath("2019")), &history);
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
     EXPECT_EQ(controls(*form), kNormalIdle);

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture of the main form's tests: master data of a small school and
 // helpers that find controls by name and drive them as the nurse does.
-#include "carelog/datapaths.h"
+#include "common/datatree.h"
 #include "carelog/mainform.h"
 
 #include "common/schoolsettings.h"
@@ -29,12 +29,12 @@ protected:
     }
     void writeHomeroom(const QString& line = QStringLiteral("1,1001,佐藤　一郎"))
     {
-        writeBytes(carelog::TanninListPath("2019", "1"), cp932Lines({line, "2,"}));
+        writeBytes(tavor::TanninListPath("2019", 1), cp932Lines({line, "2,"}));
     }
     // Periods 1時間目 8:50-9:40 and 2時間目 9:50-10:40: bounds 530, 590, 640.
     void writeZigen()
     {
-        writeBytes(carelog::kZigenPath,
+        writeBytes(tavor::kZigenPath,
                    cp932Lines({QStringLiteral("1時間目,530,580"), QStringLiteral("2時間目,590,640")}));
     }
     void writeMasterData()
@@ -46,10 +46,10 @@ protected:
     // Pupil 10105 山田　太郎 (20190005) of class 1-1, taught by 1001 佐藤　一郎.
     void writeRoster()
     {
-        writeBytes(carelog::SeitoRosterPath("2019", "101"),
+        writeBytes(tavor::ClassRosterPath("2019", 1, 1),
                    cp932Lines({QStringLiteral("1001,佐藤　一郎"), QStringLiteral("10105,山田　太郎,20190005"),
                                QStringLiteral("10106,石井　結衣,20190006")}));
-        writeBytes(carelog::SeitoIdListPath("2019", 1),
+        writeBytes(tavor::PupilIdListPath("2019", 1),
                    cp932Lines({QStringLiteral("20190005,山田　太郎,10105"),
                                QStringLiteral("20190006,石井　結衣,10106")}));
     }

@@ -1,10 +1,12 @@
-#include "carelog/datapaths.h"
+#include "common/launch.h"
+#include "common/datatree.h"
 #include "carelog/envdialog.h"
 #include "carelog/kitirandialog.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
 #include "carelog/rireki.h"
 
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "formfixture.h"
@@ -48,7 +50,7 @@ const QString kTimeFormat = QStringLiteral("時刻の入力形式が不正です
 TEST_F(CarelogFormTest, LaunchedStartWithMasterData)
 {
     writeMasterData();
-    writeBytes(kKakikakePath, cp932Lines({QStringLiteral("0003,2019年06月05日,1時間目,1年01組05席,山田,20190005,1001:佐藤,x")}));
+    writeBytes(tavor::kKakikakePath, cp932Lines({QStringLiteral("0003,2019年06月05日,1時間目,1年01組05席,山田,20190005,1001:佐藤,x")}));
     QStringList history{ScrambleText("0001,20190605,66,3,600,1,610,1,20190005,10105,a,b,c")};
     SaveRireki("2019", history);
     plat::setArguments({"379"});
@@ -59,7 +61,7 @@ TEST_F(CarelogFormTest, LaunchedStartWithMasterData)
     EXPECT_FALSE(action(form, "N8")->isVisible());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Tavor・保健室"));
     // The users file was created with the default account.
-    EXPECT_EQ(readBytes(kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
     EXPECT_EQ(form.state().settings.gradeCount, 3);
     EXPECT_EQ(text(form, "Lzigenkousei"), QStringLiteral("６時限（4+2)"));
     EXPECT_EQ(text(form, "Lschool"), QStringLiteral("青葉台中学校"));
@@ -112,7 +114,7 @@ TEST_F(CarelogFormTest, LaunchedWithoutSchoolSettingsEnds)
     // No grade is known, so the homeroom lists give no teacher either.
     EXPECT_EQ(takeMessages(), QStringList({kSettingsMissing, kRosterMissing}));
     EXPECT_TRUE(plat::endRequested());
-    EXPECT_EQ(readBytes(kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
     EXPECT_TRUE(takeStarts().empty());
 }
 
@@ -124,7 +126,7 @@ TEST_F(CarelogFormTest, LaunchedWithoutHomeroomTeachersEnds)
     TMainForm form;
     EXPECT_EQ(takeMessages(), QStringList{kRosterMissing});
     EXPECT_TRUE(plat::endRequested());
-    EXPECT_TRUE(plat::fileExists(kHokenUserPath));
+    EXPECT_TRUE(plat::fileExists(tavor::kHokenUserPath));
 }
 
 TEST_F(CarelogFormTest, StandaloneStartsCampuscfgAndGoesOn)
@@ -159,7 +161,7 @@ TEST_F(CarelogFormTest, StandaloneSiblingsThatWriteNothingEndTheStart)
     EXPECT_EQ(starts[1].arguments, QStringList{"764"});
     EXPECT_TRUE(starts[1].wait);
     EXPECT_TRUE(plat::endRequested());
-    EXPECT_EQ(readBytes(kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
 }
 
 TEST_F(CarelogFormTest, StandaloneStartsRostermkForClassesWithoutTeacher)
@@ -330,7 +332,7 @@ TEST_F(CarelogFormTest, FirstShowResetsTheEntryForm)
 {
     writeMasterData();
     for (int n = 1; n <= 11; ++n)
-        writeBytes(RecordPath("2019", n), "x");
+        writeBytes(tavor::RecordPath("2019", n), "x");
     TMainForm form;
     EXPECT_EQ(text(form, "Lpage"), "");
     form.show();
@@ -417,9 +419,9 @@ TEST_F(CarelogFormTest, EntryFormCarriesARecordBothWays)
 TEST_F(CarelogFormTest, PupilLookupFillsTheForm)
 {
     writeMasterData();
-    writeBytes(SeitoRosterPath("2019", "101"),
+    writeBytes(tavor::ClassRosterPath("2019", 1, 1),
                cp932Lines({QStringLiteral("1001,佐藤　一郎"), QStringLiteral("10105,山田　太郎,20190005")}));
-    writeBytes(SeitoIdListPath("2019", 1), cp932Lines({QStringLiteral("20190005,山田　太郎,10105")}));
+    writeBytes(tavor::PupilIdListPath("2019", 1), cp932Lines({QStringLiteral("20190005,山田　太郎,10105")}));
     TMainForm form;
     EXPECT_EQ(form.FindSeito("10105", 0), 0);
     EXPECT_EQ(editText(form, "Eid"), "20190005");
@@ -437,10 +439,10 @@ TEST_F(CarelogFormTest, PupilLookupFillsTheForm)
 TEST_F(CarelogFormTest, RecordNumbersRunOutWithAMessage)
 {
     writeMasterData();
-    QDir().mkpath(host(RecordFolder("2019")));
-    const QString folder = host(RecordFolder("2019"));
+    QDir().mkpath(host(tavor::RecordFolder("2019")));
+    const QString folder = host(tavor::RecordFolder("2019"));
     for (int n = 1; n <= 9999; ++n)
-        QFile(folder + "/2019_" + RecordNumberText(n)).open(QIODevice::WriteOnly);
+        QFile(folder + "/2019_" + tavor::RecordNumberText(n)).open(QIODevice::WriteOnly);
     TMainForm form;
     form.ResetEntryForm();
     const QStringList messages = takeMessages();
@@ -506,7 +508,7 @@ TEST_F(CarelogFormTest, DialogsResetTheEntryFormWhenTheyClose)
 TEST_F(CarelogFormTest, DraftPanelShowsAndHides)
 {
     writeMasterData();
-    writeBytes(kKakikakePath, cp932Lines({"a,b,c,d,e", "f,g,h,i,j"}));
+    writeBytes(tavor::kKakikakePath, cp932Lines({"a,b,c,d,e", "f,g,h,i,j"}));
     TMainForm form;
     form.show();
     login(form);

@@ -1,4 +1,4 @@
-#include "carelog/datapaths.h"
+#include "common/datatree.h"
 #include "carelog/roster.h"
 #include "carelog/users.h"
 #include "carelog/zigen.h"
@@ -23,12 +23,12 @@ TEST_F(MasterDataTest, MissingUsersFileGetsTheDefaultAccount)
 {
     tavor::LineList users;
     EXPECT_EQ(LoadHokenUsers(users), 0);
-    EXPECT_EQ(readBytes(kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), QByteArray("sickbaymgr,YRXEQQXPBK\r\n"));
     EXPECT_EQ(users.lines, QStringList{"sickbaymgr,YRXEQQXPBK"});
     EXPECT_EQ(CheckLogin(users.lines, "sickbaymgr", "sickbaymgr").result, 1);
 
     // An existing file is read as it is.
-    writeBytes(kHokenUserPath, cp932Lines({"nurse,YRX", QStringLiteral("養護,x")}));
+    writeBytes(tavor::kHokenUserPath, cp932Lines({"nurse,YRX", QStringLiteral("養護,x")}));
     EXPECT_EQ(LoadHokenUsers(users), 0);
     EXPECT_EQ(users.lines, QStringList({"nurse,YRX", QStringLiteral("養護,x")}));
 }
@@ -127,7 +127,7 @@ TEST_F(MasterDataTest, ZigenFileMissingOrPresent)
     EXPECT_EQ(LoadZigenTable(z), -1);
     EXPECT_EQ(z.bounds[0], 0);
     EXPECT_EQ(PeriodName(z, PeriodIndex(z, 600, 0)), QStringLiteral("時間外"));
-    writeBytes(kZigenPath, cp932Lines({QStringLiteral("1時間目,530,580")}));
+    writeBytes(tavor::kZigenPath, cp932Lines({QStringLiteral("1時間目,530,580")}));
     EXPECT_EQ(LoadZigenTable(z), 0);
     EXPECT_EQ(PeriodName(z, PeriodIndex(z, 560, 0)), QStringLiteral("1時間目"));
 }
@@ -157,10 +157,10 @@ TEST(TypedTime, Table)
 
 TEST_F(MasterDataTest, HomeroomComboAndFindTannin)
 {
-    writeBytes(TanninListPath("2019", "1"),
+    writeBytes(tavor::TanninListPath("2019", 1),
                cp932Lines({QStringLiteral("1,1005,佐藤　一郎"), "2,", QStringLiteral("12,1012,鈴木　花子"),
                            QStringLiteral("3,1003,名前 空白")}));
-    writeBytes(TanninListPath("2019", "2"), cp932Lines({QStringLiteral("11,1001,高橋　健二郎"),
+    writeBytes(tavor::TanninListPath("2019", 2), cp932Lines({QStringLiteral("11,1001,高橋　健二郎"),
                                                         QStringLiteral("4,1004,とても長い名前の先生ですよね本当に")}));
     QStringList items;
     EXPECT_EQ(LoadTanninCombo("2019", 2, items), 0);
@@ -187,13 +187,13 @@ protected:
     void SetUp() override
     {
         MasterDataTest::SetUp();
-        writeBytes(TanninListPath("2019", "1"), cp932Lines({QStringLiteral("1,1005,佐藤　一郎")}));
-        writeBytes(SeitoRosterPath("2019", "101"),
+        writeBytes(tavor::TanninListPath("2019", 1), cp932Lines({QStringLiteral("1,1005,佐藤　一郎")}));
+        writeBytes(tavor::ClassRosterPath("2019", 1, 1),
                    cp932Lines({QStringLiteral("1005,佐藤　一郎"), QStringLiteral("10101,青木　一,20190001"),
                                QStringLiteral("10106,名前 空白,20190006"),
                                QStringLiteral("10105,山田　太郎,20190005")}));
-        writeBytes(SeitoRosterPath("2019", "102"), cp932Lines({"", QStringLiteral("10201,石井　誠,20190009")}));
-        writeBytes(SeitoIdListPath("2019", 1),
+        writeBytes(tavor::ClassRosterPath("2019", 1, 2), cp932Lines({"", QStringLiteral("10201,石井　誠,20190009")}));
+        writeBytes(tavor::PupilIdListPath("2019", 1),
                    cp932Lines({QStringLiteral("20190001,青木　一,10101"), QStringLiteral("20190005,山田　太郎,10105")}));
     }
 };
@@ -249,7 +249,7 @@ TEST_F(FindSeitoTest, ByPupilId)
     EXPECT_FALSE(r.eid.has_value());
 
     // In school year 2020 the same pupil is in grade 2.
-    writeBytes(SeitoIdListPath("2020", 2), cp932Lines({QStringLiteral("20190005,山田　太郎,20203")}));
+    writeBytes(tavor::PupilIdListPath("2020", 2), cp932Lines({QStringLiteral("20190005,山田　太郎,20203")}));
     r = FindSeito("20190005", 1, MakeToday(QDate(2020, 4, 1)));
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.gcn, "20203");

@@ -1,4 +1,4 @@
-#include "carelog/datapaths.h"
+#include "common/datatree.h"
 #include "carelog/record.h"
 #include "carelog/rireki.h"
 #include "carelog/visitstore.h"
@@ -99,7 +99,7 @@ TEST_F(RirekiTest, HistoryFileAsBytes)
     RegisterRirekiLine("2019", history, visit("20190005"), 12);
     const QString scrambled = ScrambleText(BuildRirekiLine(visit("20190005"), 12));
     EXPECT_EQ(history, QStringList{scrambled});
-    EXPECT_EQ(readBytes(RirekiPath("2019")), QByteArray("\xFF\xFE", 2) + utf16(scrambled + "\r\n"));
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), QByteArray("\xFF\xFE", 2) + utf16(scrambled + "\r\n"));
 
     RegisterRirekiLine("2019", history, visit("20190006"), 13);
     QStringList loaded;
@@ -109,7 +109,7 @@ TEST_F(RirekiTest, HistoryFileAsBytes)
     EXPECT_EQ(CountVisits(loaded, "20190006"), 1);
 
     // A file without its mark and out of order loads sorted.
-    writeBytes(RirekiPath("2020"), utf16("b\r\na\r\n"));
+    writeBytes(tavor::RirekiPath("2020"), utf16("b\r\na\r\n"));
     EXPECT_EQ(LoadRireki("2020", loaded), 2);
     EXPECT_EQ(loaded, QStringList({"a", "b"}));
 }
@@ -119,16 +119,16 @@ TEST_F(RirekiTest, FailedHistoryWriteChangesNothing)
     makeDataTree();
     QStringList history;
     RegisterRirekiLine("2019", history, visit("20190005"), 1);
-    const QByteArray before = readBytes(RirekiPath("2019"));
+    const QByteArray before = readBytes(tavor::RirekiPath("2019"));
     // The history file's place is taken by a folder: the write fails.
-    ASSERT_TRUE(QFile::remove(host(RirekiPath("2019"))));
-    ASSERT_TRUE(QDir().mkdir(host(RirekiPath("2019"))));
+    ASSERT_TRUE(QFile::remove(host(tavor::RirekiPath("2019"))));
+    ASSERT_TRUE(QDir().mkdir(host(tavor::RirekiPath("2019"))));
     EXPECT_THROW(AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(visit("20190006"), 2))),
                  plat::PlatformError);
     EXPECT_EQ(history.size(), 1);
     EXPECT_EQ(CountVisits(history, "20190006"), 0);
-    ASSERT_TRUE(QDir().rmdir(host(RirekiPath("2019"))));
-    writeBytes(RirekiPath("2019"), before);
+    ASSERT_TRUE(QDir().rmdir(host(tavor::RirekiPath("2019"))));
+    writeBytes(tavor::RirekiPath("2019"), before);
     RegisterRirekiLine("2019", history, visit("20190006"), 2);
     EXPECT_EQ(history.size(), 2);
 }
@@ -137,9 +137,9 @@ TEST_F(RirekiTest, LastRecordNumberOverGaps)
 {
     makeDataTree();
     EXPECT_EQ(LastRecordNumber("2019"), 0); // no folder
-    QDir().mkpath(host(RecordFolder("2019")));
+    QDir().mkpath(host(tavor::RecordFolder("2019")));
     EXPECT_EQ(LastRecordNumber("2019"), 0);
-    const auto put = [this](int n) { writeBytes(RecordPath("2019", n), "x"); };
+    const auto put = [this](int n) { writeBytes(tavor::RecordPath("2019", n), "x"); };
     for (int n = 1; n <= 40; ++n)
         put(n);
     EXPECT_EQ(LastRecordNumber("2019"), 40);
@@ -149,13 +149,13 @@ TEST_F(RirekiTest, LastRecordNumberOverGaps)
     EXPECT_EQ(LastRecordNumber("2019"), 60);
     put(91); // 30 more missing: 49 in all, so 91 is still found
     EXPECT_EQ(LastRecordNumber("2019"), 91);
-    writeBytes(RecordPath("2020", 9999), "x");
+    writeBytes(tavor::RecordPath("2020", 9999), "x");
     for (int n = 9950; n < 9999; ++n)
-        writeBytes(RecordPath("2020", n), "x");
+        writeBytes(tavor::RecordPath("2020", n), "x");
     EXPECT_EQ(LastRecordNumber("2020"), 0);
     // Names of other years and hidden files do not count.
-    writeBytes(RecordFolder("2019") + "\\2018_0092", "x");
-    writeBytes(RecordFolder("2019") + "\\.2019_0092.tmp", "x");
+    writeBytes(tavor::RecordFolder("2019") + "\\2018_0092", "x");
+    writeBytes(tavor::RecordFolder("2019") + "\\.2019_0092.tmp", "x");
     EXPECT_EQ(LastRecordNumber("2019"), 91);
     EXPECT_EQ(ListKirokuFiles("2019").size(), 44);
     EXPECT_FALSE(ListKirokuFiles("2019").contains(".2019_0092.tmp"));
@@ -163,18 +163,18 @@ TEST_F(RirekiTest, LastRecordNumberOverGaps)
 
 TEST_F(RirekiTest, RecordNumbersStopAt9999)
 {
-    EXPECT_EQ(RecordNumberText(12), "0012");
-    EXPECT_EQ(RecordNumberText(9999), "9999");
-    EXPECT_TRUE(ValidRecordNumber(9999));
-    EXPECT_FALSE(ValidRecordNumber(10000));
-    EXPECT_FALSE(ValidRecordNumber(0));
+    EXPECT_EQ(tavor::RecordNumberText(12), "0012");
+    EXPECT_EQ(tavor::RecordNumberText(9999), "9999");
+    EXPECT_TRUE(tavor::ValidRecordNumber(9999));
+    EXPECT_FALSE(tavor::ValidRecordNumber(10000));
+    EXPECT_FALSE(tavor::ValidRecordNumber(0));
     makeDataTree();
     // Every number up to 9999 but 50 taken: the search reaches the end.
-    QDir().mkpath(host(RecordFolder("2019")));
-    const QString folder = host(RecordFolder("2019"));
+    QDir().mkpath(host(tavor::RecordFolder("2019")));
+    const QString folder = host(tavor::RecordFolder("2019"));
     for (int n = 1; n <= 9999; ++n) {
         if (n % 200 != 0)
-            QFile(folder + "/2019_" + RecordNumberText(n)).open(QIODevice::WriteOnly);
+            QFile(folder + "/2019_" + tavor::RecordNumberText(n)).open(QIODevice::WriteOnly);
     }
     EXPECT_EQ(LastRecordNumber("2019"), 9999);
 }
@@ -186,12 +186,12 @@ TEST_F(RirekiTest, DraftListKeepsItsEncoding)
     EXPECT_EQ(LoadKakikake(drafts), -1);
     drafts.lines << BuildKakikakeLine(visit("20190005"), 12);
     SaveKakikake(drafts);
-    EXPECT_EQ(readBytes(kKakikakePath),
+    EXPECT_EQ(readBytes(tavor::kKakikakePath),
               cp932Lines({QStringLiteral("0012,2019年06月06日,3時間目,1年01組05席,山田　太郎,20190005,"
                                          "1001:佐藤　一郎,sickbaymgr")}));
-    writeBytes(kKakikakePath, QByteArray("\xEF\xBB\xBF") + QStringLiteral("一,二").toUtf8() + "\r\n");
+    writeBytes(tavor::kKakikakePath, QByteArray("\xEF\xBB\xBF") + QStringLiteral("一,二").toUtf8() + "\r\n");
     tavor::LineList utf8;
     EXPECT_EQ(LoadKakikake(utf8), 1);
     SaveKakikake(utf8);
-    EXPECT_TRUE(readBytes(kKakikakePath).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(readBytes(tavor::kKakikakePath).startsWith("\xEF\xBB\xBF"));
 }

@@ -1,4 +1,4 @@
-#include "carelog/datapaths.h"
+#include "common/datatree.h"
 #include "carelog/record.h"
 #include "carelog/rireki.h"
 #include "carelog/visitstore.h"
@@ -70,15 +70,15 @@ protected:
 
 TEST_F(VisitStoreTest, TakenNumberMovesOnAndNeverOverwrites)
 {
-    plat::createFolder(RecordFolder("2019"));
-    writeBytes(RecordPath("2019", 5), "other terminal");
+    plat::createFolder(tavor::RecordFolder("2019"));
+    writeBytes(tavor::RecordPath("2019", 5), "other terminal");
     const VisitEntry e = visitOf("20190005");
     const int number = CreateRecordFile("2019", 5, [&](int n) { return BuildHokenRecord(e, n, false); });
     EXPECT_EQ(number, 6);
-    EXPECT_EQ(readBytes(RecordPath("2019", 5)), QByteArray("other terminal"));
-    EXPECT_EQ(readBytes(RecordPath("2019", 6)), RecordFileBytes(BuildHokenRecord(e, 6, false)));
+    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 5)), QByteArray("other terminal"));
+    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 6)), RecordFileBytes(BuildHokenRecord(e, 6, false)));
 
-    writeBytes(RecordPath("2019", 9999), "last");
+    writeBytes(tavor::RecordPath("2019", 9999), "last");
     EXPECT_EQ(CreateRecordFile("2019", 9999, [&](int n) { return BuildHokenRecord(e, n, false); }), 0);
 }
 
@@ -105,21 +105,21 @@ TEST_F(VisitStoreTest, HistoryMergesWhatOtherTerminalsWrote)
 TEST_F(VisitStoreTest, BusyLockChangesNothing)
 {
     QStringList history{"x"};
-    const auto held = plat::FileLock::acquire(RirekiPath("2019") + ".lock");
+    const auto held = plat::FileLock::acquire(tavor::RirekiPath("2019") + ".lock");
     ASSERT_TRUE(held);
     EXPECT_EQ(AddRirekiLineShared("2019", history, "y"), SharedUpdate::Busy);
     EXPECT_EQ(history, QStringList({"x"}));
-    EXPECT_FALSE(plat::fileExists(RirekiPath("2019")));
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     EXPECT_EQ(SharedBusyMessage(), QStringLiteral("他の端末が保存中です。もう一度登録して下さい。"));
 }
 
 TEST_F(VisitStoreTest, FailedHistoryWriteLeavesMemory)
 {
     QStringList history{"x"};
-    plat::createFolder(RirekiPath("2019")); // a folder where the file should be: cannot be written
+    plat::createFolder(tavor::RirekiPath("2019")); // a folder where the file should be: cannot be written
     EXPECT_THROW(AddRirekiLineShared("2019", history, "y"), plat::PlatformError);
     EXPECT_EQ(history, QStringList({"x"}));
-    EXPECT_FALSE(plat::fileExists(RirekiPath("2019") + ".lock")); // the lock is released
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019") + ".lock")); // the lock is released
 }
 
 TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
@@ -139,7 +139,7 @@ TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
     EXPECT_EQ(drafts.lines, QStringList({BuildKakikakeLine(later, 3), BuildKakikakeLine(changed, 3)}));
     ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& l) { RemoveKakikakeLine(l, BuildKakikakeLine(later, 3)); }),
               SharedUpdate::Done);
-    EXPECT_EQ(readBytes(kKakikakePath), cp932Lines({BuildKakikakeLine(changed, 3)}));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({BuildKakikakeLine(changed, 3)}));
 }
 
 // Child mode of the test below: one terminal registering visits.
@@ -178,7 +178,7 @@ TEST_F(VisitStoreTest, TerminalsRegisteringAtOnceLoseNothing)
     QSet<QString> recorded;
     const QStringList files = ListKirokuFiles("2019");
     for (const QString& name : files) {
-        const auto text = ReadRecordFile(RecordFolder("2019") + "\\" + name);
+        const auto text = ReadRecordFile(tavor::RecordFolder("2019") + "\\" + name);
         ASSERT_TRUE(text.has_value()) << name.toStdString();
         const auto values = RecordValues(SplitRecordLines(*text));
         for (const RecordValue& v : values) {

@@ -1,4 +1,6 @@
+#include "common/launch.h"
 #include "common/textrules.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "testsupport/tavortest.h"
 

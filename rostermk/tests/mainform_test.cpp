@@ -1,6 +1,7 @@
 #include "rostermk/mainform.h"
 
 #include "common/textrules.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "platform/paths.h"

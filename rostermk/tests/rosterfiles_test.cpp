@@ -1,3 +1,4 @@
+#include "common/datatree.h"
 #include "rostermk/rosterfiles.h"
 
 #include "platform/files.h"
@@ -25,11 +26,11 @@ protected:
 
 TEST_F(RosterFilesTest, FileNames)
 {
-    EXPECT_EQ(HomeroomListPath(scope, 1), QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1"));
-    EXPECT_EQ(ClassRosterPath(scope, 1, 5), "\\TavorData\\SEITO\\2019\\SEITO_105");
-    EXPECT_EQ(ClassRosterPath(scope, 1, 12), "\\TavorData\\SEITO\\2019\\SEITO_112");
-    EXPECT_EQ(ClassRosterPath(scope, 10, 1), "\\TavorData\\SEITO\\2019\\SEITO_1001");
-    EXPECT_EQ(PupilIdListPath(scope, 3), "\\TavorData\\SEITO\\2019\\SEITO_ID_3");
+    EXPECT_EQ(tavor::TanninListPath(scope.yearText, 1), QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1"));
+    EXPECT_EQ(tavor::ClassRosterPath(scope.yearText, 1, 5), "\\TavorData\\SEITO\\2019\\SEITO_105");
+    EXPECT_EQ(tavor::ClassRosterPath(scope.yearText, 1, 12), "\\TavorData\\SEITO\\2019\\SEITO_112");
+    EXPECT_EQ(tavor::ClassRosterPath(scope.yearText, 10, 1), "\\TavorData\\SEITO\\2019\\SEITO_1001");
+    EXPECT_EQ(tavor::PupilIdListPath(scope.yearText, 3), "\\TavorData\\SEITO\\2019\\SEITO_ID_3");
 }
 
 TEST_F(RosterFilesTest, ClassFilesUpToTheClassCountWithTheirHomeroomLine)
@@ -88,17 +89,17 @@ TEST_F(RosterFilesTest, ClassCountFromAFileNeverReachesPastTwentyClasses)
 {
     scope.classCount = 99;
     for (int k = 1; k <= 21; ++k)
-        writeBytes(ClassRosterPath(scope, 1, k), cp932Lines({"", QStringLiteral("1%1,名前,1").arg(k)}));
+        writeBytes(tavor::ClassRosterPath(scope.yearText, 1, k), cp932Lines({"", QStringLiteral("1%1,名前,1").arg(k)}));
     LoadClassFiles(ws, scope, 1);
     EXPECT_EQ(ws.classes[20].size(), 1);
     SaveClassFiles(ws, scope, 1);
-    EXPECT_EQ(readBytes(ClassRosterPath(scope, 1, 21)), cp932Lines({"", QStringLiteral("121,名前,1")}));
+    EXPECT_EQ(readBytes(tavor::ClassRosterPath(scope.yearText, 1, 21)), cp932Lines({"", QStringLiteral("121,名前,1")}));
     EXPECT_EQ(HomeroomListLines(ws, 99).size(), 20);
 }
 
 TEST_F(RosterFilesTest, HomeroomListLoad)
 {
-    writeBytes(HomeroomListPath(scope, 2),
+    writeBytes(tavor::TanninListPath(scope.yearText, 2),
                cp932Lines({QStringLiteral("1,1001,佐藤　一郎"), "2,", QStringLiteral("3,1003,高橋,x"),
                            QStringLiteral("0,1004,田中"), QStringLiteral("21,1005,伊藤"), QStringLiteral("05,1006,渡辺"),
                            QStringLiteral("1,1007,山本"), QStringLiteral("20,1008,中村")}));
@@ -128,17 +129,17 @@ TEST_F(RosterFilesTest, HomeroomListLinesFollowTheClassCount)
     EXPECT_EQ(ws.tannin[20], "");
 
     EXPECT_TRUE(WriteHomeroomList(ws, scope));
-    EXPECT_EQ(readBytes(HomeroomListPath(scope, 1)),
+    EXPECT_EQ(readBytes(tavor::TanninListPath(scope.yearText, 1)),
               cp932Lines({QStringLiteral("1,1001,佐藤　一郎"), "2,", "3,", QStringLiteral("4,手入力の先生"), "5,", "6,",
                           "7,", "8,", "9,", "10,"}));
     scope.classCount = 12;
     EXPECT_TRUE(WriteHomeroomList(ws, scope));
-    EXPECT_EQ(readBytes(HomeroomListPath(scope, 1)),
+    EXPECT_EQ(readBytes(tavor::TanninListPath(scope.yearText, 1)),
               cp932Lines({QStringLiteral("1,1001,佐藤　一郎"), "2,", "3,", QStringLiteral("4,手入力の先生"), "5,", "6,",
                           "7,", "8,", "9,", "10,", "11,", QStringLiteral("12,1002,鈴木　花子")}));
     scope.classCount = 15;
     EXPECT_TRUE(WriteHomeroomList(ws, scope));
-    EXPECT_TRUE(readBytes(HomeroomListPath(scope, 1)).endsWith("\r\n14,\r\n15,\r\n"));
+    EXPECT_TRUE(readBytes(tavor::TanninListPath(scope.yearText, 1)).endsWith("\r\n14,\r\n15,\r\n"));
 }
 
 TEST_F(RosterFilesTest, HomeroomListWithoutSenseiFolderFails)
@@ -151,7 +152,7 @@ TEST_F(RosterFilesTest, HomeroomListWithoutSenseiFolderFails)
 
 TEST_F(RosterFilesTest, IdListLoadsSortedAndSavesInItsOrder)
 {
-    writeBytes(PupilIdListPath(scope, 1),
+    writeBytes(tavor::PupilIdListPath(scope.yearText, 1),
                cp932Lines({QStringLiteral("20190003,上田,10103"), QStringLiteral("20190001,青木,10101"), "",
                            QStringLiteral("20190002,石井,10102")}));
     EXPECT_EQ(LoadSeitoIdList(ws, scope, 1), 4);
@@ -161,7 +162,7 @@ TEST_F(RosterFilesTest, IdListLoadsSortedAndSavesInItsOrder)
     ws.ids.add(QStringLiteral("20180009,江藤,10201"));
     QDir(host("\\TavorData\\SEITO\\2019")).removeRecursively();
     EXPECT_EQ(SaveSeitoIdList(ws, scope, 1), 0);
-    EXPECT_EQ(readBytes(PupilIdListPath(scope, 1)),
+    EXPECT_EQ(readBytes(tavor::PupilIdListPath(scope.yearText, 1)),
               cp932Lines({"", QStringLiteral("20180009,江藤,10201"), QStringLiteral("20190001,青木,10101"),
                           QStringLiteral("20190002,石井,10102"), QStringLiteral("20190002,石井,10102"),
                           QStringLiteral("20190003,上田,10103")}));
@@ -170,23 +171,23 @@ TEST_F(RosterFilesTest, IdListLoadsSortedAndSavesInItsOrder)
     EXPECT_EQ(LoadSeitoIdList(ws, scope, 2), -1);
     EXPECT_TRUE(ws.ids.lines().isEmpty());
     SaveSeitoIdList(ws, scope, 2);
-    EXPECT_EQ(readBytes(PupilIdListPath(scope, 2)), "");
+    EXPECT_EQ(readBytes(tavor::PupilIdListPath(scope.yearText, 2)), "");
 }
 
 TEST_F(RosterFilesTest, IdListKeepsTheEncodingOfItsLastLoad)
 {
-    writeBytes(PupilIdListPath(scope, 1), "\xEF\xBB\xBF" + QStringLiteral("20190001,青木,10101\r\n").toUtf8());
+    writeBytes(tavor::PupilIdListPath(scope.yearText, 1), "\xEF\xBB\xBF" + QStringLiteral("20190001,青木,10101\r\n").toUtf8());
     LoadSeitoIdList(ws, scope, 1);
     ws.ids.add(QStringLiteral("20190002,𠮷田,10102"));
     SaveSeitoIdList(ws, scope, 1);
-    EXPECT_EQ(readBytes(PupilIdListPath(scope, 1)),
+    EXPECT_EQ(readBytes(tavor::PupilIdListPath(scope.yearText, 1)),
               "\xEF\xBB\xBF" + QStringLiteral("20190001,青木,10101\r\n20190002,𠮷田,10102\r\n").toUtf8());
 
     // Class files are always in the code page: a character it cannot hold is '?'.
     ws.classes[1] = QStringList{QStringLiteral("10102,𠮷田　太郎,20190002"), QStringLiteral("10103,①髙橋,20190003")};
     ws.tannin[1] = "";
     SaveClassFile(ws, scope, 1, 1);
-    EXPECT_EQ(readBytes(ClassRosterPath(scope, 1, 1)),
+    EXPECT_EQ(readBytes(tavor::ClassRosterPath(scope.yearText, 1, 1)),
               "\r\n10102,?" + cp932(QStringLiteral("田　太郎")) + ",20190002\r\n" +
                   cp932(QStringLiteral("10103,①髙橋,20190003")) + "\r\n");
 }

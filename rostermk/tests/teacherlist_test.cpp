@@ -46,12 +46,12 @@ TEST_F(TeacherListTest, StaffLinesBecomeTeachers)
 TEST_F(TeacherListTest, SaveCreatesTheFolderAndLoadReadsItBack)
 {
     makeDataTree();
-    QDir(host(kSenseiFolder)).removeRecursively();
+    QDir(host(tavor::kSenseiFolder)).removeRecursively();
     tavor::LineList list;
     EXPECT_EQ(LoadSenseiList(list), -1);
     list.lines = QStringList{QStringLiteral("1001,佐藤　一郎"), QStringLiteral("1002,髙橋　①")};
     EXPECT_TRUE(SaveSenseiList(list));
-    EXPECT_EQ(readBytes(kTeacherListPath), cp932Lines(list.lines));
+    EXPECT_EQ(readBytes(tavor::kTeacherListPath), cp932Lines(list.lines));
 
     tavor::LineList again;
     EXPECT_EQ(LoadSenseiList(again), 0);
@@ -59,19 +59,19 @@ TEST_F(TeacherListTest, SaveCreatesTheFolderAndLoadReadsItBack)
 
     list.lines.clear(); // an import without teachers: an empty list
     EXPECT_TRUE(SaveSenseiList(list));
-    EXPECT_EQ(readBytes(kTeacherListPath), "");
+    EXPECT_EQ(readBytes(tavor::kTeacherListPath), "");
 }
 
 TEST_F(TeacherListTest, SaveKeepsTheEncodingOfTheLastLoad)
 {
     makeDataTree();
-    writeBytes(kTeacherListPath, "\xFF\xFE" + QByteArray("1\0" "0\0" "0\0" "1\0" ",\0" "A\0" "\r\0" "\n\0", 16));
+    writeBytes(tavor::kTeacherListPath, "\xFF\xFE" + QByteArray("1\0" "0\0" "0\0" "1\0" ",\0" "A\0" "\r\0" "\n\0", 16));
     tavor::LineList list;
     ASSERT_EQ(LoadSenseiList(list), 0);
     EXPECT_EQ(list.lines, QStringList({"1001,A"}));
     list.lines = QStringList{"1002,B"};
     SaveSenseiList(list);
-    EXPECT_EQ(readBytes(kTeacherListPath), QByteArray("\xFF\xFE" "1\0" "0\0" "0\0" "2\0" ",\0" "B\0" "\r\0" "\n\0", 18));
+    EXPECT_EQ(readBytes(tavor::kTeacherListPath), QByteArray("\xFF\xFE" "1\0" "0\0" "0\0" "2\0" ",\0" "B\0" "\r\0" "\n\0", 18));
 }
 
 TEST_F(TeacherListTest, SaveWithoutTavorDataFails)

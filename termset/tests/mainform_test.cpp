@@ -1,7 +1,10 @@
 #include "termset/mainform.h"
 
+#include "common/launch.h"
 #include "common/tanmatu.h"
 #include "common/textrules.h"
+#include "platform/host.h"
+#include "platform/cmdline.h"
 #include "platform/app.h"
 #include "testsupport/tavortest.h"
 

@@ -1,6 +1,7 @@
 #include "termset/tanmatufile.h"
 
 #include "common/tanmatu.h"
+#include "platform/host.h"
 #include "platform/app.h"
 #include "platform/files.h"
 #include "testsupport/tavortest.h"

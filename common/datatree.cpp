@@ -1,0 +1,65 @@
+#include "datatree.h"
+
+namespace tavor {
+
+QString SyozokuListPath(int list)
+{
+    return kEnvFolder + QStringLiteral("\\tvsys_syokuin_syozoku") + QString::number(list) + QStringLiteral(".txt");
+}
+
+QString TanninListPath(const QString& schoolYear, int grade)
+{
+    return kSenseiFolder + u'\\' + schoolYear + QStringLiteral("_担任一覧_") + QString::number(grade);
+}
+
+QString SeitoYearFolder(const QString& schoolYear)
+{
+    return kSeitoFolder + u'\\' + schoolYear;
+}
+
+QString ClassRosterPath(const QString& schoolYear, int grade, int classNo)
+{
+    return SeitoYearFolder(schoolYear) + QStringLiteral("\\SEITO_") + QString::number(grade * 100 + classNo);
+}
+
+QString PupilIdListPath(const QString& schoolYear, int grade)
+{
+    return SeitoYearFolder(schoolYear) + QStringLiteral("\\SEITO_ID_") + QString::number(grade);
+}
+
+bool ValidRecordNumber(int number)
+{
+    return number >= 1 && number <= kMaxRecordNumber;
+}
+
+QString RecordNumberText(int number)
+{
+    return QString::number(number + 10000).mid(1, 4);
+}
+
+QString RecordFolder(const QString& schoolYear)
+{
+    return kRecordRoot + u'\\' + schoolYear;
+}
+
+QString RecordFileName(const QString& schoolYear, int number)
+{
+    return schoolYear + u'_' + RecordNumberText(number);
+}
+
+QString RecordPath(const QString& schoolYear, int number)
+{
+    return RecordFolder(schoolYear) + u'\\' + RecordFileName(schoolYear, number);
+}
+
+QString RirekiPath(const QString& schoolYear)
+{
+    return QStringLiteral("\\TavorData\\HOKENSITU\\rireki\\rireki_") + schoolYear;
+}
+
+QString RirekiLockPath(const QString& schoolYear)
+{
+    return RirekiPath(schoolYear) + QStringLiteral(".lock");
+}
+
+} // namespace tavor

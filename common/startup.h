@@ -1,0 +1,26 @@
+#pragma once
+// The start-up rule of the suite for a file that another program writes: when
+// the file is missing, a program that may start the writer says so, starts it
+// and waits for its end (minimised), then reads again; a program that may not,
+// says so and ends. Still missing after the writer ran: the program ends.
+#include "launch.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tavor {
+
+struct MissingFileRule {
+    SuiteProgram writer;     // the program that writes the file
+    bool mayStartWriter;     // started stand-alone (or always, for campuscfg)
+    QString startMessage;    // shown before the writer is started
+    QString refusedMessage;  // shown when the writer may not be started
+};
+
+// `load` reads the file and tells whether it was there. True when the file
+// was read, at once or after the writer ran; false when the program ends.
+bool LoadOrStartWriter(const std::function<bool()>& load, const MissingFileRule& rule, QWidget* window);
+
+} // namespace tavor
