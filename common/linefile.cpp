@@ -39,6 +39,9 @@ private:
     iconv_t cd_;
 };
 
+bool isCp932Lead(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isCp932Trail(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
@@ -108,9 +111,13 @@ QString decodeAnsi(const QByteArray& bytes)
     while (left > 0) {
         if (cd.convert(in, left, out) == 0)
             break;
-        out.append("\xFD\xFF", 2); // U+FFFD for a byte that is not CP932
-        ++in;
-        --left;
+        // A byte that is not CP932 reads as U+FFFD. A lead byte with a byte of
+        // the trail range after it is one unit, as the code page reads it: an
+        // unassigned pair gives one U+FFFD and leaves the next character whole.
+        out.append("\xFD\xFF", 2);
+        const size_t unit = left >= 2 && isCp932Lead(uchar(in[0])) && isCp932Trail(uchar(in[1])) ? 2 : 1;
+        in += unit;
+        left -= unit;
     }
     return fromRawUtf16(out, 0, false);
 }

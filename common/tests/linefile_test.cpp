@@ -78,6 +78,23 @@ TEST_F(LineFileTest, Cp932IsWindowsCodePage)
     EXPECT_EQ(encodeAnsi(text), QByteArray("a?b??\x82\xA0"));
 }
 
+TEST_F(LineFileTest, DamagedTwoByteCharacterIsOneUnit)
+{
+    const QString bad(QChar(0xFFFD));
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"\x85\xE0" "B", bad + "B"},           // unassigned pair, then a letter
+        {"\x81\xAD" "\xAD", bad + QChar(0xFF6D)}, // unassigned pair, then a half-width kana
+        {"\x81\x7F" "A", bad + QChar(0x7F) + "A"}, // 7F is no trail byte
+        {"A\x81", "A" + bad},                   // a lead byte at the end
+        {"\xA0" "\x82\xA0", bad + QStringLiteral("あ")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeAnsi(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
 TEST_F(LineFileTest, Utf16KeepsLoneSurrogatesAsRawUnits)
 {
     const QByteArray bytes("\xFF\xFE\x00\xD8\x41\x00\x0D\x00\x0A\x00", 10);
