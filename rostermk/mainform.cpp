@@ -115,13 +115,6 @@ void fitPanel(QFrame* panel, int x, int y, int width)
 
 } // namespace
 
-void ClickEdit::mouseReleaseEvent(QMouseEvent* event)
-{
-    QLineEdit::mouseReleaseEvent(event);
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
-}
-
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     buildWindow();
@@ -163,10 +156,10 @@ void TMainForm::buildMenus()
     QAction* n5 = tavor::Named(menuBar()->addAction(QStringLiteral("クラスデータに生徒データをインポート")), "N5");
     QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     QAction* n4 = tavor::Named(help->addAction(QStringLiteral("バージョン情報")), "N4");
-    connect(n2, &QAction::triggered, this, [this] { N2Click(); });
-    connect(n6, &QAction::triggered, this, [this] { N6Click(); });
-    connect(n5, &QAction::triggered, this, [this] { N5Click(); });
-    connect(n4, &QAction::triggered, this, [this] { N4Click(); });
+    connect(n2, &QAction::triggered, this, plat::guardedSlot([this] { N2Click(); }));
+    connect(n6, &QAction::triggered, this, plat::guardedSlot([this] { N6Click(); }));
+    connect(n5, &QAction::triggered, this, plat::guardedSlot([this] { N5Click(); }));
+    connect(n4, &QAction::triggered, this, plat::guardedSlot([this] { N4Click(); }));
 }
 
 QWidget* TMainForm::buildHeader(QWidget* parent)
@@ -188,7 +181,7 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     BBclose = tavor::Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                            QStringLiteral("このメニューを閉じる"), header),
                            "BBclose");
-    connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BBclose, &QPushButton::clicked, this, plat::guardedSlot([this] { close(); }));
     top->addWidget(Lschool);
     top->addSpacing(24);
     top->addWidget(Lgakki);
@@ -251,11 +244,11 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     BsaveSensei->setEnabled(false);
     BsaveAll->setEnabled(false);
     BmakeTanList->setEnabled(false);
-    connect(CBgrade, &QComboBox::activated, this, [this] { CBgradeClick(); });
-    connect(CBsenseiList, &QComboBox::activated, this, [this] { CBsenseiListClick(); });
-    connect(BsaveSensei, &QPushButton::clicked, this, [this] { BsaveSenseiClick(); });
-    connect(BsaveAll, &QPushButton::clicked, this, [this] { BsaveAllClick(); });
-    connect(BmakeTanList, &QPushButton::clicked, this, [this] { BmakeTanListClick(); });
+    connect(CBgrade, &QComboBox::activated, this, plat::guardedSlot([this] { CBgradeClick(); }));
+    connect(CBsenseiList, &QComboBox::activated, this, plat::guardedSlot([this] { CBsenseiListClick(); }));
+    connect(BsaveSensei, &QPushButton::clicked, this, plat::guardedSlot([this] { BsaveSenseiClick(); }));
+    connect(BsaveAll, &QPushButton::clicked, this, plat::guardedSlot([this] { BsaveAllClick(); }));
+    connect(BmakeTanList, &QPushButton::clicked, this, plat::guardedSlot([this] { BmakeTanListClick(); }));
     return header;
 }
 
@@ -311,18 +304,17 @@ void TMainForm::buildClassPanel(QWidget* body)
         block.LBclass->setFixedHeight(kClassListHeight);
         column->addWidget(block.LBclass);
         column->addStretch();
-        connect(block.Etan, &ClickEdit::clicked, this, [this, k] { EtanClick(k); });
-        connect(block.Etan, &QLineEdit::textEdited, this, [this, k](const QString& text) {
-            workspace_.tannin[k] = text;
-        });
+        connect(block.Etan, &ClickEdit::clicked, this, plat::guardedSlot([this, k] { EtanClick(k); }));
+        connect(block.Etan, &QLineEdit::textEdited, this,
+                plat::guardedSlot([this, k] { workspace_.tannin[k] = blocks_[k].Etan->text(); }));
     }
     auto* right = tavor::Named(new tavor::LinkLabel(QStringLiteral("＞＞"), Pbase), "Lright",
                                QStringLiteral("表示されていないクラスを表示します。"));
     right->move(5 + 4 * kBlockStep + kBlockWidth - 30, 2 * kBlockHeight + 8);
     auto* left = tavor::Named(new tavor::LinkLabel(QStringLiteral("＜＜"), Pbase), "Lleft");
     left->move(kPageShift + 5, 2 * kBlockHeight + 8);
-    connect(right, &tavor::LinkLabel::clicked, this, [this] { LrightClick(); });
-    connect(left, &tavor::LinkLabel::clicked, this, [this] { LleftClick(); });
+    connect(right, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LrightClick(); }));
+    connect(left, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LleftClick(); }));
     Pbase->setEnabled(false);
 }
 
@@ -347,8 +339,8 @@ QFrame* TMainForm::buildSenseiPanel(QWidget* body)
     foot->addStretch();
     foot->addWidget(close);
     v->addLayout(foot);
-    connect(run, &QPushButton::clicked, this, [this] { BinportSenseiClick(); });
-    connect(close, &tavor::LinkLabel::clicked, this, [this] { LclosePsenseiClick(); });
+    connect(run, &QPushButton::clicked, this, plat::guardedSlot([this] { BinportSenseiClick(); }));
+    connect(close, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LclosePsenseiClick(); }));
     fitPanel(panel, 10, 6, 560);
     return panel;
 }
@@ -388,8 +380,8 @@ QFrame* TMainForm::buildSeitoPanel(QWidget* body)
     v->addLayout(runRow);
     auto* close = tavor::Named(new tavor::LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePseito");
     v->addWidget(close, 0, Qt::AlignRight);
-    connect(run, &QPushButton::clicked, this, [this] { BinportSeitoClick(); });
-    connect(close, &tavor::LinkLabel::clicked, this, [this] { LclosePseitoClick(); });
+    connect(run, &QPushButton::clicked, this, plat::guardedSlot([this] { BinportSeitoClick(); }));
+    connect(close, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LclosePseitoClick(); }));
     fitPanel(panel, 10, 6, 600);
     return panel;
 }
@@ -420,9 +412,9 @@ QFrame* TMainForm::buildPreviewPanel(QWidget* body)
     v->addLayout(answer);
     Lkarifnm = tavor::Named(wrapped(QString(), panel), "Lkarifnm");
     v->addWidget(Lkarifnm);
-    connect(ok, &tavor::LinkLabel::clicked, this, [this] { LkariOKClick(); });
-    connect(no, &tavor::LinkLabel::clicked, this, [this] { LkariNOClick(); });
-    connect(LBkari, &QListWidget::itemClicked, this, [this] { LBkariClick(); });
+    connect(ok, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LkariOKClick(); }));
+    connect(no, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LkariNOClick(); }));
+    connect(LBkari, &QListWidget::itemClicked, this, plat::guardedSlot([this] { LBkariClick(); }));
     fitPanel(panel, 630, 6, 520);
     return panel;
 }

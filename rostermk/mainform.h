@@ -2,6 +2,7 @@
 // The window of the class roster builder: the school-year header, the grade
 // choice, the teacher list, the pupil and staff imports through the preview,
 // the homeroom teachers and the 20 class blocks of the chosen grade.
+#include "clickedit.h"
 #include "pupilimport.h"
 #include "rosterfiles.h"
 
@@ -9,7 +10,6 @@
 #include "common/schoolsettings.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <array>
 
@@ -26,20 +26,8 @@ namespace rostermk {
 inline const QString kCaption = QStringLiteral("Tavor・クラス名簿ファイル作成（生徒・担任）");
 inline const QString kVersionMessage = QStringLiteral("Bld.002 2019/06/18 \nRolvia rostermk.exe");
 
-// A text box that also reports a click.
-class ClickEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    using QLineEdit::QLineEdit;
-signals:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-};
-
 // ImportMode: what continuing the preview does.
-enum ImportMode : int { kNoImport = 0, kStaffImport = 1, kPupilImport = 2 };
+enum ImportMode { kNoImport = 0, kStaffImport = 1, kPupilImport = 2 };
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -52,7 +40,7 @@ public:
     const tavor::SchoolSettings& settings() const { return settings_; }
     RosterScope scope() const;
     const RosterWorkspace& workspace() const { return workspace_; }
-    int importMode() const { return importMode_; }
+    ImportMode importMode() const { return importMode_; }
     const tavor::LineList& previewLines() const { return kari_; }
     const tavor::LineList& teacherList() const { return senseiList_; }
     int waitingClass() const { return waitingClass_; }
@@ -133,7 +121,7 @@ private:
     tavor::SchoolSettings settings_;
     RosterWorkspace workspace_;
     int32_t nyuugakuNendo_ = 0;
-    int importMode_ = kNoImport;
+    ImportMode importMode_ = kNoImport;
     tavor::LineList kari_;       // the preview lines
     tavor::LineList senseiList_; // the teacher combo's items
     int waitingClass_ = 0;
