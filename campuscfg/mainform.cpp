@@ -125,15 +125,16 @@ void TMainForm::buildWindow()
     layout->addLayout(bottom);
 
     showValues(SchoolValues{});
-    connect(Eschname, &QLineEdit::returnPressed, this, [this] { EschnameKeyPress(); });
-    connect(Ebikou, &QLineEdit::returnPressed, this, [this] { EbikouKeyPress(); });
-    connect(CBgakunen, &QComboBox::activated, this, [this] { CBgakunenClick(); });
-    connect(CBkumi, &QComboBox::activated, this, [this] { CBkumiClick(); });
-    connect(CBgakki, &QComboBox::activated, this, [this] { CBgakkiClick(); });
-    connect(CBzigen, &QComboBox::activated, this, [this] { CBzigenClick(); });
-    connect(Bkousin, &QPushButton::clicked, this, [this] { BkousinClick(); });
-    connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
-    connect(Lversion, &tavor::LinkLabel::clicked, this, [this] { LversionClick(); });
+    using plat::guardedSlot;
+    connect(Eschname, &QLineEdit::returnPressed, this, guardedSlot([this] { EschnameKeyPress(); }));
+    connect(Ebikou, &QLineEdit::returnPressed, this, guardedSlot([this] { EbikouKeyPress(); }));
+    connect(CBgakunen, &QComboBox::activated, this, guardedSlot([this] { CBgakunenClick(); }));
+    connect(CBkumi, &QComboBox::activated, this, guardedSlot([this] { CBkumiClick(); }));
+    connect(CBgakki, &QComboBox::activated, this, guardedSlot([this] { CBgakkiClick(); }));
+    connect(CBzigen, &QComboBox::activated, this, guardedSlot([this] { CBzigenClick(); }));
+    connect(Bkousin, &QPushButton::clicked, this, guardedSlot([this] { BkousinClick(); }));
+    connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
+    connect(Lversion, &tavor::LinkLabel::clicked, this, guardedSlot([this] { LversionClick(); }));
 
     tavor::FitMainWindow(this, 640);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -221,13 +222,12 @@ bool TMainForm::saveSettings()
         plat::showMessage(tavor::UnstorableFieldMessage(unstorable));
         return false;
     }
-    const bool written =
-        plat::guarded([&] { WriteSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_); });
-    if (written) {
-        Bkousin->setEnabled(false);
-        changed_ = false;
-    }
-    return written;
+    if (!plat::guarded([&] { WriteSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_); }))
+        return false;
+    plat::showMessage(kSavedMessage);
+    Bkousin->setEnabled(false);
+    changed_ = false;
+    return true;
 }
 
 void TMainForm::BkousinClick()

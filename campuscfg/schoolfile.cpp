@@ -2,8 +2,6 @@
 
 #include "common/schoolsettings.h"
 #include "common/storedfield.h"
-#include "common/textrules.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace campuscfg {
@@ -22,6 +20,12 @@ ComboValue comboOf(const QStringList& items, int32_t index, const QString& store
     return {-1, storedText};
 }
 
+void applyCombo(const std::optional<tavor::SchoolFileCombo>& read, const QStringList& items, ComboValue& shown)
+{
+    if (read)
+        shown = comboOf(items, read->index, read->text);
+}
+
 QString comboLine(int key, const ComboValue& value)
 {
     return QString::number(key) + QLatin1Char(',') + QString::number(value.index) + QLatin1Char(',')
@@ -32,29 +36,15 @@ QString comboLine(int key, const ComboValue& value)
 
 void ApplySchoolLines(const QStringList& lines, SchoolValues& values)
 {
-    for (const QString& line : lines) {
-        const QStringList f = tavor::SplitCommaText(line);
-        if (f.size() < 2)
-            continue;
-        const int32_t key = tavor::DecimalValue(f.at(0));
-        if (key == 1) {
-            values.schname = f.at(1);
-            continue;
-        }
-        if (key == 6) {
-            values.bikou = f.at(1);
-            continue;
-        }
-        if (key < 2 || key > 5 || f.size() < 3)
-            continue;
-        const int32_t index = tavor::DecimalValue(f.at(1));
-        switch (key) {
-        case 2: values.gakunen = comboOf(kGakunenItems, index, f.at(2)); break;
-        case 3: values.kumi = comboOf(kKumiItems, index, f.at(2)); break;
-        case 4: values.gakki = comboOf(kGakkiItems, index, f.at(2)); break;
-        case 5: values.zigen = comboOf(kZigenItems, index, f.at(2)); break;
-        }
-    }
+    const tavor::SchoolFileContent content = tavor::ParseSchoolFile(lines, tavor::SchoolKeyMatch::DecimalValue);
+    if (content.school)
+        values.schname = *content.school;
+    applyCombo(content.gakunen, kGakunenItems, values.gakunen);
+    applyCombo(content.kumi, kKumiItems, values.kumi);
+    applyCombo(content.gakki, kGakkiItems, values.gakki);
+    applyCombo(content.zigen, kZigenItems, values.zigen);
+    if (content.bikou)
+        values.bikou = *content.bikou;
 }
 
 int32_t ReadSchoolFile(const QString& path, SchoolValues& values, tavor::LineList& work)
@@ -91,7 +81,6 @@ void WriteSchoolFile(const QString& path, const SchoolValues& values, tavor::Lin
 {
     work.lines = SchoolFileLines(values);
     tavor::saveLineFile(path, work);
-    plat::showMessage(kSavedMessage);
 }
 
 } // namespace campuscfg

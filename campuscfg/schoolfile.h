@@ -52,8 +52,8 @@ QStringList SchoolFileLines(const SchoolValues& values);
 // The caption of the first value that would not read back as shown (such as
 // "学校名"); empty when every value would.
 QString UnstorableValue(const SchoolValues& values, tavor::Encoding encoding);
-// Writes the six lines through `work` (keeping the encoding it remembers) and
-// shows "学校情報を保存しました。".
+// Writes the six lines through `work` (keeping the encoding it remembers);
+// throws plat::PlatformError when the file cannot be written.
 void WriteSchoolFile(const QString& path, const SchoolValues& values, tavor::LineList& work);
 
 } // namespace campuscfg

@@ -1,5 +1,6 @@
 #include "passscramble.h"
 
+#include <algorithm>
 #include <array>
 
 namespace tavor {
@@ -43,13 +44,17 @@ int indexIn(const char* table, int n, QChar c)
 
 QString PassScramble(const QString& text, int mode)
 {
-    const bool decode = mode == 0;
+    return PassScramble(text, mode == 0 ? ScrambleMode::Decode : ScrambleMode::Encode);
+}
+
+QString PassScramble(const QString& text, ScrambleMode mode)
+{
+    const bool decode = mode == ScrambleMode::Decode;
     QString result;
     result.reserve(text.size());
     for (qsizetype pos = 0; pos < text.size(); ++pos) {
-        const int j = int(pos) + 1;
-        if (j > 60) // far beyond every table's reach
-            return {};
+        // Beyond the longest table every position fails; the cap keeps j in range.
+        const int j = int(std::min<qsizetype>(pos + 1, 1000));
         const QChar c = text.at(pos);
         const CharClass* found = nullptr;
         int index = 0;

@@ -4,9 +4,13 @@
 
 namespace tavor {
 
-// Mode 0 decodes, any other mode encodes. The result has the text's length,
-// or is empty when the text holds a character the direction cannot handle,
-// or when a position lies beyond the reach of the stored tables.
+enum class ScrambleMode { Decode, Encode };
+
+// The result has the text's length, or is empty when the text holds a
+// character the direction cannot handle, or when a position lies beyond the
+// end of the stored tables.
+QString PassScramble(const QString& text, ScrambleMode mode);
+// The stored form's own interface: mode 0 decodes, any other mode encodes.
 QString PassScramble(const QString& text, int mode);
 
 } // namespace tavor

@@ -21,36 +21,60 @@ std::array<int32_t, kMaxGrades + 1> AdmissionYearsOf(int32_t schoolYear)
     return years;
 }
 
-void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& s)
+namespace {
+
+int32_t keyOf(const QString& field, SchoolKeyMatch match)
 {
+    if (match == SchoolKeyMatch::DecimalValue)
+        return DecimalValue(field);
+    for (int32_t key = 1; key <= 6; ++key) {
+        if (field == QString::number(key))
+            return key;
+    }
+    return 0;
+}
+
+} // namespace
+
+SchoolFileContent ParseSchoolFile(const QStringList& lines, SchoolKeyMatch match)
+{
+    SchoolFileContent content;
+    std::optional<SchoolFileCombo>* combos[] = {&content.gakunen, &content.kumi, &content.gakki,
+                                                &content.zigen};
     for (const QString& line : lines) {
         const QStringList f = SplitCommaText(line);
         if (f.size() < 2)
             continue;
-        const QString& key = f.at(0);
-        const bool three = f.size() >= 3;
-        if (key == u"1") {
-            s.school = f.at(1);
-        } else if (key == u"2") {
-            if (three) {
-                s.gakunen = QStringLiteral("学年構成：") + f.at(2);
-                s.gradeCount = std::clamp<int32_t>(DecimalValue(f.at(2)), 0, kMaxGrades);
-            }
-        } else if (key == u"3") {
-            if (three) {
-                s.kurasu = QStringLiteral("クラス構成：") + f.at(2);
-                s.classCount = std::clamp<int32_t>(DecimalValue(f.at(2)), 0, kMaxClasses);
-            }
-        } else if (key == u"4") {
-            if (three)
-                s.gakki = f.at(2);
-        } else if (key == u"5") {
-            if (three)
-                s.zigen = f.at(2);
-        } else if (key == u"6") {
-            s.bikou = f.at(1);
-        }
+        const int32_t key = keyOf(f.at(0), match);
+        if (key == 1)
+            content.school = f.at(1);
+        else if (key == 6)
+            content.bikou = f.at(1);
+        else if (key >= 2 && key <= 5 && f.size() >= 3)
+            *combos[key - 2] = SchoolFileCombo{DecimalValue(f.at(1)), f.at(2)};
     }
+    return content;
+}
+
+void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& s)
+{
+    const SchoolFileContent content = ParseSchoolFile(lines, SchoolKeyMatch::Text);
+    if (content.school)
+        s.school = content.school;
+    if (content.gakunen) {
+        s.gakunen = QStringLiteral("学年構成：") + content.gakunen->text;
+        s.gradeCount = std::clamp<int32_t>(DecimalValue(content.gakunen->text), 0, kMaxGrades);
+    }
+    if (content.kumi) {
+        s.kurasu = QStringLiteral("クラス構成：") + content.kumi->text;
+        s.classCount = std::clamp<int32_t>(DecimalValue(content.kumi->text), 0, kMaxClasses);
+    }
+    if (content.gakki)
+        s.gakki = content.gakki->text;
+    if (content.zigen)
+        s.zigen = content.zigen->text;
+    if (content.bikou)
+        s.bikou = content.bikou;
 }
 
 int ReadSchoolSettings(SchoolSettings& settings)

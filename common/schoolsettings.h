@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,30 @@ int32_t SchoolYearOf(const QDate& date);
 // Admission years of grades 1 to 14 (index 0 unused): school year - grade + 1.
 std::array<int32_t, kMaxGrades + 1> AdmissionYearsOf(int32_t schoolYear);
 
+
+// The one parser of the school settings file: six key-value lines, key 1 the
+// school name, keys 2 to 5 the combos as "<key>,<selected index>,<text>",
+// key 6 the remarks. A line of fewer than 2 fields is skipped, a combo line of
+// fewer than 3 fields too, and a later line of a key overrides an earlier one.
+// The school set-up reads the key's decimal value (01 counts as 1); the other
+// programs compare the key as text.
+enum class SchoolKeyMatch { DecimalValue, Text };
+
+struct SchoolFileCombo {
+    int32_t index = -1; // the decimal value of field 1
+    QString text;       // field 2
+};
+
+struct SchoolFileContent {
+    std::optional<QString> school;                // field 1 of key 1
+    std::optional<SchoolFileCombo> gakunen;       // key 2: grades
+    std::optional<SchoolFileCombo> kumi;          // key 3: classes per grade
+    std::optional<SchoolFileCombo> gakki;         // key 4: term system
+    std::optional<SchoolFileCombo> zigen;         // key 5: period structure
+    std::optional<QString> bikou;                 // field 1 of key 6
+};
+
+SchoolFileContent ParseSchoolFile(const QStringList& lines, SchoolKeyMatch match);
 
 // What the reader takes from the school settings file. A caption is set only
 // when a line with its key was read; the counts stay 0 until read and are

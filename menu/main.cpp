@@ -1,36 +1,33 @@
 // The suite's menu: one button for each program, which starts it from the
 // program folder with its launch code.
 #include "common/launch.h"
-#include "common/textrules.h"
 #include "platform/app.h"
+#include "platform/process.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace {
 struct MenuEntry {
-    const char* program;
-    const char* caption;
-    int code;
+    tavor::SuiteProgram program;
+    QString caption;
 };
 } // namespace
 
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, QStringLiteral("Tavor メニュー"));
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    QDir::setCurrent(programFolder);
+    // The programs run from the program folder and find one another there.
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
 
     const MenuEntry entries[] = {
-        {"carelog", "保健室利用記録 (carelog)", tavor::kCarelogCode},
-        {"rostermk", "クラス名簿作成 (rostermk)", tavor::kRostermkCode},
-        {"campuscfg", "学校設定 (campuscfg)", tavor::kCampuscfgCode},
-        {"termset", "端末設定 (termset)", tavor::kTermsetCode},
-        {"staffreg", "職員登録 (staffreg)", tavor::kStaffregCode},
+        {tavor::kCarelog, QStringLiteral("保健室利用記録 (carelog)")},
+        {tavor::kRostermk, QStringLiteral("クラス名簿作成 (rostermk)")},
+        {tavor::kCampuscfg, QStringLiteral("学校設定 (campuscfg)")},
+        {tavor::kTermset, QStringLiteral("端末設定 (termset)")},
+        {tavor::kStaffreg, QStringLiteral("職員登録 (staffreg)")},
     };
 
     QWidget window;
@@ -38,18 +35,18 @@ int main(int argc, char** argv)
     window.setWindowTitle(QStringLiteral("Tavor メニュー"));
     auto* layout = new QVBoxLayout(&window);
     for (const MenuEntry& entry : entries) {
-        auto* button = new QPushButton(QString::fromUtf8(entry.caption), &window);
-        button->setObjectName(QStringLiteral("B") + QLatin1String(entry.program));
+        auto* button = new QPushButton(entry.caption, &window);
+        button->setObjectName(QStringLiteral("B") + entry.program.exeName.section(QLatin1Char('.'), 0, 0));
         button->setMinimumHeight(40);
         layout->addWidget(button);
-        const QString program = QDir(programFolder).filePath(QLatin1String(entry.program));
-        button->setEnabled(QFileInfo(program).isExecutable());
-        const int code = entry.code;
-        QObject::connect(button, &QPushButton::clicked, [program, programFolder, code] {
-            QProcess::startDetached(program, {QString::number(code)}, programFolder);
-        });
+        // A program that is not in the program folder cannot be started.
+        button->setEnabled(!plat::siblingExecutable(entry.program.exeName).isEmpty());
+        const tavor::SuiteProgram program = entry.program;
+        // The menu starts the program on its own and stays open.
+        QObject::connect(button, &QPushButton::clicked, &window, plat::guardedSlot([program] {
+            plat::startSiblingReplacing(program.exeName, program.launchCode);
+        }));
     }
     window.resize(320, 280);
-    window.show();
-    return app.exec();
+    return plat::runMainWindow(&window);
 }

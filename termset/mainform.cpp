@@ -106,13 +106,13 @@ void TMainForm::buildWindow()
     layout->addLayout(bottom);
 
     fillDriveList();
-    connect(CBdatadrive, &QCheckBox::toggled, this, [this] { CBdatadriveClick(); });
+    connect(CBdatadrive, &QCheckBox::toggled, this, guardedSlot([this] { CBdatadriveClick(); }));
     // Only a drive that the user picks counts: filling the list changes nothing.
-    connect(DCBdatadrive, &QComboBox::activated, this, [this] { DCBdatadriveChange(); });
+    connect(DCBdatadrive, &QComboBox::activated, this, guardedSlot([this] { DCBdatadriveChange(); }));
     connect(BgetTanmatuNum, &QPushButton::clicked, this, guardedSlot([this] { BgetTanmatuNumClick(); }));
     connect(BkousinDrive, &QPushButton::clicked, this, guardedSlot([this] { BkousinDriveClick(); }));
     connect(BkousinTanmatu, &QPushButton::clicked, this, guardedSlot([this] { BkousinTanmatuClick(); }));
-    connect(BBclose, &QPushButton::clicked, this, &QWidget::close);
+    connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
     tavor::FitMainWindow(this, 600);
 }
 
@@ -152,6 +152,8 @@ void TMainForm::FormCreate()
         plat::requestEnd();
     }
     ReadTanmatuFile(state_);
+    if (state_.createdDefaults)
+        plat::showMessage(kDefaultsCreatedMessage);
     showState();
     if (state_.createdDefaults)
         showFreeNumber();

@@ -4,8 +4,6 @@
 #include "common/tanmatu.h"
 #include "common/textrules.h"
 #include "platform/host.h"
-#include "platform/app.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 
 #include <array>
@@ -62,7 +60,6 @@ int32_t ReadTanmatuFile(TermsetState& state)
     state.tanmatuNum = QStringLiteral("0");
     state.createdDefaults = true;
     tavor::saveLineFile(kTanmatuPath, tavor::LineList{{"1,0", "2,0"}});
-    plat::showMessage(kDefaultsCreatedMessage);
     return 0;
 }
 

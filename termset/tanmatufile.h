@@ -35,7 +35,9 @@ struct TermsetState {
 QString DrivePlacedText(const QString& letter);
 
 // Creates C:\Tavor\ENV, then reads the terminal file into `state`, or creates
-// it with "1,0" and "2,0" and tells the user so. Returns 0.
+// it with "1,0" and "2,0" and sets `state.createdDefaults` (the window then
+// tells the user). Returns 0; throws plat::PlatformError when a folder or the
+// file cannot be made.
 int32_t ReadTanmatuFile(TermsetState& state);
 
 // The smallest terminal number 0..999 that no registry line of exactly two

@@ -87,7 +87,7 @@ TEST_F(SchoolFileTest, DefaultFileAsBytes)
     makeDataTree();
     tavor::LineList work;
     WriteSchoolFile(path, SchoolValues{}, work);
-    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
+    EXPECT_TRUE(takeMessages().isEmpty()); // the window tells the user
     EXPECT_EQ(readBytes("\\TavorData\\ENV\\tvsys_school.txt"),
               "1,\r\n2,0,3\r\n3,1,10\r\n4,0," + cp932(QStringLiteral("３学期制")) + "\r\n5,-1,"
                   + cp932(QStringLiteral("６時限（4+2)")) + "\r\n6,\r\n");
@@ -112,7 +112,6 @@ TEST_F(SchoolFileTest, ReadMissingEmptyAndMarkedFiles)
     EXPECT_EQ(ReadSchoolFile(path, v, work), 0);
     EXPECT_EQ(v.schname, QStringLiteral("青葉"));
     WriteSchoolFile(path, v, work);
-    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
     EXPECT_TRUE(readBytes(path).startsWith("\xEF\xBB\xBF" "1," + QStringLiteral("青葉").toUtf8() + "\r\n2,0,3\r\n"));
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using tavor::PassScramble;
+using tavor::ScrambleMode;
 
 TEST(PassScramble, KnownValues)
 {
@@ -56,5 +57,12 @@ TEST(PassScramble, BeyondTheTablesGivesEmptyNotACrash)
     EXPECT_EQ(PassScramble(PassScramble(z28, 1), 0), "");
     EXPECT_EQ(PassScramble(QString(31, '0') + "9", 1), "");
     EXPECT_EQ(PassScramble(QString(200, 'a'), 1), "");
+    // Letters encode as far as their tables reach: "a" up to position 78.
+    for (int len : {61, 70, 78}) {
+        const QString code = PassScramble(QString(len, 'a'), ScrambleMode::Encode);
+        EXPECT_EQ(code.size(), len);
+        EXPECT_EQ(code.back(), QChar(u"KDWMXQAHZRJVLEBTNGYPCFUOSI"[(len - 1) % 26]));
+    }
+    EXPECT_EQ(PassScramble(QString(79, 'a'), ScrambleMode::Encode), "");
     EXPECT_EQ(PassScramble(QString(200, 'K'), 0), "");
 }

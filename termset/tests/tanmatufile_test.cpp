@@ -75,7 +75,7 @@ TEST_F(TanmatuFileTest, MissingFileIsCreatedWithDefaults)
     state.driveLetter = "E";
     EXPECT_EQ(ReadTanmatuFile(state), 0);
     EXPECT_EQ(readBytes(tavor::kTanmatuPath), "1,0\r\n2,0\r\n");
-    EXPECT_EQ(takeMessages(), QStringList({kDefaultsCreatedMessage}));
+    EXPECT_TRUE(takeMessages().isEmpty()); // the window tells the user
     EXPECT_TRUE(state.createdDefaults);
     EXPECT_TRUE(state.noDriveName);
     EXPECT_EQ(state.driveLabel, QStringLiteral("ドライブ名を使用しない"));
