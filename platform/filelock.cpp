@@ -1,101 +1,301 @@
 #include "filelock.h"
 
-#include "host.h"
+#include "mounts.h"
 #include "paths.h"
+#include "sharedio.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
 #include <QThread>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
-#include <stdio.h>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace plat {
 
 namespace {
 
-bool tryCreate(const QString& host)
+// The byte range a holder locks where the server enforces byte-range locks:
+// beyond the lock file's content, so the holder's own beats are not refused.
+constexpr off_t kRangeStart = off_t(1) << 30;
+
+enum class Ownership { Mine, NotMine, Unknown };
+
+QByteArray contentOf(const QByteArray& token, quint32 beat)
 {
-    const QByteArray name = QFile::encodeName(host);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    return token + ' ' + QByteArray::number(beat).rightJustified(10, '0') + "\r\n";
+}
+
+bool setRangeLock(int fd, short type, int command)
+{
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = kRangeStart;
+    range.l_len = 1;
+    return ::fcntl(fd, command, &range) == 0;
+}
+
+// What a waiting terminal sees of a lock file: its content and identity.
+// Nullopt when there is none.
+std::optional<QByteArray> lookAt(const QByteArray& host, bool* holderAlive)
+{
+    const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
-    const QByteArray owner = (computerName() + QStringLiteral(":%1").arg(::getpid())).toUtf8();
-    [[maybe_unused]] const ssize_t n = ::write(fd, owner.constData(), size_t(owner.size()));
+        return std::nullopt;
+    struct stat st {};
+    std::optional<QByteArray> content = sharedio::readAll(fd);
+    if (holderAlive) {
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        range.l_start = kRangeStart;
+        range.l_len = 1;
+        *holderAlive = ::fcntl(fd, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
+    }
+    const bool stated = ::fstat(fd, &st) == 0;
     ::close(fd);
-    return true;
+    if (!content || !stated)
+        return QByteArray(); // seen, but not readable: an identity that never matches a fresh one
+    return *content + '|' + QByteArray::number(qulonglong(st.st_ino)) + '|'
+           + QByteArray::number(qlonglong(st.st_size)) + '|' + QByteArray::number(qlonglong(st.st_mtime));
 }
 
-// The folder's own idea of now: the modification time of a file just written
-// there. A share whose clock differs from this terminal's then still ages a
-// lock file right.
-QDateTime folderNow(const QString& host)
+// How long this terminal has seen each lock file unchanged.
+class Sightings {
+public:
+    // True when the lock file has looked like `seen` for at least `staleMs`.
+    bool unchangedFor(const QByteArray& host, const QByteArray& seen, int staleMs)
+    {
+        const std::lock_guard guard(mutex_);
+        Sighting& s = seen_[host];
+        if (!s.since.isValid() || s.seen != seen) {
+            s.seen = seen;
+            s.since.start();
+            return false;
+        }
+        return s.since.elapsed() >= staleMs;
+    }
+    void forget(const QByteArray& host)
+    {
+        const std::lock_guard guard(mutex_);
+        seen_.remove(host);
+    }
+
+private:
+    struct Sighting {
+        QByteArray seen;
+        QElapsedTimer since;
+    };
+    std::mutex mutex_;
+    QHash<QByteArray, Sighting> seen_;
+};
+
+Sightings& sightings()
 {
-    const QFileInfo lock(host);
-    const QString probe = lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
-                          + QStringLiteral(".probe.%1").arg(::getpid());
-    QFile file(probe);
-    if (!file.open(QIODevice::WriteOnly))
-        return QDateTime::currentDateTime();
-    file.close();
-    const QDateTime now = QFileInfo(probe).lastModified();
-    QFile::remove(probe);
-    return now;
+    static Sightings instance;
+    return instance;
 }
 
-qint64 ageMs(const QString& host, const QDateTime& now)
+// Puts a lock file's content back in its place, unless another terminal
+// holds the lock by now.
+void putBack(const QByteArray& host, const QByteArray& content)
 {
-    const QFileInfo info(host);
-    if (!info.exists())
-        return -1;
-    return info.lastModified().msecsTo(now);
+    const int fd = sharedio::createExclusive(host);
+    if (fd < 0)
+        return;
+    const bool written = sharedio::writeAll(fd, content);
+    if (::close(fd) != 0 || !written)
+        ::unlink(host.constData());
 }
 
-// Moves a stale lock aside (only one waiter can win the rename) and removes it.
-void breakIfStale(const QString& host, int staleMs)
+// Breaks the lock file that has looked like `stale` for the stale time. It is
+// moved aside first: only one breaker wins that rename, and what it moved is
+// then known. A lock taken between the last look and the rename is put back.
+void breakStale(const QByteArray& host, const QByteArray& stale)
 {
-    const QDateTime now = folderNow(host);
-    if (ageMs(host, now) <= staleMs)
+    const QFileInfo lock(QFile::decodeName(host));
+    const QByteArray aside = QFile::encodeName(lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
+                                               + QLatin1Char('.') + sharedio::uniqueTag()
+                                               + QStringLiteral(".stale"));
+    if (::rename(host.constData(), aside.constData()) != 0)
         return;
-    const QByteArray lockName = QFile::encodeName(host);
-    const QByteArray asideName = QFile::encodeName(host + QStringLiteral(".stale.%1").arg(::getpid()));
-    if (::rename(lockName.constData(), asideName.constData()) != 0)
-        return;
-    // Taken afresh in the meantime: put it back, unless yet another terminal
-    // holds the lock by now.
-    if (ageMs(QString::fromLocal8Bit(asideName), now) <= staleMs
-        && ::renameat2(AT_FDCWD, asideName.constData(), AT_FDCWD, lockName.constData(), RENAME_NOREPLACE) == 0)
-        return;
-    ::unlink(asideName.constData());
+    sightings().forget(host);
+    const std::optional<QByteArray> moved = lookAt(aside, nullptr);
+    if (moved && *moved != stale) {
+        const int fd = ::open(aside.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            const std::optional<QByteArray> content = sharedio::readAll(fd);
+            ::close(fd);
+            if (content)
+                putBack(host, *content);
+        }
+    }
+    sharedio::unlinkRetrying(aside);
 }
 
 } // namespace
 
+struct FileLock::Holder {
+    QByteArray host;
+    QByteArray token;
+    int beatMs = 5000;
+    int rangeFd = -1; // the open lock file holding the byte-range lock, where the mount has them
+    std::mutex mutex;
+    quint32 beat = 0;
+    bool lost = false;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::thread beater;
+
+    // Checks that the lock file is this holder's and rewrites its counter.
+    Ownership refresh()
+    {
+        const std::lock_guard guard(mutex);
+        if (lost)
+            return Ownership::NotMine;
+        const int fd = ::open(host.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno != ENOENT)
+                return Ownership::Unknown;
+            lost = true;
+            return Ownership::NotMine;
+        }
+        const std::optional<QByteArray> content = sharedio::readAll(fd);
+        Ownership result = Ownership::Unknown;
+        if (content && !content->startsWith(token + ' ')) {
+            lost = true;
+            result = Ownership::NotMine;
+        } else if (content) {
+            const QByteArray next = contentOf(token, ++beat);
+            result = ::pwrite(fd, next.constData(), size_t(next.size()), 0) == next.size()
+                         ? Ownership::Mine
+                         : Ownership::Unknown;
+        }
+        if (::close(fd) != 0 && result == Ownership::Mine)
+            result = Ownership::Unknown;
+        return result;
+    }
+
+    void runBeats()
+    {
+        std::unique_lock guard(mutex);
+        while (!stopping) {
+            wake.wait_for(guard, std::chrono::milliseconds(beatMs));
+            if (stopping)
+                break;
+            guard.unlock();
+            refresh();
+            guard.lock();
+        }
+    }
+
+    void stopBeats()
+    {
+        {
+            const std::lock_guard guard(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (beater.joinable())
+            beater.join();
+    }
+
+    // Removes the lock file when it is still this holder's.
+    void release()
+    {
+        if (rangeFd >= 0)
+            ::close(rangeFd);
+        if (lost)
+            return;
+        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const std::optional<QByteArray> content = sharedio::readAll(fd);
+        ::close(fd);
+        if (content && content->startsWith(token + ' '))
+            sharedio::unlinkRetrying(host);
+    }
+};
+
+int FileLock::defaultStaleMs()
+{
+    bool ok = false;
+    const int fromEnvironment = qEnvironmentVariableIntValue("TAVOR_LOCK_STALE_MS", &ok);
+    return ok && fromEnvironment > 0 ? fromEnvironment : kDefaultStaleMs;
+}
+
 std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs, int staleMs)
 {
-    const QString host = hostPath(lockPath);
+    if (staleMs <= 0)
+        staleMs = defaultStaleMs();
+    const QByteArray host = QFile::encodeName(hostPath(lockPath));
+    const bool serverLocks = mountKindOf(QFile::decodeName(host)) == MountKind::ServerLocks;
+    auto holder = std::make_shared<Holder>();
+    holder->host = host;
+    holder->token = "tavor-lock " + sharedio::uniqueTag().toUtf8();
+    holder->beatMs = std::max(staleMs / 6, 20);
     QElapsedTimer timer;
     timer.start();
     for (;;) {
-        if (tryCreate(host))
-            return std::unique_ptr<FileLock>(new FileLock(host));
-        if (errno != EEXIST)
+        const int fd = sharedio::createExclusive(host);
+        if (fd >= 0) {
+            const bool written = sharedio::writeAll(fd, contentOf(holder->token, 0));
+            bool ranged = !serverLocks || setRangeLock(fd, F_WRLCK, F_OFD_SETLK);
+            if (serverLocks && ranged && written)
+                holder->rangeFd = fd;
+            else if (::close(fd) != 0)
+                ranged = false;
+            if (!written) {
+                ::unlink(host.constData());
+                return nullptr;
+            }
+            // A share that does not pass exclusive creation on may let two
+            // terminals create at once: the lock is this terminal's only when
+            // its token is what the file holds.
+            if (ranged && holder->refresh() == Ownership::Mine) {
+                holder->beater = std::thread([h = holder.get()] { h->runBeats(); });
+                return std::unique_ptr<FileLock>(new FileLock(holder));
+            }
+            if (holder->rangeFd >= 0)
+                ::close(std::exchange(holder->rangeFd, -1));
+            holder->lost = false;
+        } else if (errno != EEXIST) {
             return nullptr; // the folder is missing or not writable
-        breakIfStale(host, staleMs);
+        } else {
+            bool holderAlive = false;
+            const std::optional<QByteArray> seen = lookAt(host, serverLocks ? &holderAlive : nullptr);
+            if (seen && !holderAlive && sightings().unchangedFor(host, *seen, staleMs))
+                breakStale(host, *seen);
+            else if (seen && holderAlive)
+                sightings().forget(host);
+        }
         if (timer.elapsed() >= waitMs)
             return nullptr;
-        QThread::msleep(20);
+        QThread::msleep(20 + QRandomGenerator::global()->bounded(20));
     }
 }
 
-FileLock::FileLock(QString hostPath) : hostPath_(std::move(hostPath)) {}
+FileLock::FileLock(std::shared_ptr<Holder> holder) : holder_(std::move(holder)) {}
+
+bool FileLock::stillMine()
+{
+    return holder_->refresh() == Ownership::Mine;
+}
 
 FileLock::~FileLock()
 {
-    QFile::remove(hostPath_);
+    holder_->stopBeats();
+    holder_->release();
 }
 
 } // namespace plat

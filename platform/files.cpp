@@ -1,14 +1,109 @@
 #include "files.h"
+
+#include "filelock.h"
 #include "paths.h"
+#include "sharedio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat {
+
+namespace {
+
+constexpr int kMissingRetryMs = 500;
+constexpr int kMissingRetryStepMs = 50;
+
+[[noreturn]] void failWrite(const QString& path)
+{
+    throw PlatformError(PlatformError::Kind::Write, path);
+}
+
+// The hidden temporary files of a file: .<name>.<tag>.tmp beside it.
+QString tempPrefix(const QFileInfo& target)
+{
+    return QStringLiteral(".") + target.fileName() + QLatin1Char('.');
+}
+
+bool isTempOf(const QString& entry, const QString& prefix)
+{
+    if (!entry.startsWith(prefix) || !entry.endsWith(QStringLiteral(".tmp")))
+        return false;
+    const QString tag = entry.mid(prefix.size(), entry.size() - prefix.size() - 4);
+    return !tag.isEmpty() && !tag.contains(QLatin1Char('.'));
+}
+
+// Writes `bytes` to a new hidden temporary file beside `target`, synced and
+// closed. Returns its host path; throws (nothing left behind) on any error.
+QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
+{
+    const QString temp = target.absolutePath() + QLatin1Char('/') + tempPrefix(target)
+                         + sharedio::uniqueTag() + QStringLiteral(".tmp");
+    const QByteArray tempName = QFile::encodeName(temp);
+    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        failWrite(path);
+    const bool written = sharedio::writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(tempName.constData());
+        failWrite(path);
+    }
+    return temp;
+}
+
+// Takes the temporary file's name away after a failed step and throws.
+[[noreturn]] void dropTemp(const QString& temp, const QString& path)
+{
+    sharedio::unlinkRetrying(QFile::encodeName(temp));
+    failWrite(path);
+}
+
+// Removes the temporary files of `target` that other saves left behind (a
+// terminal stopped in the middle of a save) once they are older than the
+// stale-lock time. Their age is measured against the target just written, so
+// both times come from the same (the share's) clock.
+void removeLeftoverTemps(const QFileInfo& target)
+{
+    const QDateTime saved = QFileInfo(target.absoluteFilePath()).lastModified();
+    if (!saved.isValid())
+        return;
+    const QString prefix = tempPrefix(target);
+    const QDir folder(target.absolutePath());
+    const QStringList entries =
+        folder.entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (!isTempOf(entry, prefix))
+            continue;
+        const QFileInfo temp(folder.filePath(entry));
+        if (temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
+            ::unlink(QFile::encodeName(temp.absoluteFilePath()).constData());
+    }
+}
+
+// Renames the finished temporary file over the target and makes it durable.
+void commitTemp(const QString& temp, const QFileInfo& target, const QString& path)
+{
+    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0)
+        dropTemp(temp, path);
+    if (!sharedio::syncFolder(target.absolutePath()))
+        failWrite(path);
+    removeLeftoverTemps(target);
+}
+
+bool missing(const QByteArray& host)
+{
+    struct stat st {};
+    return ::stat(host.constData(), &st) != 0 && errno == ENOENT;
+}
+
+} // namespace
 
 PlatformError::PlatformError(Kind kind, const QString& path)
     : std::runtime_error(path.toStdString()), kind_(kind), path_(path)
@@ -55,59 +150,94 @@ QStringList listFiles(const QString& folder)
     return dir.entryList(QDir::Files, QDir::Name);
 }
 
+std::optional<QByteArray> readFileIfPresent(const QString& path)
+{
+    const QByteArray host = QFile::encodeName(hostPath(path));
+    for (int waited = 0;; waited += kMissingRetryStepMs) {
+        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            std::optional<QByteArray> bytes = sharedio::readAll(fd);
+            ::close(fd);
+            if (!bytes)
+                throw PlatformError(PlatformError::Kind::Read, path);
+            return bytes;
+        }
+        // A share can show a file missing for a moment while another
+        // terminal replaces it.
+        if (errno != ENOENT || !missing(host))
+            throw PlatformError(PlatformError::Kind::Read, path);
+        if (waited >= kMissingRetryMs)
+            return std::nullopt;
+        QThread::msleep(kMissingRetryStepMs);
+    }
+}
+
 QByteArray readFile(const QString& path)
 {
-    QFile file(hostPath(path));
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = readFileIfPresent(path);
+    if (!bytes)
         throw PlatformError(PlatformError::Kind::Read, path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw PlatformError(PlatformError::Kind::Read, path);
-    return bytes;
+    return *bytes;
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo target(hostPath(path));
-    const QString temp = target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                         + QStringLiteral(".%1.tmp").arg(::getpid());
-    QFile file(temp);
-    if (target.isDir() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw PlatformError(PlatformError::Kind::Write, path);
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
-    if (written)
-        ::fsync(file.handle());
-    file.close();
-    if (!written || ::rename(QFile::encodeName(temp).constData(),
-                             QFile::encodeName(target.absoluteFilePath()).constData()) != 0) {
-        QFile::remove(temp);
-        throw PlatformError(PlatformError::Kind::Write, path);
+    if (target.isDir())
+        failWrite(path);
+    commitTemp(writeTemp(path, target, bytes), target, path);
+}
+
+bool writeFileAtomicLocked(const QString& path, const QByteArray& bytes, FileLock& lock)
+{
+    const QFileInfo target(hostPath(path));
+    if (target.isDir())
+        failWrite(path);
+    const QString temp = writeTemp(path, target, bytes);
+    if (!lock.stillMine()) {
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        return false;
     }
+    commitTemp(temp, target, path);
+    return true;
+}
+
+CreateResult createFileLocked(const QString& path, const QByteArray& bytes, FileLock& lock)
+{
+    const QFileInfo target(hostPath(path));
+    const QString temp = writeTemp(path, target, bytes);
+    const QByteArray tempName = QFile::encodeName(temp);
+    if (QFileInfo::exists(target.absoluteFilePath())) {
+        sharedio::unlinkRetrying(tempName);
+        return CreateResult::Exists;
+    }
+    if (!lock.stillMine()) {
+        sharedio::unlinkRetrying(tempName);
+        return CreateResult::LockLost;
+    }
+    commitTemp(temp, target, path);
+    return CreateResult::Created;
 }
 
 bool createFileExclusive(const QString& path, const QByteArray& bytes)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
-    const int fd = ::open(host.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd = sharedio::createExclusive(host);
     if (fd < 0) {
         if (errno == EEXIST)
             return false;
-        throw PlatformError(PlatformError::Kind::Write, path);
+        failWrite(path);
     }
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(host.constData());
-            throw PlatformError(PlatformError::Kind::Write, path);
-        }
-        done += n;
+    const bool written = sharedio::writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        sharedio::unlinkRetrying(host);
+        failWrite(path);
     }
-    ::fsync(fd);
-    ::close(fd);
+    if (!sharedio::syncFolder(QFileInfo(QFile::decodeName(host)).absolutePath())) {
+        sharedio::unlinkRetrying(host);
+        failWrite(path);
+    }
     return true;
 }
 

@@ -6,9 +6,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <stdexcept>
 
 namespace plat {
+
+class FileLock;
 
 class PlatformError : public std::runtime_error {
 public:
@@ -33,13 +36,38 @@ void createFolder(const QString& path);
 // left out. An absent folder gives an empty list.
 QStringList listFiles(const QString& folder);
 
+// The whole file, read and closed at once. A file that a share shows missing
+// for a moment while another terminal replaces it is looked for again
+// briefly. Throws when it cannot be read or stays missing.
 QByteArray readFile(const QString& path);
+// The same, but nullopt when the file stays missing.
+std::optional<QByteArray> readFileIfPresent(const QString& path);
+
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
-// folder, which is then renamed over the target, so the target is never left
-// half written.
+// folder (its name unique across terminals), which is written, synced and
+// closed, then renamed over the target, and the folder is synced. Every step
+// is checked: on any error the temporary file is removed, the target keeps
+// its old content and PlatformError is thrown. A successful save also removes
+// the temporary files of the same file that stopped saves left behind, once
+// they are older than the stale-lock time.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
+// writeFileAtomic for a file changed under `lock`: the new content is written
+// to the temporary file, then, right before the rename, the lock is checked to
+// be still this holder's. False (temporary file removed, target untouched)
+// when another terminal has taken the lock meanwhile: the caller gives its
+// change up. Throws as writeFileAtomic does.
+bool writeFileAtomicLocked(const QString& path, const QByteArray& bytes, FileLock& lock);
+
+enum class CreateResult { Created, Exists, LockLost };
+// Creates a new file whole under a lock that serializes its creators: the
+// content goes to a hidden temporary file first, which takes the final name
+// only when that name is free and the lock is still this holder's, so the
+// file is never seen empty or half written. Throws as writeFileAtomic does.
+CreateResult createFileLocked(const QString& path, const QByteArray& bytes, FileLock& lock);
+
 // Creates a new file holding `bytes`; false (nothing written) when the file
-// already exists. Throws on any other failure.
+// already exists. Every step is checked: on any error the new file is
+// removed and PlatformError is thrown.
 bool createFileExclusive(const QString& path, const QByteArray& bytes);
 
 } // namespace plat

@@ -2,6 +2,8 @@
 #include "platform/files.h"
 #include "testsupport/tavortest.h"
 
+#include <QDir>
+
 using namespace tavor;
 
 class LineFileTest : public TavorTest {};
@@ -112,8 +114,8 @@ TEST_F(LineFileTest, SaveIsAtomicAndFailureThrows)
     list.lines << "new";
     saveLineFile("C:\\keep.txt", list);
     EXPECT_EQ(readBytes("C:\\keep.txt"), QByteArray("new\r\n"));
-    EXPECT_TRUE(plat::listFiles("C:\\").contains("keep.txt"));
-    EXPECT_EQ(plat::listFiles("C:\\").size(), 1); // no temporary left behind
+    // No temporary file left behind, hidden ones included.
+    EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList({"keep.txt"}));
 
     EXPECT_THROW(saveLineFile("C:\\missing\\x.txt", list), plat::PlatformError);
     LineList untouched;

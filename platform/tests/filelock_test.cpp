@@ -1,4 +1,5 @@
 #include "platform/filelock.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "testsupport/tavortest.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
+#include <set>
+#include <signal.h>
 
 class FileLockTest : public TavorTest {};
 
@@ -16,56 +20,168 @@ TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
     ASSERT_TRUE(first);
     EXPECT_TRUE(QFileInfo::exists(host("C:\\data.lock")));
     EXPECT_FALSE(plat::FileLock::acquire("C:\\data.lock", 100));
+    EXPECT_TRUE(first->stillMine());
     first.reset();
     EXPECT_FALSE(QFileInfo::exists(host("C:\\data.lock")));
     EXPECT_TRUE(plat::FileLock::acquire("C:\\data.lock", 100));
+    EXPECT_FALSE(plat::FileLock::acquire("C:\\no\\such.lock", 5000)); // fails at once
 }
 
-TEST_F(FileLockTest, StaleLockIsBrokenAndMissingFolderFailsAtOnce)
+// A left-over lock is broken once this terminal has seen it unchanged for the
+// stale time, whatever its date says (a share whose clock was set back dates
+// it in the future); a held lock is kept fresh and never broken.
+TEST_F(FileLockTest, StalenessIsTimeSeenUnchangedNotTheFileDate)
 {
-    writeBytes("C:\\old.lock", "gone:1");
+    writeBytes("C:\\old.lock", "tavor-lock GONE-1-0 0000000003\r\n");
     QFile file(host("C:\\old.lock"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
     file.close();
-    EXPECT_TRUE(plat::FileLock::acquire("C:\\old.lock", 1000, 30000));
-    EXPECT_FALSE(plat::FileLock::acquire("C:\\no\\such.lock", 5000));
+    auto taken = plat::FileLock::acquire("C:\\old.lock", 20000, 200);
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(taken->stillMine());
+
+    auto held = plat::FileLock::acquire("C:\\held.lock", 100, 200);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(plat::FileLock::acquire("C:\\held.lock", 1500, 200));
+    EXPECT_TRUE(held->stillMine());
 }
 
-// Child mode: adds 1 to a counter file 50 times, each under the lock.
-TEST(FileLockChild, CountUnderLock)
+// A holder whose lock another terminal has taken (after breaking it) commits
+// nothing and leaves the other terminal's lock alone.
+TEST_F(FileLockTest, LostLockCommitsNothingAndIsNotReleased)
 {
-    const QString counter = qEnvironmentVariable("TAVOR_LOCK_COUNTER");
-    if (counter.isEmpty())
-        GTEST_SKIP() << "run by FileLockTest.ProcessesNeverLoseAnUpdate";
-    for (int i = 0; i < 50; ++i) {
-        auto lock = plat::FileLock::acquire(counter + ".lock", 20000);
-        ASSERT_TRUE(lock);
-        QFile file(counter);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const int value = file.readAll().toInt();
-        file.close();
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QByteArray::number(value + 1));
+    writeBytes("C:\\rireki", "old\r\n");
+    auto lock = plat::FileLock::acquire("C:\\rireki.lock");
+    ASSERT_TRUE(lock);
+    const QByteArray other = "tavor-lock OTHERPC-7-00000000000000aa 0000000001\r\n";
+    writeBytes("C:\\rireki.lock", other);
+    EXPECT_FALSE(lock->stillMine());
+    EXPECT_FALSE(plat::writeFileAtomicLocked("C:\\rireki", "mine\r\n", *lock));
+    EXPECT_EQ(plat::createFileLocked("C:\\new", "mine\r\n", *lock), plat::CreateResult::LockLost);
+    lock.reset();
+    EXPECT_EQ(readBytes("C:\\rireki"), QByteArray("old\r\n"));
+    EXPECT_EQ(readBytes("C:\\rireki.lock"), other);
+    EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"rireki", "rireki.lock"}));
+}
+
+TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
+{
+    auto lock = plat::FileLock::acquire("C:\\rec.lock");
+    ASSERT_TRUE(lock);
+    writeBytes("C:\\r1", "taken");
+    EXPECT_EQ(plat::createFileLocked("C:\\r1", "mine", *lock), plat::CreateResult::Exists);
+    EXPECT_EQ(plat::createFileLocked("C:\\r2", "mine", *lock), plat::CreateResult::Created);
+    EXPECT_EQ(readBytes("C:\\r1"), QByteArray("taken"));
+    EXPECT_EQ(readBytes("C:\\r2"), QByteArray("mine"));
+    EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"r1", "r2", "rec.lock"}));
+}
+
+namespace {
+
+// Child mode: appends TAVOR_LOCK_LINES lines "<child>-<n>" to the file
+// TAVOR_LOCK_FILE, each under the lock beside it: read, line added, written
+// back through the locked save. A lost lock or a busy lock is tried again,
+// so every line is committed exactly once.
+void appendLinesUnderLock()
+{
+    const QString path = qEnvironmentVariable("TAVOR_LOCK_FILE");
+    const QString child = qEnvironmentVariable("TAVOR_LOCK_CHILD");
+    const int count = qEnvironmentVariableIntValue("TAVOR_LOCK_LINES");
+    for (int n = 0; n < count;) {
+        auto lock = plat::FileLock::acquire(path + ".lock", 1000);
+        if (!lock)
+            continue;
+        const QByteArray lines = plat::readFile(path);
+        const QByteArray line = QStringLiteral("%1-%2\r\n").arg(child).arg(n).toUtf8();
+        if (plat::writeFileAtomicLocked(path, lines + line, *lock))
+            ++n;
     }
+}
+
+QProcess* startChild(const QString& filter, const QStringList& environment, QObject* parent)
+{
+    auto* child = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& pair : environment)
+        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    child->setProcessEnvironment(env);
+    child->setProcessChannelMode(QProcess::MergedChannels);
+    child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    return child;
+}
+
+int lineCount(const QString& hostFile)
+{
+    QFile file(hostFile);
+    return file.open(QIODevice::ReadOnly) ? int(file.readAll().count('\n')) : 0;
+}
+
+} // namespace
+
+TEST(FileLockChild, AppendLinesUnderLock)
+{
+    if (qEnvironmentVariable("TAVOR_LOCK_FILE").isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    appendLinesUnderLock();
 }
 
 TEST_F(FileLockTest, ProcessesNeverLoseAnUpdate)
 {
-    const QString counter = host("C:\\counter");
-    writeBytes("C:\\counter", "0");
-    std::vector<std::unique_ptr<QProcess>> children;
-    for (int i = 0; i < 4; ++i) {
-        auto child = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("TAVOR_LOCK_COUNTER", counter);
-        child->setProcessEnvironment(env);
-        child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=FileLockChild.*"});
-        children.push_back(std::move(child));
-    }
-    for (auto& child : children) {
-        ASSERT_TRUE(child->waitForFinished(60000));
+    writeBytes("C:\\lines", "");
+    QObject owner;
+    std::vector<QProcess*> children;
+    for (int i = 0; i < 4; ++i)
+        children.push_back(startChild("FileLockChild.*",
+                                      {"TAVOR_LOCK_FILE=" + host("C:\\lines"), QString("TAVOR_LOCK_CHILD=%1").arg(i),
+                                       "TAVOR_LOCK_LINES=40"},
+                                      &owner));
+    for (QProcess* child : children) {
+        child->waitForFinished(-1);
         EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
     }
-    EXPECT_EQ(readBytes("C:\\counter"), QByteArray("200"));
+    EXPECT_EQ(lineCount(host("C:\\lines")), 160);
+}
+
+// One terminal's save stalls (its write hangs, then the whole process stops,
+// so its lock goes stale) while the others go on and break its lock. When it
+// comes back, it finds its lock lost and gives its stale copy up: no line of
+// another terminal is lost, none is written twice.
+TEST_F(FileLockTest, SaveStalledPastTheStaleTimeLosesNothing)
+{
+    const QString file = host("C:\\rireki");
+    const QString mark = host("C:\\stalled");
+    writeBytes("C:\\rireki", "");
+    QObject owner;
+    std::vector<QProcess*> children;
+    for (int i = 0; i < 3; ++i) {
+        QStringList env = {"TAVOR_LOCK_FILE=" + file, QString("TAVOR_LOCK_CHILD=%1").arg(i), "TAVOR_LOCK_LINES=30",
+                           "TAVOR_LOCK_STALE_MS=300"};
+        if (i == 0)
+            env << "LD_PRELOAD=" TAVOR_FAULT_SHIM << "TAVOR_STALL_FSYNC=/.rireki." << "TAVOR_STALL_MARK=" + mark
+                << "ASAN_OPTIONS=verify_asan_link_order=0:" + qEnvironmentVariable("ASAN_OPTIONS");
+        children.push_back(startChild("FileLockChild.*", env, &owner));
+    }
+    while (!QFileInfo::exists(mark))
+        QThread::msleep(10);
+    const qint64 stalled = children[0]->processId();
+    ASSERT_EQ(::kill(pid_t(stalled), SIGSTOP), 0);
+    // The others can only go on by breaking the stalled terminal's lock.
+    const int before = lineCount(file);
+    while (lineCount(file) < before + 5 && children[1]->state() != QProcess::NotRunning)
+        QThread::msleep(10);
+    ASSERT_EQ(::kill(pid_t(stalled), SIGCONT), 0);
+    QFile::remove(mark);
+    for (QProcess* child : children) {
+        child->waitForFinished(-1);
+        EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
+    }
+    QFile result(file);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = result.readAll().trimmed().split('\n');
+    const std::set<QByteArray> distinct(lines.begin(), lines.end());
+    EXPECT_EQ(lines.size(), 90);
+    EXPECT_EQ(distinct.size(), 90u);
 }
