@@ -10,6 +10,8 @@ jobs=$(nproc)
 
 scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
+# The benchmark once on a small school year: a smoke test, without any time limit.
+build/bench/carelog_bench --size small
 
 scripts/build.sh asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")

@@ -1,0 +1,514 @@
+// carelog on a school year: each operation timed beside its floor (the least
+// the same work can cost) in the same run. Usage:
+//   carelog_bench [--size full|small] [--repeat N] [--keep]
+#include "schoolyear.h"
+#include "timing.h"
+
+#include "carelog/calendar.h"
+#include "carelog/kirokutab.h"
+#include "carelog/mainform.h"
+#include "carelog/record.h"
+#include "carelog/rireki.h"
+#include "carelog/rirekipanel.h"
+#include "carelog/rirekisearch.h"
+#include "carelog/users.h"
+#include "carelog/visitstore.h"
+#include "common/datatree.h"
+#include "common/launch.h"
+#include "platform/app.h"
+#include "platform/clock.h"
+#include "platform/cmdline.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <cstdio>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace bench;
+
+namespace {
+
+struct Options {
+    YearSize size = FullSize();
+    QString sizeName = QStringLiteral("full");
+    int repeat = 9;
+    bool keep = false;
+};
+
+[[noreturn]] void usage()
+{
+    std::fputs("usage: carelog_bench [--size full|small] [--repeat N] [--keep]\n", stderr);
+    std::exit(2);
+}
+
+Options parseOptions(const QStringList& args)
+{
+    Options o;
+    bool repeatGiven = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == u"--size" && i + 1 < args.size()) {
+            o.sizeName = args.at(++i);
+            if (o.sizeName == u"full")
+                o.size = FullSize();
+            else if (o.sizeName == u"small")
+                o.size = SmallSize();
+            else
+                usage();
+        } else if (a == u"--repeat" && i + 1 < args.size()) {
+            o.repeat = args.at(++i).toInt();
+            repeatGiven = true;
+            if (o.repeat < 1 || o.repeat > 30)
+                usage();
+        } else if (a == u"--keep") {
+            o.keep = true;
+        } else {
+            usage();
+        }
+    }
+    if (!repeatGiven && o.sizeName == u"small")
+        o.repeat = 2;
+    return o;
+}
+
+void say(const QString& text)
+{
+    QTextStream(stdout) << text << Qt::endl;
+}
+
+// Messages the form shows are answered at once; any is reported, since none
+// is expected on the roads the benchmark takes.
+void reportMessages(const QString& where)
+{
+    for (const QString& m : plat::DialogSeam::takeMessages())
+        QTextStream(stderr) << "message during " << where << ": " << m << Qt::endl;
+}
+
+template <typename T>
+T* child(QWidget& form, const char* name)
+{
+    T* found = form.findChild<T*>(QLatin1String(name));
+    if (!found) {
+        QTextStream(stderr) << "no control " << name << Qt::endl;
+        std::exit(1);
+    }
+    return found;
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Waits until `window` or one of its widgets has been painted.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    void wait()
+    {
+        QElapsedTimer guard;
+        guard.start();
+        while (!painted_ && guard.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == window_)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool painted_ = false;
+};
+
+double showAndPaint(QWidget* window)
+{
+    PaintWatch watch(window);
+    window->show();
+    watch.wait();
+    return 0;
+}
+
+// The main window's widgets without its start-up: the menus, the tab with
+// the entry form and the search panel, the status bar.
+std::unique_ptr<QMainWindow> bareWindow()
+{
+    auto w = std::make_unique<QMainWindow>();
+    QMenuBar* bar = w->menuBar();
+    QMenu* menu = bar->addMenu(QStringLiteral("メニュー"));
+    menu->addAction(QStringLiteral("このメニューを終了する"));
+    for (const char* item : {"書きかけを表示", "利用記録の一覧", "設定"})
+        bar->addAction(QString::fromUtf8(item));
+    bar->addMenu(QStringLiteral("管理メニュー"))->addAction(QStringLiteral("学校設定"));
+    bar->addMenu(QStringLiteral("ヘルプ"))->addAction(QStringLiteral("バージョン情報"));
+    auto* tabs = new QTabWidget;
+    auto* page = new QWidget(tabs);
+    carelog::KirokuTab tab;
+    tab.build(page);
+    carelog::RirekiPanel panel;
+    panel.build(page);
+    tabs->addTab(page, QStringLiteral("保健室利用記録"));
+    w->setCentralWidget(tabs);
+    w->statusBar();
+    w->resize(1100, 760);
+    return w;
+}
+
+struct Bench {
+    Options o;
+    QString year;
+    int schoolYear = 0;
+    std::vector<Row> rows;
+    int nextNumber = 0; // the next free record number for a registration
+
+    void add(const QString& op, const Timing& t, const QString& floorName = {},
+             std::optional<Timing> floor = std::nullopt, const QString& target = {})
+    {
+        rows.push_back(Row{op, t, floorName, floor, target});
+        reportMessages(op);
+    }
+    Timing times(const std::function<double()>& once) { return repeatTimed(o.repeat, once); }
+    Timing timesOf(const std::function<void()>& work)
+    {
+        return repeatTimed(o.repeat, [&] { return timed(work); });
+    }
+
+    void runPlain();
+    void runForm();
+};
+
+// ---------------------------------------------------------------- plain functions
+
+void Bench::runPlain()
+{
+    const QString path = tavor::RirekiPath(year);
+    QStringList history;
+    const Timing read = timesOf([&] { plat::readFile(path); });
+    add(QStringLiteral("history file loaded (LoadRireki)"), timesOf([&] { carelog::LoadRireki(year, history); }),
+        QStringLiteral("reading the same bytes"), read);
+
+    // Registration as the form does it: a new record file, then the history
+    // line under the lock (the file read again, the line added, written).
+    const QByteArray historyBytes = plat::readFile(path);
+    const Timing write = timesOf([&] { plat::writeFileAtomic(path, historyBytes); });
+    const Timing registration = times([&] {
+        const carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
+        return timed([&] {
+            const int n = carelog::CreateRecordFile(
+                year, nextNumber, [&](int number) { return carelog::BuildHokenRecord(e, number, false); });
+            carelog::AddRirekiLineShared(year, history, carelog::ScrambleText(carelog::BuildRirekiLine(e, n)));
+            nextNumber = n + 1;
+        });
+    });
+    add(QStringLiteral("registration: record file + history line under the lock"), registration,
+        QStringLiteral("one atomic write of the history file"), write, QStringLiteral("≤ 1.5 ×"));
+
+    // The searches, beside one pass over the decoded lines.
+    const QStringList plain = carelog::AllRireki(history);
+    const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
+    const auto scan = [&](const QString& needle) {
+        return timesOf([&] {
+            int hits = 0;
+            for (const QString& line : plain)
+                hits += line.indexOf(needle) >= 0;
+            (void)hits;
+        });
+    };
+    const QString scanName = QStringLiteral("a scan of the decoded lines");
+    const auto search = [&](const QString& what, const carelog::RirekiCriteria& c, const QString& needle) {
+        add(QStringLiteral("history search: ") + what,
+            timesOf([&] { carelog::SearchRireki(history, c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
+    };
+    carelog::RirekiCriteria byId;
+    byId.useText[0] = true;
+    byId.text[0] = someId;
+    search(QStringLiteral("pupil ID"), byId, u',' + someId);
+    carelog::RirekiCriteria byName;
+    byName.useText[2] = true;
+    byName.text[2] = PupilAt(o.size, schoolYear, 17).name;
+    search(QStringLiteral("name"), byName, u',' + byName.text[2]);
+    carelog::RirekiCriteria byWeek;
+    byWeek.useWeek = true;
+    byWeek.weekIndex = 3;
+    search(QStringLiteral("weekday"), byWeek, QStringLiteral(",3,"));
+    search(QStringLiteral("no criterion"), carelog::RirekiCriteria{}, QStringLiteral(","));
+    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllRireki(history); }),
+        scanName, scan(QStringLiteral(",")), QStringLiteral("< 30 ms"));
+
+    add(QStringLiteral("visit count of a pupil (CountVisits)"),
+        timesOf([&] { carelog::CountVisits(history, someId); }), QStringLiteral("a scan for the ID"),
+        scan(u',' + someId), QStringLiteral("< 2 ms"));
+    add(QStringLiteral("last record number (the reset's proposal)"),
+        timesOf([&] { carelog::LastRecordNumber(year); }), {}, std::nullopt, QStringLiteral("< 2 ms"));
+}
+
+// ---------------------------------------------------------------- the form
+
+void Bench::runForm()
+{
+    // Start-up to the first paint, beside the same widgets without start-up.
+    const Timing bare = timesOf([&] {
+        auto w = bareWindow();
+        showAndPaint(w.get());
+    });
+    const Timing startUp = times([&] {
+        std::unique_ptr<carelog::TMainForm> form;
+        return timed([&] {
+            form = std::make_unique<carelog::TMainForm>();
+            showAndPaint(form.get());
+        });
+    });
+    add(QStringLiteral("start-up to the first paint"), startUp, QStringLiteral("a bare window with the same widgets"),
+        bare, QStringLiteral("≤ 1.3 ×"));
+
+    carelog::TMainForm form;
+    showAndPaint(&form);
+    QTest::keyClicks(child<QLineEdit>(form, "Eusername"), carelog::kDefaultUser);
+    QTest::keyClicks(child<QLineEdit>(form, "Epassword"), carelog::kDefaultUser);
+    QTest::keyClick(child<QLineEdit>(form, "Epassword"), Qt::Key_Return);
+    settle();
+    reportMessages(QStringLiteral("login"));
+
+    auto* eid = child<QLineEdit>(form, "Eid");
+    int pupil = 100;
+    // Types a pupil ID; the key pressed on the whole ID (Enter) finds the
+    // pupil and counts the visits, and is the timed one.
+    const auto typeId = [&] {
+        const QString id = PupilAt(o.size, schoolYear, pupil++ % o.size.pupils()).pupilId;
+        eid->clear();
+        QTest::keyClicks(eid, id);
+        settle();
+    };
+    const auto acceptPupil = [&] {
+        typeId();
+        QTest::keyClick(eid, Qt::Key_Return);
+        settle();
+    };
+    const auto press = [&](const char* name) {
+        child<QAbstractButton>(form, name)->click();
+        settle();
+    };
+    const auto clickLink = [&](const char* name) {
+        QTest::mouseClick(child<QLabel>(form, name), Qt::LeftButton);
+        settle();
+    };
+
+    add(QStringLiteral("form: a key in Eid (pupil found, visits counted)"), times([&] {
+            typeId();
+            const double ms = timed([&] {
+                QTest::keyClick(eid, Qt::Key_Return);
+                settle();
+            });
+            press("BBcan");
+            return ms;
+        }),
+        {}, std::nullopt, QStringLiteral("< 100 ms"));
+
+    const QString path = tavor::RirekiPath(year);
+    const QByteArray historyBytes = plat::readFile(path);
+    const Timing write = timesOf([&] { plat::writeFileAtomic(path, historyBytes); });
+    add(QStringLiteral("form: 登録"), times([&] {
+            acceptPupil();
+            return timed([&] { press("BBok"); });
+        }),
+        QStringLiteral("one atomic write of the history file"), write, QStringLiteral("< 100 ms"));
+    add(QStringLiteral("form: the reset after a registration"), timesOf([&] {
+            form.ResetEntryForm();
+            settle();
+        }),
+        {}, std::nullopt, QStringLiteral("< 2 ms (the number's proposal)"));
+    add(QStringLiteral("form: 取りやめ"), times([&] {
+            acceptPupil();
+            return timed([&] { press("BBcan"); });
+        }),
+        {}, std::nullopt, QStringLiteral("< 100 ms"));
+    add(QStringLiteral("form: opening the draft panel"), times([&] {
+            const double ms = timed([&] {
+                child<QAction>(form, "N7")->trigger();
+                settle();
+            });
+            child<QAction>(form, "N7")->trigger();
+            settle();
+            return ms;
+        }),
+        {}, std::nullopt, QStringLiteral("< 100 ms"));
+
+    // History mode.
+    const Timing enter = times([&] {
+        const double ms = timed([&] { clickLink("LrirekiKensaku"); });
+        press("BrirekiKenCan");
+        return ms;
+    });
+    add(QStringLiteral("form: entering history mode"), enter, {}, std::nullopt, QStringLiteral("< 100 ms"));
+    const Timing leave = times([&] {
+        clickLink("LrirekiKensaku");
+        return timed([&] { press("BrirekiKenCan"); });
+    });
+    add(QStringLiteral("form: leaving history mode"), leave, {}, std::nullopt, QStringLiteral("< 100 ms"));
+
+    clickLink("LrirekiKensaku");
+    auto* hits = child<QListWidget>(form, "LBrirekiHitData");
+    // The floor of a listing: the same lines in a list view with uniform
+    // item sizes, in a window of the form's size.
+    const auto listFloor = [&](const QStringList& lines) {
+        QMainWindow window;
+        auto* view = new QListView;
+        view->setUniformItemSizes(true);
+        auto* model = new QStringListModel(view);
+        view->setModel(model);
+        window.setCentralWidget(view);
+        window.resize(form.size());
+        showAndPaint(&window);
+        return timesOf([&] {
+            model->setStringList(QStringList());
+            settle();
+            model->setStringList(lines);
+            settle();
+        });
+    };
+    const QString listName = QStringLiteral("the same lines in a uniform list view");
+
+    clickLink("LresetAll");
+    const Timing noCriterion = timesOf([&] { press("BkensakuRireki"); });
+    const QStringList allHits = [&] {
+        QStringList lines;
+        for (int i = 0; i < hits->count(); ++i)
+            lines << hits->item(i)->text();
+        return lines;
+    }();
+    add(QStringLiteral("form: 検索実行 with no criterion (%1 hits)").arg(allHits.size()), noCriterion, listName,
+        listFloor(allHits), QStringLiteral("< 30 ms"));
+    const Timing all = timesOf([&] { clickLink("LselAll"); });
+    add(QStringLiteral("form: 全ての履歴を表示 (%1 lines)").arg(hits->count()), all, listName, listFloor(allHits),
+        QStringLiteral("< 30 ms"));
+
+    const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
+    child<QCheckBox>(form, "CBr04")->setChecked(true);
+    child<QLineEdit>(form, "ErirekiSeitoId")->setText(someId);
+    const Timing byId = timesOf([&] { press("BkensakuRireki"); });
+    QStringList idHits;
+    for (int i = 0; i < hits->count(); ++i)
+        idHits << hits->item(i)->text();
+    add(QStringLiteral("form: 検索実行 by pupil ID (%1 hits)").arg(idHits.size()), byId, listName, listFloor(idHits),
+        QStringLiteral("< 100 ms"));
+
+    // Opening a hit (a record without a PIN), and back with 取りやめ.
+    add(QStringLiteral("form: opening a hit"), times([&] {
+            clickLink("LselAll");
+            QListWidgetItem* item = hits->item(hits->count() / 2);
+            hits->setCurrentItem(item);
+            const double ms = timed([&] {
+                emit hits->itemClicked(item);
+                settle();
+            });
+            press("BBcan");
+            return ms;
+        }),
+        {}, std::nullopt, QStringLiteral("< 100 ms"));
+    press("BrirekiKenCan");
+}
+
+} // namespace
+
+// The offscreen platform's notes on window hints say nothing about speed.
+void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    QTextStream(stderr) << qFormatLogMessage(type, context, message) << Qt::endl;
+}
+
+int main(int argc, char** argv)
+{
+    qInstallMessageHandler(quietOffscreen);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        const QByteArray runtime = "/tmp/tavor-bench-runtime-" + QByteArray::number(::getuid());
+        ::mkdir(runtime.constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", runtime);
+    }
+    plat::Application app(argc, argv, carelog::kCaption);
+    Bench b;
+    b.o = parseOptions(QCoreApplication::arguments());
+
+    QTemporaryDir drives;
+    drives.setAutoRemove(!b.o.keep);
+    qputenv("TAVOR_DRIVES", drives.path().toLocal8Bit());
+    QDir root(drives.path());
+    root.mkpath(QStringLiteral("C"));
+    root.mkpath(QStringLiteral("D/Tavor/Bin"));
+    QDir::setCurrent(root.filePath(QStringLiteral("D/Tavor/Bin")));
+    plat::DialogSeam::activate([](const QString& what) {
+        QTextStream(stderr) << "unexpected dialog: " << what << Qt::endl;
+    });
+    plat::setArguments({QString::number(tavor::kCarelogCode)});
+    const QDate today(2026, 2, 12);
+    plat::ClockSeam::set(QDateTime(today, QTime(10, 0)));
+    b.schoolYear = carelog::MakeToday(today).schoolYear;
+    b.year = QString::number(b.schoolYear);
+
+    // Numbers left free for the visits registered below (by the plain
+    // registration and by the form's 登録), so that the year is full-size
+    // once they are in: all but one, which the form's reset still proposes.
+    const int reserved = 2 * b.o.repeat + 1;
+    const double writing = timed([&] { WriteSchoolYear(b.o.size, today, reserved); });
+    b.nextNumber = b.o.size.current - reserved + 1;
+    const YearSize& s = b.o.size;
+    say(QStringLiteral("carelog benchmark, %1 year, %2 repetitions, Qt platform %3")
+            .arg(b.o.sizeName)
+            .arg(b.o.repeat)
+            .arg(QGuiApplication::platformName()));
+    say(QStringLiteral("school year %1: %2 pupils in %3 classes; %4 records (%5 drafts) before the %6 registrations "
+                       "below; %7 records in %8, %9 in %10; written in %11 s")
+            .arg(b.year)
+            .arg(s.pupils())
+            .arg(s.grades * s.classes)
+            .arg(s.current - reserved)
+            .arg(s.drafts)
+            .arg(reserved)
+            .arg(s.previous)
+            .arg(b.schoolYear - 1)
+            .arg(s.twoBack)
+            .arg(b.schoolYear - 2)
+            .arg(writing / 1000, 0, 'f', 1));
+    if (b.o.keep)
+        say(QStringLiteral("drives folder kept: ") + drives.path());
+    reportMessages(QStringLiteral("writing the year"));
+
+    b.runPlain();
+    b.runForm();
+    QStringList history;
+    carelog::LoadRireki(b.year, history);
+    say(QStringLiteral("history at the end: %1 lines").arg(history.size()));
+    say(QString());
+    say(Table(b.rows));
+    plat::DialogSeam::deactivate();
+    return 0;
+}

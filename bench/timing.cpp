@@ -1,0 +1,70 @@
+#include "timing.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <algorithm>
+
+namespace bench {
+
+double Timing::min() const
+{
+    return ms.empty() ? 0.0 : *std::min_element(ms.begin(), ms.end());
+}
+
+double Timing::median() const
+{
+    if (ms.empty())
+        return 0.0;
+    std::vector<double> sorted = ms;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t mid = sorted.size() / 2;
+    return sorted.size() % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+Timing repeatTimed(int repeat, const std::function<double()>& once)
+{
+    Timing t;
+    for (int i = 0; i < repeat; ++i)
+        t.ms.push_back(once());
+    return t;
+}
+
+double timed(const std::function<void()>& work)
+{
+    QElapsedTimer clock;
+    clock.start();
+    work();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+namespace {
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', value < 10 ? 2 : 1);
+}
+
+} // namespace
+
+QString Table(const std::vector<Row>& rows)
+{
+    QStringList out;
+    out << QStringLiteral("| operation | min ms | median ms | floor | floor min ms | floor median ms | ratio | target |")
+        << QStringLiteral("|---|---:|---:|---|---:|---:|---:|---|");
+    for (const Row& r : rows) {
+        QString floorMin = QStringLiteral("–"), floorMedian = QStringLiteral("–"), ratio = QStringLiteral("–");
+        if (r.floor) {
+            floorMin = ms(r.floor->min());
+            floorMedian = ms(r.floor->median());
+            if (r.floor->median() > 0)
+                ratio = QString::number(r.op.median() / r.floor->median(), 'f', 2);
+        }
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
+                   .arg(r.operation, ms(r.op.min()), ms(r.op.median()),
+                        r.floorName.isEmpty() ? QStringLiteral("–") : r.floorName, floorMin, floorMedian, ratio,
+                        r.target.isEmpty() ? QStringLiteral("–") : r.target);
+    }
+    return out.join(u'\n');
+}
+
+} // namespace bench

@@ -1,0 +1,35 @@
+#pragma once
+// Repeated timings and the table that sets each operation beside its floor.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace bench {
+
+// The times of one operation over its repetitions, in milliseconds.
+struct Timing {
+    std::vector<double> ms;
+    double min() const;
+    double median() const;
+};
+
+// Runs `once` `repeat` times; each run returns the milliseconds it measured
+// (so that it can leave its own preparation out of the time).
+Timing repeatTimed(int repeat, const std::function<double()>& once);
+// Milliseconds that `work` takes.
+double timed(const std::function<void()>& work);
+
+struct Row {
+    QString operation;
+    Timing op;
+    QString floorName;        // empty: no floor
+    std::optional<Timing> floor;
+    QString target;           // what the operation should reach
+};
+
+// The table: operation, min and median, floor, its min and median, the
+// ratio of the medians, and the target.
+QString Table(const std::vector<Row>& rows);
+
+} // namespace bench
