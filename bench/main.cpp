@@ -272,7 +272,9 @@ void Bench::runPlain()
 
 void Bench::runForm()
 {
-    // Start-up to the first paint, beside the same widgets without start-up.
+    // Start-up to the first paint, beside the same widgets without start-up
+    // (after one unmeasured window, which loads the fonts and the style).
+    showAndPaint(bareWindow().get());
     const Timing bare = timesOf([&] {
         auto w = bareWindow();
         showAndPaint(w.get());
