@@ -79,10 +79,16 @@ void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& s)
 
 int ReadSchoolSettings(SchoolSettings& settings)
 {
-    if (!plat::fileExists(kSchoolSettingsPath))
+    return ReadSchoolSettings(settings, QString());
+}
+
+int ReadSchoolSettings(SchoolSettings& settings, const QString& dataRoot)
+{
+    const QString path = dataRoot + kSchoolSettingsPath;
+    if (!plat::fileExists(path))
         return -1;
     LineList list;
-    loadLineFile(kSchoolSettingsPath, list);
+    loadLineFile(path, list);
     ApplySchoolSettingsLines(list.lines, settings);
     return 0;
 }

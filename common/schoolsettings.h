@@ -65,5 +65,8 @@ void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& settings
 // Reads `\TavorData\ENV\tvsys_school.txt` of the current drive: 0 when the
 // file exists (whatever it holds), -1 when it does not (nothing changed).
 int ReadSchoolSettings(SchoolSettings& settings);
+// The same file under a data root ("" for the current drive, or "D:"), as the
+// staff register reads it.
+int ReadSchoolSettings(SchoolSettings& settings, const QString& dataRoot);
 
 } // namespace tavor

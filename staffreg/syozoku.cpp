@@ -1,0 +1,120 @@
+#include "syozoku.h"
+
+#include "common/datatree.h"
+#include "common/storedfield.h"
+#include "common/textrules.h"
+#include "platform/files.h"
+
+#include <algorithm>
+
+namespace staffreg {
+
+const QStringList& SyozokuDefaultItems(int list)
+{
+    static const QStringList subjects = {
+        QStringLiteral("0:無所属"), QStringLiteral("1:事務・管理"), QStringLiteral("2:国語"),
+        QStringLiteral("3:社会"),   QStringLiteral("4:数学"),       QStringLiteral("5:理科"),
+        QStringLiteral("6:外国語"), QStringLiteral("7:芸術"),       QStringLiteral("8:家庭"),
+        QStringLiteral("9:保健体育"), QStringLiteral("10:講師"),    QStringLiteral("11:その他")};
+    static const QStringList duties = {
+        QStringLiteral("0:無所属"),  QStringLiteral("1:事務・管理"), QStringLiteral("2:総務"),
+        QStringLiteral("3:教務"),    QStringLiteral("4:生徒指導"),   QStringLiteral("5:進路指導"),
+        QStringLiteral("6:図書"),    QStringLiteral("7:１学年"),     QStringLiteral("8:２学年"),
+        QStringLiteral("9:３学年"),  QStringLiteral("10:４学年"),    QStringLiteral("11:５学年"),
+        QStringLiteral("12:６学年"), QString()};
+    return SyozokuListNumber(list) == 1 ? subjects : duties;
+}
+
+int SyozokuListNumber(int choice)
+{
+    return choice == 1 ? 1 : 2;
+}
+
+SyozokuList& ChosenList(SyozokuLists& lists, int choice)
+{
+    return lists[std::size_t(SyozokuListNumber(choice) - 1)];
+}
+
+const SyozokuList& ChosenList(const SyozokuLists& lists, int choice)
+{
+    return lists[std::size_t(SyozokuListNumber(choice) - 1)];
+}
+
+int LoadSyozokuLists(SyozokuLists& lists)
+{
+    for (int list = 1; list <= 2; ++list) {
+        SyozokuList& target = ChosenList(lists, list);
+        const QString path = tavor::SyozokuListPath(list);
+        if (plat::fileExists(path)) {
+            tavor::loadLineFile(path, target.items);
+            target.comboItems = target.items.lines;
+        } else {
+            target.items.lines = SyozokuDefaultItems(list);
+            target.comboItems = SyozokuDefaultItems(list);
+        }
+    }
+    return 0;
+}
+
+int SaveSyozokuList(int choice, SyozokuLists& lists)
+{
+    SyozokuList& target = ChosenList(lists, choice);
+    const QString path = tavor::SyozokuListPath(SyozokuListNumber(choice));
+    target.items.lines.removeAll(QString());
+    tavor::saveLineFile(path, target.items);
+    if (!plat::fileExists(path))
+        return -1;
+    tavor::LineList saved;
+    tavor::loadLineFile(path, saved);
+    target.comboItems = saved.lines;
+    return 0;
+}
+
+QString SyozokuSavedMessage(int choice)
+{
+    return SyozokuListNumber(choice) == 1 ? QStringLiteral("所属１を更新しました。")
+                                          : QStringLiteral("所属２を更新しました。");
+}
+
+QString SyozokuNotSavedMessage(int choice)
+{
+    return SyozokuListNumber(choice) == 1 ? QStringLiteral("所属１を更新できませんでした！")
+                                          : QStringLiteral("所属２を更新できませんでした！");
+}
+
+int NextSyozokuNumber(const QStringList& items)
+{
+    int highest = 0;
+    for (const QString& item : items) {
+        if (!item.isEmpty())
+            highest = std::max(highest, int(tavor::DecimalValue(item)));
+    }
+    return highest + 1;
+}
+
+SyozokuParts SplitSyozokuItem(const QString& item)
+{
+    const qsizetype colon = item.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return {false, QString(), item};
+    return {true, item.left(colon), item.mid(colon + 1)};
+}
+
+QString NewSyozokuItem(const QString& number, const QString& name)
+{
+    return number + QLatin1Char(':') + name;
+}
+
+QString EditedSyozokuItem(const QString& number, const QString& name)
+{
+    return name.contains(QLatin1Char(':')) ? name : NewSyozokuItem(number, name);
+}
+
+QString SyozokuItemRefusal(const QString& item, tavor::Encoding encoding)
+{
+    if (tavor::ReadsBackAsField(item, encoding))
+        return {};
+    return tavor::UnstorableFieldMessage(QStringLiteral("項目名"));
+}
+
+} // namespace staffreg

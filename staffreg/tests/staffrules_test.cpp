@@ -1,0 +1,128 @@
+#include "staffreg/staffrules.h"
+
+#include "common/passscramble.h"
+#include "common/storedfield.h"
+#include "testsupport/tavortest.h"
+
+using namespace staffreg;
+
+namespace {
+
+UserRecord typed(const QString& usernum, const QString& name, const QString& password = {})
+{
+    return {usernum, name, QStringLiteral("ヨミ"), QStringLiteral("0:無所属"), QStringLiteral("0:無所属"),
+            QStringLiteral("user"), password, QStringLiteral("0:一般"), QStringLiteral("0:有効"), QString(), QString()};
+}
+
+std::vector<UserRecord> rowsOf(const QStringList& numbers)
+{
+    std::vector<UserRecord> rows;
+    for (const QString& number : numbers)
+        rows.push_back(typed(number, QStringLiteral("名") + number));
+    return rows;
+}
+
+} // namespace
+
+TEST(StaffRules, StaffNumbersAreComparedAsText)
+{
+    const auto rows = rowsOf({"1001", "1002"});
+    EXPECT_EQ(UserNumExists(rows, "1002"), 1);
+    EXPECT_EQ(UserNumExists(rows, "01002"), 0);
+    EXPECT_EQ(UserNumExists(rows, "1003"), 0);
+}
+
+TEST(StaffRules, ProposedStaffNumber)
+{
+    struct Case {
+        QStringList numbers;
+        int expected;
+    };
+    const Case cases[] = {
+        {{}, 1001},
+        {{"0001", "0500"}, 1001},
+        {{"1001", "1007", "1003"}, 1008},
+        {{"1001", "abc", "2000x"}, 2001},
+        {{"1001", "", "1500"}, 1002}, // the visit stops at an empty staff number
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NextStaffNumber(rowsOf(c.numbers)), c.expected) << c.numbers.join(' ').toStdString();
+}
+
+TEST(StaffRules, FirstFreeRowUntilTheRegisterIsFull)
+{
+    std::vector<UserRecord> rows;
+    EXPECT_EQ(FirstFreeRow(rows), 1);
+    rows = rowsOf({"1", "2", "3", "4", "5"});
+    EXPECT_EQ(FirstFreeRow(rows), 6);
+    rows.resize(kMaxUserRows);
+    EXPECT_EQ(FirstFreeRow(rows), 0);
+}
+
+TEST(StaffRules, PasswordsAreScrambledWithinTheirLimits)
+{
+    EXPECT_EQ(ScramblePassword("").scrambled, "");
+    EXPECT_EQ(ScramblePassword("").refusal, "");
+    const QString twenty = QStringLiteral("abcdefghij0123456789");
+    EXPECT_EQ(ScramblePassword(twenty).scrambled, tavor::PassScramble(twenty, 1));
+    EXPECT_EQ(ScramblePassword(twenty).scrambled.size(), 20);
+    EXPECT_EQ(ScramblePassword(twenty + "a").refusal, kPasswordTooLongMessage);
+    EXPECT_EQ(ScramblePassword("pass word").refusal, kBadCharacterMessage);
+    EXPECT_EQ(ScramblePassword(QStringLiteral("ぱす")).refusal, kBadCharacterMessage);
+}
+
+TEST(StaffRules, TypedRecordChecksInOrder)
+{
+    StaffRegister reg;
+    reg.rows = rowsOf({"1001", "1002"});
+    const QString bad = tavor::UnstorableFieldMessage(QStringLiteral("氏名"));
+    struct Case {
+        const char* what;
+        UserRecord record;
+        int row;
+        WriteKind kind;
+        QString refusal;
+    };
+    UserRecord commaInCombo = typed("1003", "a");
+    commaInCombo[kSyozoku2] = QStringLiteral("1:総務,教務");
+    UserRecord quoteFirst = typed("1003", "a");
+    quoteFirst[kTensyutu] = QStringLiteral("\"2020");
+    const Case cases[] = {
+        {"no row", typed("1003", "a"), 0, WriteKind::Add, kNoRowMessage},
+        {"add over a record", typed("1003", "a"), 2, WriteKind::Add, kNoRowMessage},
+        {"add past the free row", typed("1003", "a"), 4, WriteKind::Add, kNoRowMessage},
+        {"edit past the free row", typed("1003", "a"), 4, WriteKind::Edit, kNoRowMessage},
+        {"empty number", typed("", "a"), 3, WriteKind::Add, kEmptyInputMessage},
+        {"empty name", typed("1003", ""), 3, WriteKind::Add, kEmptyInputMessage},
+        {"duplicate", typed("1002", "a"), 3, WriteKind::Add, kDuplicateMessage},
+        {"edit keeps another's number", typed("1002", "a"), 1, WriteKind::Edit, ""},
+        {"long password", typed("1003", "a", QString(21, 'a')), 3, WriteKind::Add, kPasswordTooLongMessage},
+        {"unscramblable password", typed("1003", "a", "a+b"), 3, WriteKind::Edit, kBadCharacterMessage},
+        {"blank in the name", typed("1003", QStringLiteral("佐藤 一郎")), 3, WriteKind::Add, bad},
+        {"control character", typed("1003", QStringLiteral("佐藤\t一郎")), 3, WriteKind::Add, bad},
+        {"comma in a combo", commaInCombo, 3, WriteKind::Add,
+         tavor::UnstorableFieldMessage(QStringLiteral("所属２"))},
+        {"leading quote", quoteFirst, 3, WriteKind::Add, tavor::UnstorableFieldMessage(QStringLiteral("転出"))},
+        {"full-width blank", typed("1003", QStringLiteral("佐藤　一郎"), "abc"), 3, WriteKind::Add, ""},
+    };
+    for (const Case& c : cases) {
+        const CheckedUser checked = CheckUserInput(c.record, c.row, c.kind, reg);
+        EXPECT_EQ(checked.refusal, c.refusal) << c.what;
+        if (c.refusal.isEmpty())
+            EXPECT_EQ(checked.record[kPassword], tavor::PassScramble(c.record[kPassword], 1)) << c.what;
+    }
+}
+
+TEST(StaffRules, WriteAndDeleteRows)
+{
+    auto rows = rowsOf({"1", "2", "3", "4", "5"});
+    EXPECT_FALSE(WriteRecord(rows, 7, typed("7", "x")));
+    EXPECT_TRUE(WriteRecord(rows, 6, typed("6", "x")));
+    EXPECT_TRUE(WriteRecord(rows, 2, typed("2b", "x")));
+    DeleteRecord(rows, 3);
+    DeleteRecord(rows, 9);
+    QStringList numbers;
+    for (const UserRecord& r : rows)
+        numbers.append(r[kUsernum]);
+    EXPECT_EQ(numbers, QStringList({"1", "2b", "4", "5", "6"}));
+}
