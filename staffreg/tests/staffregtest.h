@@ -1,0 +1,128 @@
+#pragma once
+// The staff register's window under test: started with its launch code on a
+// data tree with a terminal file (terminal 7, data on the current drive).
+#include "staffreg/mainform.h"
+#include "staffreg/userfile.h"
+
+#include "common/datatree.h"
+#include "platform/cmdline.h"
+#include "testsupport/tavortest.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+class StaffregTest : public TavorTest {
+protected:
+    void SetUp() override
+    {
+        TavorTest::SetUp();
+        plat::setArguments({"836"});
+        makeDataTree();
+        writeBytes(tavor::kTanmatuPath, "1,0\r\n2,7\r\n");
+    }
+
+    std::unique_ptr<staffreg::TMainForm> start()
+    {
+        auto form = std::make_unique<staffreg::TMainForm>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        return form;
+    }
+
+    template <typename W = QWidget>
+    static W* get(QWidget& form, const char* name)
+    {
+        W* widget = form.findChild<W*>(QLatin1String(name));
+        if (!widget)
+            ADD_FAILURE() << "no control " << name;
+        return widget;
+    }
+    static void click(QWidget& form, const char* name) { QTest::mouseClick(get(form, name), Qt::LeftButton); }
+    static bool enabled(QWidget& form, const char* name) { return get(form, name)->isEnabled(); }
+    static QString text(QWidget& form, const char* name)
+    {
+        if (auto* edit = form.findChild<QLineEdit*>(QLatin1String(name)))
+            return edit->text();
+        if (auto* box = form.findChild<QComboBox*>(QLatin1String(name)))
+            return box->currentText();
+        return get<QLabel>(form, name)->text();
+    }
+    // Types into an edit (or a combo's text) as a user does: ASCII key by
+    // key, Japanese as the input method hands it over.
+    static void type(QWidget& form, const char* name, const QString& value)
+    {
+        QLineEdit* edit = form.findChild<QLineEdit*>(QLatin1String(name));
+        if (!edit)
+            edit = get<QComboBox>(form, name)->lineEdit();
+        edit->selectAll();
+        edit->del();
+        for (const QChar c : value) {
+            if (c.unicode() < 128 && c.unicode() >= 32) {
+                QTest::keyClick(edit, char(c.unicode()));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(c));
+                QApplication::sendEvent(edit, &commit);
+            }
+        }
+    }
+    static void enter(QWidget& form, const char* name) { QTest::keyClick(get(form, name), Qt::Key_Return); }
+    // Clicks a cell of grid row `row` (1 to 999).
+    static void clickRow(QWidget& form, int row, int column = 2)
+    {
+        auto* grid = get<QTableView>(form, "SGuser");
+        const QModelIndex index = grid->model()->index(row - 1, column);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(index).center());
+    }
+    static QString cell(QWidget& form, int row, int column)
+    {
+        auto* grid = get<QTableView>(form, "SGuser");
+        return grid->model()->index(row - 1, column).data().toString();
+    }
+    static QStringList gridRow(QWidget& form, int row)
+    {
+        QStringList cells;
+        for (int column = 0; column <= 11; ++column)
+            cells.append(cell(form, row, column));
+        return cells;
+    }
+    // Clicks an item of a list box of the settings panel.
+    static void clickItem(QWidget& form, const char* list, int row)
+    {
+        auto* box = get<QListWidget>(form, list);
+        const QRect rect = box->visualItemRect(box->item(row));
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static QStringList items(QWidget& form, const char* name)
+    {
+        QStringList result;
+        if (auto* box = form.findChild<QListWidget*>(QLatin1String(name))) {
+            for (int i = 0; i < box->count(); ++i)
+                result.append(box->item(i)->text());
+        } else if (auto* combo = form.findChild<QComboBox*>(QLatin1String(name))) {
+            for (int i = 0; i < combo->count(); ++i)
+                result.append(combo->itemText(i));
+        }
+        return result;
+    }
+
+    static QString userLine(const QString& usernum, const QString& name, const QString& password = {})
+    {
+        return QStringLiteral("%1,%2,ヨミ,2:国語,7:１学年,u%1,%3,0:一般,0:有効,,").arg(usernum, name, password);
+    }
+    static void writeUsers(const QStringList& lines, const QString& dataRoot = {})
+    {
+        writeBytes(staffreg::UserFilePath(dataRoot), cp932Lines(lines));
+    }
+    static QByteArray userBytes(const QString& dataRoot = {}) { return readBytes(staffreg::UserFilePath(dataRoot)); }
+};
