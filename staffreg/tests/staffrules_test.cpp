@@ -108,8 +108,9 @@ TEST(StaffRules, TypedRecordChecksInOrder)
     for (const Case& c : cases) {
         const CheckedUser checked = CheckUserInput(c.record, c.row, c.kind, reg);
         EXPECT_EQ(checked.refusal, c.refusal) << c.what;
-        if (c.refusal.isEmpty())
+        if (c.refusal.isEmpty()) {
             EXPECT_EQ(checked.record[kPassword], tavor::PassScramble(c.record[kPassword], 1)) << c.what;
+        }
     }
 }
 
