@@ -105,7 +105,7 @@ void TMainForm::buildWindow()
     connect(grid_, &UserGridModel::refused, this,
             guardedSlot([this] { plat::showMessage(grid_->takeRefusal()); }), Qt::QueuedConnection);
     connect(Pinput->Bgetnum, &QPushButton::clicked, this, guardedSlot([this] { BgetnumClick(); }));
-    connect(Psettei, &SyozokuPanel::comboItemsChanged, this, [this](int list) { showSyozokuItems(list); });
+    connect(Psettei, &SyozokuPanel::comboItemsChanged, this, guardedSlot([this] { showSyozokuItems(); }));
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
@@ -165,9 +165,10 @@ void TMainForm::buildMenu()
     connect(N5, &QAction::triggered, this, guardedSlot([this] { N5Click(); }));
 }
 
-void TMainForm::showSyozokuItems(int list)
+void TMainForm::showSyozokuItems()
 {
-    Pinput->setSyozokuItems(list, ChosenList(Psettei->lists(), list).comboItems);
+    for (int list : {1, 2})
+        Pinput->setSyozokuItems(list, ChosenList(Psettei->lists(), list).comboItems);
 }
 
 void TMainForm::FormCreate()

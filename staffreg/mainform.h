@@ -73,7 +73,7 @@ private:
     // (with the message) when refused.
     bool writeTargetRow(int kind);
     void closeInput();
-    void showSyozokuItems(int list);
+    void showSyozokuItems();
 
     StaffRegister reg_;
     tavor::TanmatuInfo tanmatu_;

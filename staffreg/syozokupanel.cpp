@@ -143,10 +143,9 @@ int SyozokuPanel::selectedItem(int list) const
 int SyozokuPanel::LoadSyozokuLists()
 {
     staffreg::LoadSyozokuLists(lists_);
-    for (int list : {1, 2}) {
-        showList(list);
-        emit comboItemsChanged(list);
-    }
+    showList(1);
+    showList(2);
+    emit comboItemsChanged();
     return 0;
 }
 
@@ -266,7 +265,7 @@ void SyozokuPanel::BsaveKMClick()
         throw;
     }
     showList(list);
-    emit comboItemsChanged(list);
+    emit comboItemsChanged();
     plat::showMessage(result == 0 ? SyozokuSavedMessage(list) : SyozokuNotSavedMessage(list));
     closeItemInput();
     BsaveKM->setEnabled(false);

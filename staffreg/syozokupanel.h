@@ -23,7 +23,8 @@ public:
     explicit SyozokuPanel(QWidget* parent);
 
     const SyozokuLists& lists() const { return lists_; }
-    // Loads both lists (the combo items follow: see saved()). Returns 0.
+    // Loads both lists (the combo items follow: see comboItemsChanged()).
+    // Returns 0.
     int LoadSyozokuLists();
     // 1 while "所属１を編集" is chosen, else 2.
     int chosenList() const;
@@ -54,8 +55,8 @@ public:
     tavor::LinkLabel* LclosePset = nullptr;
 
 signals:
-    // The combo items of a list (1 or 2) were loaded from its file again.
-    void comboItemsChanged(int list);
+    // The combo items of the lists were loaded from their files again.
+    void comboItemsChanged();
 
 private:
     void build();
