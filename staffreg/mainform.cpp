@@ -232,9 +232,9 @@ void TMainForm::LtuikaClick()
     Pinput->Eusernum->setFocus();
 }
 
-bool TMainForm::writeTargetRow(int kind)
+bool TMainForm::writeTargetRow(WriteKind kind)
 {
-    const CheckedUser checked = CheckUserInput(Pinput->typed(), targetRow_, WriteKind(kind), reg_);
+    const CheckedUser checked = CheckUserInput(Pinput->typed(), targetRow_, kind, reg_);
     if (!checked.refusal.isEmpty()) {
         plat::showMessage(checked.refusal);
         return false;
@@ -253,7 +253,7 @@ void TMainForm::closeInput()
 
 void TMainForm::BaddClick()
 {
-    if (!writeTargetRow(int(WriteKind::Add)))
+    if (!writeTargetRow(WriteKind::Add))
         return;
     closeInput();
     Badd->setEnabled(false);
@@ -288,7 +288,7 @@ void TMainForm::SGuserClick()
 
 void TMainForm::BeditClick()
 {
-    if (!writeTargetRow(int(WriteKind::Edit)))
+    if (!writeTargetRow(WriteKind::Edit))
         return;
     closeInput();
     Bedit->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 // The window of the staff register: the grid of staff records, the input
 // panel and the affiliation settings panel.
+#include "staffrules.h"
 #include "userfile.h"
 
 #include "common/tanmatu.h"
@@ -71,7 +72,7 @@ private:
     void buildMenu();
     // Checks the panel's record and writes it into the target row; false
     // (with the message) when refused.
-    bool writeTargetRow(int kind);
+    bool writeTargetRow(WriteKind kind);
     void closeInput();
     void showSyozokuItems();
 

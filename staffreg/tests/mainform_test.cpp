@@ -69,8 +69,9 @@ TEST_F(StaffregTest, StartUpShowsTerminalSchoolAndRecords)
 TEST_F(StaffregTest, StartedWithoutItsCodeRefusesAfterStartUp)
 {
     plat::setArguments({});
-    writeUsers({userLine("1001", "a")});
+    writeUsers({userLine("1001", "a"), "damaged"});
     auto form = std::make_unique<TMainForm>();
+    // A program that ends says nothing of lines it could not show.
     EXPECT_EQ(takeMessages(), QStringList({tavor::StandaloneRefusedMessage()}));
     EXPECT_TRUE(plat::endRequested());
     EXPECT_EQ(form->staffRegister().rows.size(), 1u); // start-up ran on
