@@ -23,13 +23,18 @@ constexpr int kScrambleKeySize = 30;
 
 QString shifted(const QString& text, int direction)
 {
-    QString out = text;
+    QString out(text.size(), Qt::Uninitialized);
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    const qsizetype last = text.size() - 1;
     int k = 0;
-    for (qsizetype i = 0; i + 1 < out.size(); ++i) {
-        const int shift = int(kScrambleKey[k] - u'0') * direction;
-        out[i] = QChar(char16_t(out.at(i).unicode() + shift));
-        k = (k + 1) % kScrambleKeySize;
+    for (qsizetype i = 0; i < last; ++i) {
+        units[i] = char16_t(in[i] + (kScrambleKey[k] - u'0') * direction);
+        if (++k == kScrambleKeySize)
+            k = 0;
     }
+    if (last >= 0)
+        units[last] = in[last];
     return out;
 }
 

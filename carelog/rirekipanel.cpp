@@ -107,6 +107,9 @@ void RirekiPanel::build(QWidget* page)
     outer->addLayout(top);
 
     LBrirekiHitData = Named(new QListWidget(PrirekiKensaku), "LBrirekiHitData");
+    // Every hit is one history line in one font: the list lays out a year's
+    // lines without measuring each.
+    LBrirekiHitData->setUniformItemSizes(true);
     outer->addWidget(LBrirekiHitData, 1);
     PrirekiKensaku->hide();
 

@@ -2,6 +2,9 @@
 
 #include "platform/files.h"
 
+#include <QtEndian>
+
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -45,29 +48,26 @@ bool isCp932Trail(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
+// Raw 16-bit code units <-> text, converted as a whole (any unit, a lone
+// surrogate too, passes unchanged; an odd last byte is dropped).
 QString fromRawUtf16(const QByteArray& bytes, qsizetype offset, bool bigEndian)
 {
-    QString text;
-    const qsizetype units = (bytes.size() - offset) / 2;
-    text.resize(units);
-    for (qsizetype i = 0; i < units; ++i) {
-        const auto lo = uchar(bytes[offset + 2 * i]);
-        const auto hi = uchar(bytes[offset + 2 * i + 1]);
-        text[i] = QChar(bigEndian ? char16_t(lo << 8 | hi) : char16_t(hi << 8 | lo));
-    }
+    const qsizetype units = std::max<qsizetype>(bytes.size() - offset, 0) / 2;
+    QString text(units, Qt::Uninitialized);
+    if (bigEndian)
+        qFromBigEndian<char16_t>(bytes.constData() + offset, units, text.data());
+    else
+        qFromLittleEndian<char16_t>(bytes.constData() + offset, units, text.data());
     return text;
 }
 
 QByteArray toRawUtf16(const QString& text, bool bigEndian)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size() * 2);
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const char hi = char(u >> 8), lo = char(u & 0xFF);
-        bytes.append(bigEndian ? hi : lo);
-        bytes.append(bigEndian ? lo : hi);
-    }
+    QByteArray bytes(text.size() * 2, Qt::Uninitialized);
+    if (bigEndian)
+        qToBigEndian<char16_t>(text.constData(), text.size(), bytes.data());
+    else
+        qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
     return bytes;
 }
 
@@ -146,25 +146,30 @@ QStringList decodeLines(const QByteArray& bytes, Encoding* found)
         text.truncate(nul);
 
     QStringList lines;
-    qsizetype start = 0;
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    qsizetype start = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
+        const char16_t c = units[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
+        lines << QString(text.constData() + start, i - start);
+        if (c == u'\r' && i + 1 < n && units[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < n)
-        lines << text.mid(start);
+        lines << QString(text.constData() + start, n - start);
     return lines;
 }
 
 QByteArray encodeLines(const QStringList& lines, Encoding encoding)
 {
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
     QString text;
+    text.reserve(size);
     for (const QString& line : lines) {
         text += line;
         text += QStringLiteral("\r\n");
