@@ -1,5 +1,11 @@
 #include "mainform.h"
 
+#include "arkivo.h"
+#include "classgrid.h"
+#include "classgridpanel.h"
+#include "panelparts.h"
+#include "seitoidpanel.h"
+#include "seitoimportpanel.h"
 #include "teacherlist.h"
 
 #include "common/launch.h"
@@ -20,16 +26,14 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace rostermk {
@@ -44,6 +48,24 @@ const QString kUnreadableFileMessage = QStringLiteral("指定したファイル�
 const QString kChooseGradeMessage = QStringLiteral("最初に処理する学年を指定して下さい。");
 const QString kSelectFileHint =
     QStringLiteral("クリックすると、ファイルオープンダイアログが表示されます。インポートで使用するファイルを指定して下さい。");
+const QString kClassSavedMessage = QStringLiteral("保存しました。");
+const QString kClassNotSavedMessage = QStringLiteral("保存できませんでした！");
+const QString kGridBadNumberMessage = QStringLiteral(
+    "%1行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。");
+const QString kGridBadCharacterMessage =
+    QStringLiteral("%1行目にカンマ（,）または制御文字があります。取り除いて下さい。保存していません。");
+const QString kIdListSavedMessage = QStringLiteral(
+    "生徒ID順データファイルを更新しました。この作業ではクラス名簿ファイルは修正されません。別途、クラスデータの修正が必要です。");
+const QString kLoadFailedMessage = QStringLiteral(
+    "この学年のデータを読み込めなかったため、保存できません。学年を選び直すか、生徒データをインポートして下さい。");
+const QString kNoArkivoDriveMessage = QStringLiteral(
+    "Arkivo共有ドライブを指定して下さい。共有ドライブに、あらかじめネットワークドライブ名を割り当てておく必要があります。");
+const QString kNoArkivoYearMessage = QStringLiteral("この年度の生徒情報が見つかりません！");
+const QString kNoArkivoSchoolMessage = QStringLiteral("Arkivoの学校番号を指定して下さい。");
+const QString kNoArkivoRecordsMessage = QStringLiteral("Arkivoの生徒データを読み込むことができませんでした！");
+const QString kUnsavedQuestion =
+    QStringLiteral("保存されていない生徒データがあります。保存せずに終了しますか?");
+const QString kUnsavedTitle = QStringLiteral("終了の確認");
 
 // Window geometry: the client area, the class panel's pages and blocks.
 constexpr int kClientWidth = 1369;
@@ -56,8 +78,10 @@ constexpr int kBlockWidth = 177;
 constexpr int kBlockStep = 200;
 constexpr int kClassListHeight = 160;
 constexpr int kBlockHeight = 218;
+constexpr int kBlockButtonWidth = 44;
 
 QString twoDigitName(int k) { return (k < 10 ? QStringLiteral("0") : QString()) + QString::number(k); }
+QByteArray controlName(const char* stem, int k) { return stem + twoDigitName(k).toLatin1(); }
 
 // "１組" ... "２０組".
 QString classCaption(int k)
@@ -66,51 +90,6 @@ QString classCaption(int k)
     for (QChar& c : digits)
         c = QChar(c.unicode() - u'0' + 0xFF10);
     return digits + QStringLiteral("組");
-}
-
-QLabel* label(const QString& text, QWidget* parent, const char* style = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (style)
-        l->setStyleSheet(QLatin1String(style));
-    return l;
-}
-
-QLabel* wrapped(const QString& text, QWidget* parent, const char* style = nullptr)
-{
-    QLabel* l = label(text, parent, style);
-    l->setWordWrap(true);
-    return l;
-}
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    return label(text, parent, "QLabel { font-weight: bold; }");
-}
-
-// "データ形式：" with the layout of a file, and "データ例：" with its example lines.
-void addFileFormat(QVBoxLayout* v, QWidget* panel, const QString& format, const QStringList& examples)
-{
-    v->addWidget(label(QStringLiteral("データ形式：　") + format, panel));
-    v->addWidget(label(QStringLiteral("データ例：　") + examples.join(QStringLiteral("\n　　　　　　")), panel));
-}
-
-QFrame* overlayPanel(const char* name, QWidget* parent)
-{
-    auto* panel = tavor::Named(new QFrame(parent), name);
-    panel->setFrameShape(QFrame::Panel);
-    panel->setFrameShadow(QFrame::Raised);
-    panel->setAutoFillBackground(true);
-    panel->hide();
-    return panel;
-}
-
-// Sets a panel built with a layout to its width and the height it needs.
-void fitPanel(QFrame* panel, int x, int y, int width)
-{
-    panel->setFixedWidth(width);
-    panel->adjustSize();
-    panel->move(x, y);
 }
 
 } // namespace
@@ -170,13 +149,13 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     rows->setSpacing(2);
 
     auto* top = new QHBoxLayout;
-    Lschool = tavor::Named(label(QStringLiteral("学校名"), header, "QLabel { color: navy; font-weight: bold; }"),
+    Lschool = tavor::Named(MakeLabel(QStringLiteral("学校名"), header, "QLabel { color: navy; font-weight: bold; }"),
                            "Lschool");
-    Lgakki = tavor::Named(label(QStringLiteral("学期構成"), header), "Lgakki");
-    Lzigen = tavor::Named(label(QStringLiteral("時限構成"), header), "Lzigen");
-    Lbikou = tavor::Named(label(QStringLiteral("備考"), header), "Lbikou");
+    Lgakki = tavor::Named(MakeLabel(QStringLiteral("学期構成"), header), "Lgakki");
+    Lzigen = tavor::Named(MakeLabel(QStringLiteral("時限構成"), header), "Lzigen");
+    Lbikou = tavor::Named(MakeLabel(QStringLiteral("備考"), header), "Lbikou");
     Lbikou->hide();
-    Lsyspath = tavor::Named(label(QString(), header), "Lsyspath");
+    Lsyspath = tavor::Named(MakeLabel(QString(), header), "Lsyspath");
     Lsyspath->hide();
     BBclose = tavor::Named(new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton),
                                            QStringLiteral("このメニューを閉じる"), header),
@@ -192,7 +171,7 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     rows->addLayout(top);
 
     auto* second = new QHBoxLayout;
-    Lnendo = tavor::Named(label(QStringLiteral("----"), header, "QLabel { color: blue; font-weight: bold; }"),
+    Lnendo = tavor::Named(MakeLabel(QStringLiteral("----"), header, "QLabel { color: blue; font-weight: bold; }"),
                           "Lnendo");
     Lnendo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Lnendo->setMinimumWidth(48);
@@ -208,12 +187,12 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     BsaveAll = tavor::Named(new QPushButton(QStringLiteral("クラス名簿・生徒IDリストを保存"), header), "BsaveAll",
                             QStringLiteral("各クラスの生徒名簿が全て完了した段階で、このボタンをクリックすると、全生徒のクラス名簿ファイルが一括して保存されます。"));
     second->addWidget(Lnendo);
-    second->addWidget(boldLabel(QStringLiteral("年度のクラス名簿作成"), header));
+    second->addWidget(BoldLabel(QStringLiteral("年度のクラス名簿作成"), header));
     second->addSpacing(24);
-    second->addWidget(label(QStringLiteral("作成する学年："), header));
+    second->addWidget(MakeLabel(QStringLiteral("作成する学年："), header));
     second->addWidget(CBgrade);
     second->addSpacing(24);
-    second->addWidget(label(QStringLiteral("先生一覧："), header));
+    second->addWidget(MakeLabel(QStringLiteral("先生一覧："), header));
     second->addWidget(CBsenseiList);
     second->addWidget(BsaveSensei);
     second->addStretch();
@@ -221,11 +200,11 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     rows->addLayout(second);
 
     auto* third = new QHBoxLayout;
-    Lgakunen = tavor::Named(label(QStringLiteral("学年構成："), header), "Lgakunen");
-    Lkurasu = tavor::Named(label(QStringLiteral("クラス構成："), header), "Lkurasu");
-    LnyuugakuNendo = tavor::Named(label(QStringLiteral("年度入学生"), header, "QLabel { color: maroon; }"),
+    Lgakunen = tavor::Named(MakeLabel(QStringLiteral("学年構成："), header), "Lgakunen");
+    Lkurasu = tavor::Named(MakeLabel(QStringLiteral("クラス構成："), header), "Lkurasu");
+    LnyuugakuNendo = tavor::Named(MakeLabel(QStringLiteral("年度入学生"), header, "QLabel { color: maroon; }"),
                                   "LnyuugakuNendo");
-    LselectedTan = tavor::Named(label(QString(), header, "QLabel { color: green; }"), "LselectedTan");
+    LselectedTan = tavor::Named(MakeLabel(QString(), header, "QLabel { color: green; }"), "LselectedTan");
     LselectedTan->setMinimumWidth(200);
     BmakeTanList = tavor::Named(new QPushButton(QStringLiteral("担任一覧を作成"), header), "BmakeTanList",
                                 QStringLiteral("各クラスの担任の設定が終わったら、このボタンをクリックして「学年担任一覧データファイル」を作成して下さい。"));
@@ -238,7 +217,7 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
     third->addWidget(LselectedTan);
     third->addWidget(BmakeTanList);
     third->addStretch();
-    third->addWidget(label(QStringLiteral("※個別に保存する場合は、組番号橫の＜保存＞をクリックして下さい。"), header));
+    third->addWidget(MakeLabel(QStringLiteral("※個別に保存する場合は、組番号橫の＜保存＞をクリックして下さい。"), header));
     rows->addLayout(third);
 
     BsaveSensei->setEnabled(false);
@@ -254,24 +233,25 @@ QWidget* TMainForm::buildHeader(QWidget* parent)
 
 void TMainForm::buildBody(QWidget* body)
 {
-    // The class grid panel on the left; its editing belongs to the grid editor.
-    PclassID = tavor::Named(new QFrame(body), "PclassID");
-    PclassID->setFrameShape(QFrame::StyledPanel);
-    PclassID->setAutoFillBackground(true);
+    // The class grid panel and the pupil-ID list panel share the left-hand place.
+    PclassID = new ClassGridPanel(body);
     PclassID->setGeometry(0, 0, kLeftPanelWidth, kBodyHeight);
-    SGclass = tavor::Named(new QTableWidget(99, 10, PclassID), "SGclass");
-    SGclass->verticalHeader()->hide();
-    SGclass->verticalHeader()->setDefaultSectionSize(18);
-    const int widths[] = {30, 30, 30, 30, 95, 92, 30, 30, 30, 30};
-    for (int column = 0; column < 10; ++column)
-        SGclass->setColumnWidth(column, widths[column]);
-    auto* gridLayout = new QVBoxLayout(PclassID);
-    gridLayout->addWidget(SGclass);
+    Pother = new SeitoIdPanel(workspace_.ids, body);
+    Pother->setGeometry(0, 0, kLeftPanelWidth, kBodyHeight);
+    Pother->hide();
+    connect(PclassID, &ClassGridPanel::saveClicked, this, plat::guardedSlot([this] { BsaveClick(); }));
+    connect(PclassID, &ClassGridPanel::cancelClicked, this, plat::guardedSlot([this] { BcanClick(); }));
+    connect(PclassID, &ClassGridPanel::idListClicked, this, plat::guardedSlot([this] { LhyouziIPClick(); }));
+    connect(PclassID, &ClassGridPanel::edited, this, plat::guardedSlot([this] { gridUnsaved_ = true; }));
+    connect(Pother, &SeitoIdPanel::gridClicked, this, plat::guardedSlot([this] { LclosePidClick(); }));
+    connect(Pother, &SeitoIdPanel::saveClicked, this, plat::guardedSlot([this] { BsaveIdDataClick(); }));
+    connect(Pother, &SeitoIdPanel::changed, this, plat::guardedSlot([this] { idsUnsaved_ = true; }));
 
     buildClassPanel(body);
     PclassID->raise();
+    Pother->raise();
     PsenseiMeibo = buildSenseiPanel(body);
-    PseitoMeibo = buildSeitoPanel(body);
+    buildSeitoPanel(body);
     Pkari = buildPreviewPanel(body);
 }
 
@@ -279,35 +259,8 @@ void TMainForm::buildClassPanel(QWidget* body)
 {
     Pbase = tavor::Named(new QFrame(body), "Pbase");
     Pbase->setGeometry(kPageOneLeft, 0, 2 * kPageShift, kBodyHeight);
-    for (int k = 1; k <= kMaxClasses; ++k) {
-        const int onPage = (k - 1) % 10;
-        const int x = ((k - 1) / 10) * kPageShift + 5 + (onPage % 5) * kBlockStep;
-        const int y = 4 + (onPage / 5) * kBlockHeight;
-        ClassBlock& block = blocks_[k];
-        block.frame = new QFrame(Pbase);
-        block.frame->setGeometry(x, y, kBlockWidth, kBlockHeight - 6);
-        auto* column = new QVBoxLayout(block.frame);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(2);
-        auto* caption = new QHBoxLayout; // the class's own edit and save buttons go here
-        caption->addWidget(boldLabel(classCaption(k), block.frame));
-        caption->addStretch();
-        column->addLayout(caption);
-        const QByteArray etan = "Etan" + twoDigitName(k).toLatin1();
-        block.Etan = tavor::Named(new ClickEdit(kTanninPlaceholder, block.frame), etan.constData());
-        if (k <= 10)
-            block.Etan->setStatusTip(
-                QStringLiteral("担任の入力は、このテキストボックスをクリック後、先生一覧リストから先生名を選択して下さい。"));
-        column->addWidget(block.Etan);
-        const QByteArray lbclass = "LBclass" + twoDigitName(k).toLatin1();
-        block.LBclass = tavor::Named(new QListWidget(block.frame), lbclass.constData());
-        block.LBclass->setFixedHeight(kClassListHeight);
-        column->addWidget(block.LBclass);
-        column->addStretch();
-        connect(block.Etan, &ClickEdit::clicked, this, plat::guardedSlot([this, k] { EtanClick(k); }));
-        connect(block.Etan, &QLineEdit::textEdited, this,
-                plat::guardedSlot([this, k] { workspace_.tannin[k] = blocks_[k].Etan->text(); }));
-    }
+    for (int k = 1; k <= kMaxClasses; ++k)
+        buildClassBlock(k);
     auto* right = tavor::Named(new tavor::LinkLabel(QStringLiteral("＞＞"), Pbase), "Lright",
                                QStringLiteral("表示されていないクラスを表示します。"));
     right->move(5 + 4 * kBlockStep + kBlockWidth - 30, 2 * kBlockHeight + 8);
@@ -318,18 +271,71 @@ void TMainForm::buildClassPanel(QWidget* body)
     Pbase->setEnabled(false);
 }
 
+void TMainForm::buildClassBlock(int k)
+{
+    const int onPage = (k - 1) % 10;
+    const int x = ((k - 1) / 10) * kPageShift + 5 + (onPage % 5) * kBlockStep;
+    const int y = 4 + (onPage / 5) * kBlockHeight;
+    ClassBlock& block = blocks_[k];
+    block.frame = new QFrame(Pbase);
+    block.frame->setGeometry(x, y, kBlockWidth, kBlockHeight - 6);
+    auto* column = new QVBoxLayout(block.frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+
+    auto* caption = new QHBoxLayout;
+    const bool hinted = k <= 10;
+    auto* edit = NamedButton(QStringLiteral("編集"), block.frame, controlName("Bedit", k).constData(),
+                             hinted ? QStringLiteral("このクラスの名簿を編集します。") : QString());
+    auto* save = NamedButton(QStringLiteral("保存"), block.frame, controlName("Bsave", k).constData(),
+                             hinted ? QStringLiteral("このクラスの名簿データを単独で保存します。") : QString());
+    edit->setFixedWidth(kBlockButtonWidth);
+    save->setFixedWidth(kBlockButtonWidth);
+    caption->addWidget(BoldLabel(classCaption(k), block.frame));
+    caption->addStretch();
+    caption->addWidget(edit);
+    caption->addWidget(save);
+    column->addLayout(caption);
+
+    block.Etan = tavor::Named(new ClickEdit(kTanninPlaceholder, block.frame), controlName("Etan", k).constData());
+    if (hinted)
+        block.Etan->setStatusTip(
+            QStringLiteral("担任の入力は、このテキストボックスをクリック後、先生一覧リストから先生名を選択して下さい。"));
+    column->addWidget(block.Etan);
+    block.LBclass = tavor::Named(new QListWidget(block.frame), controlName("LBclass", k).constData());
+    block.LBclass->setFixedHeight(kClassListHeight);
+    column->addWidget(block.LBclass);
+    column->addStretch();
+    connect(edit, &QPushButton::clicked, this, plat::guardedSlot([this, k] { BeditClick(k); }));
+    connect(save, &QPushButton::clicked, this, plat::guardedSlot([this, k] { BsaveClassClick(k); }));
+    connect(block.Etan, &ClickEdit::clicked, this, plat::guardedSlot([this, k] { EtanClick(k); }));
+    connect(block.Etan, &QLineEdit::textEdited, this,
+            plat::guardedSlot([this, k] { workspace_.tannin[k] = blocks_[k].Etan->text(); }));
+}
+
+void TMainForm::buildSeitoPanel(QWidget* body)
+{
+    PseitoMeibo = new SeitoImportPanel(body);
+    connect(PseitoMeibo, &SeitoImportPanel::runClicked, this, plat::guardedSlot([this] { BinportSeitoClick(); }));
+    connect(PseitoMeibo, &SeitoImportPanel::closeClicked, this, plat::guardedSlot([this] { LclosePseitoClick(); }));
+    connect(PseitoMeibo, &SeitoImportPanel::arkivoScanClicked, this,
+            plat::guardedSlot([this] { LinportFromArkClick(); }));
+    connect(PseitoMeibo, &SeitoImportPanel::driveChosen, this, plat::guardedSlot([this] { DCBarkivoClick(); }));
+    FitPanel(PseitoMeibo, 10, 6, 600);
+}
+
 QFrame* TMainForm::buildSenseiPanel(QWidget* body)
 {
-    QFrame* panel = overlayPanel("PsenseiMeibo", body);
+    QFrame* panel = OverlayPanel(new QFrame(body), "PsenseiMeibo");
     auto* v = new QVBoxLayout(panel);
-    v->addWidget(boldLabel(QStringLiteral("先生一覧にインポートできるファイルの形式"), panel));
-    addFileFormat(v, panel, QStringLiteral("職員番号，職員名，，，"),
+    v->addWidget(BoldLabel(QStringLiteral("先生一覧にインポートできるファイルの形式"), panel));
+    AddFileFormat(v, panel, QStringLiteral("職員番号，職員名，，，"),
                   {QStringLiteral("１００１，青葉　太郎，，，"), QStringLiteral("１００２，青葉　花子，，，"),
                    QStringLiteral("１００３，青葉　次郎，，，")});
-    v->addWidget(wrapped(QStringLiteral("インポートに使用するのは、先頭から２項目だけです。３項目目以降にデータがあっても、無視します。"),
+    v->addWidget(WrappedLabel(QStringLiteral("インポートに使用するのは、先頭から２項目だけです。３項目目以降にデータがあっても、無視します。"),
                          panel));
-    v->addWidget(label(QStringLiteral("職員番号は、必ず４桁にして下さい。"), panel, "QLabel { color: red; }"));
-    v->addWidget(wrapped(QStringLiteral("インポートするデータファイルは、実行前にExcel等で正しい形式に成形しておいて下さい。"),
+    v->addWidget(MakeLabel(QStringLiteral("職員番号は、必ず４桁にして下さい。"), panel, "QLabel { color: red; }"));
+    v->addWidget(WrappedLabel(QStringLiteral("インポートするデータファイルは、実行前にExcel等で正しい形式に成形しておいて下さい。"),
                          panel, "QLabel { color: red; }"));
     auto* run = tavor::Named(new QPushButton(QStringLiteral("インポート実行"), panel), "BinportSensei",
                              kSelectFileHint);
@@ -341,66 +347,25 @@ QFrame* TMainForm::buildSenseiPanel(QWidget* body)
     v->addLayout(foot);
     connect(run, &QPushButton::clicked, this, plat::guardedSlot([this] { BinportSenseiClick(); }));
     connect(close, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LclosePsenseiClick(); }));
-    fitPanel(panel, 10, 6, 560);
-    return panel;
-}
-
-QFrame* TMainForm::buildSeitoPanel(QWidget* body)
-{
-    QFrame* panel = overlayPanel("PseitoMeibo", body);
-    auto* v = new QVBoxLayout(panel);
-    v->setSpacing(3);
-    v->addWidget(boldLabel(QStringLiteral("クラス名簿にインポートできるファイルの形式"), panel));
-    addFileFormat(v, panel, QStringLiteral("生徒ID，年，組，席，生徒氏名，，"),
-                  {QStringLiteral("20190001，1，1，1，青葉　太郎"), QStringLiteral("20190002，1，1，2，青葉　花子"),
-                   QStringLiteral("20190003，1，1，3，青葉　次郎")});
-    RBidari = tavor::Named(new QRadioButton(QStringLiteral("IDありでインポート"), panel), "RBidari",
-                           QStringLiteral("インポートするデータに生徒ID番号を含めます。通常この形式でインポートするのは、既に生徒個人のID番号が確定している在校生の「学年進行」の時です。"));
-    RBidari->setChecked(true);
-    v->addWidget(RBidari);
-    v->addWidget(label(QStringLiteral("生徒ID＝西暦４桁＋４桁番号"), panel));
-    v->addWidget(wrapped(QStringLiteral("インポートに使用するのは、先頭から５項目だけです。６項目目以降にデータがあっても、無視します。"),
-                         panel));
-    v->addWidget(wrapped(QStringLiteral("生徒IDをインポート時に自動発番する場合は、先頭の生徒IDデータは不要です。その場合のデータ形式は次のようになります。（5項目目以降のデータは無視します。）"),
-                         panel));
-    v->addWidget(label(QStringLiteral("生徒IDは、先頭データからの連番になります。"), panel));
-    addFileFormat(v, panel, QStringLiteral("年，組，席，生徒氏名，，"),
-                  {QStringLiteral("1，1，1，青葉　太郎"), QStringLiteral("1，1，2，青葉　花子"),
-                   QStringLiteral("1，1，3，青葉　次郎")});
-    RBidnasi = tavor::Named(new QRadioButton(QStringLiteral("IDなしでインポート"), panel), "RBidnasi",
-                            QStringLiteral("インポートするデータに、生徒ID番号を含めません。この形式でインポートするのは、生徒を新規登録（通常は1年生）時、データ順にID番号を自動発行して登録する場合です。在学生でも、新たにID番号を自動発行する場合は、この形式でインポートして下さい。"));
-    v->addWidget(RBidnasi);
-    auto* run = tavor::Named(new QPushButton(QStringLiteral("インポート実行"), panel), "BinportSeito",
-                             kSelectFileHint);
-    auto* runRow = new QHBoxLayout;
-    runRow->addWidget(run);
-    runRow->addWidget(wrapped(QStringLiteral("インポートするデータファイルは、実行前にExcel等で正しい形式に成形しておいて下さい。（CSV形式）"),
-                              panel),
-                      1);
-    v->addLayout(runRow);
-    auto* close = tavor::Named(new tavor::LinkLabel(QStringLiteral("このパネルを閉じる"), panel), "LclosePseito");
-    v->addWidget(close, 0, Qt::AlignRight);
-    connect(run, &QPushButton::clicked, this, plat::guardedSlot([this] { BinportSeitoClick(); }));
-    connect(close, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LclosePseitoClick(); }));
-    fitPanel(panel, 10, 6, 600);
+    FitPanel(panel, 10, 6, 560);
     return panel;
 }
 
 QFrame* TMainForm::buildPreviewPanel(QWidget* body)
 {
-    QFrame* panel = overlayPanel("Pkari", body);
+    QFrame* panel = OverlayPanel(new QFrame(body), "Pkari");
     auto* v = new QVBoxLayout(panel);
-    v->addWidget(boldLabel(QStringLiteral("読み込んだデータを仮表示"), panel));
+    v->addWidget(BoldLabel(QStringLiteral("読み込んだデータを仮表示"), panel));
     LBkari = tavor::Named(new QListWidget(panel), "LBkari");
     LBkari->setFixedHeight(300);
     v->addWidget(LBkari);
     LsenseiExp = tavor::Named(
-        wrapped(QStringLiteral("職員番号が４桁以外の職員（管理ユーザー）情報はインポートされません。"), panel,
+        WrappedLabel(QStringLiteral("職員番号が４桁以外の職員（管理ユーザー）情報はインポートされません。"), panel,
                 "QLabel { color: red; }"),
         "LsenseiExp");
     v->addWidget(LsenseiExp);
     auto* answer = new QHBoxLayout;
-    answer->addWidget(label(QStringLiteral("このデータでよろしいか?"), panel));
+    answer->addWidget(MakeLabel(QStringLiteral("このデータでよろしいか?"), panel));
     auto* ok = tavor::Named(new tavor::LinkLabel(QStringLiteral("作業継続"), panel), "LkariOK",
                             QStringLiteral("表示されたデータが、インポートするデータとして問題なければクリックして作業を進めます。"));
     auto* no = tavor::Named(new tavor::LinkLabel(QStringLiteral("作業中止"), panel), "LkariNO",
@@ -410,12 +375,12 @@ QFrame* TMainForm::buildPreviewPanel(QWidget* body)
     answer->addSpacing(16);
     answer->addWidget(no);
     v->addLayout(answer);
-    Lkarifnm = tavor::Named(wrapped(QString(), panel), "Lkarifnm");
+    Lkarifnm = tavor::Named(WrappedLabel(QString(), panel), "Lkarifnm");
     v->addWidget(Lkarifnm);
     connect(ok, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LkariOKClick(); }));
     connect(no, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LkariNOClick(); }));
     connect(LBkari, &QListWidget::itemClicked, this, plat::guardedSlot([this] { LBkariClick(); }));
-    fitPanel(panel, 630, 6, 520);
+    FitPanel(panel, 630, 6, 520);
     return panel;
 }
 
@@ -464,9 +429,7 @@ void TMainForm::FormActivate()
             CBgrade->addItem(QString::number(n) + QStringLiteral("学年"));
         CBgrade->setCurrentIndex(-1);
     }
-    SGclass->setHorizontalHeaderLabels({QStringLiteral("番号"), QStringLiteral("年"), QStringLiteral("組"),
-                                        QStringLiteral("席"), QStringLiteral("氏名"), QStringLiteral("生徒ID"),
-                                        QString(), QString(), QString(), QString()});
+    PclassID->setTitles();
 }
 
 void TMainForm::changeEvent(QEvent* event)
@@ -484,11 +447,20 @@ void TMainForm::showEvent(QShowEvent* event)
     FormActivate();
 }
 
-bool TMainForm::FormCloseQuery() { return true; }
+bool TMainForm::unsavedPupils() const { return classUnsaved_.any() || idsUnsaved_ || gridUnsaved_; }
+
+bool TMainForm::FormCloseQuery()
+{
+    if (!unsavedPupils())
+        return true;
+    return plat::askYesNo(kUnsavedQuestion, kUnsavedTitle);
+}
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
-    if (FormCloseQuery())
+    bool mayClose = true;
+    plat::guarded([&] { mayClose = FormCloseQuery(); });
+    if (mayClose)
         event->accept();
     else
         event->ignore();
@@ -531,9 +503,17 @@ bool TMainForm::loadPreview(const QString& path)
     tavor::loadLineFile(path, lines);
     kari_ = lines;
     Lkarifnm->setText(path);
+    return true;
+}
+
+void TMainForm::showPreview(ImportMode mode)
+{
+    importMode_ = mode;
     LBkari->clear();
     LBkari->addItems(kari_.lines);
-    return true;
+    LsenseiExp->setVisible(mode == kStaffImport);
+    Pkari->show();
+    Pkari->raise();
 }
 
 void TMainForm::BinportSenseiClick()
@@ -542,12 +522,8 @@ void TMainForm::BinportSenseiClick()
     if (path.isEmpty())
         return;
     plat::guarded([&] {
-        if (!loadPreview(path))
-            return;
-        importMode_ = kStaffImport;
-        LsenseiExp->show();
-        Pkari->show();
-        Pkari->raise();
+        if (loadPreview(path))
+            showPreview(kStaffImport);
     });
 }
 
@@ -573,11 +549,10 @@ void TMainForm::LkariOKClick()
         if (!senseiList_.lines.isEmpty())
             BsaveSensei->setEnabled(true);
     } else if (importMode_ == kPupilImport) {
-        const PupilImport import{workspace_.grade, nyuugakuNendo_,
-                                 RBidari->isChecked() ? CsvLayout::WithIds : CsvLayout::WithoutIds};
-        ImportSeitoCsv(kari_.lines, import, workspace_);
-        showClassLists();
-        BsaveAll->setEnabled(true);
+        const RosterWorkspace before = workspace_;
+        ImportSeitoCsv(kari_.lines, PupilImport{workspace_.grade, nyuugakuNendo_, PseitoMeibo->csvLayout()},
+                       workspace_);
+        importDone(before);
     }
     endImport();
 }
@@ -614,7 +589,7 @@ void TMainForm::BsaveSenseiClick()
 
 void TMainForm::LclosePsenseiClick() { PsenseiMeibo->hide(); }
 
-// ---------------------------------------------------------------- pupil import
+// ---------------------------------------------------------------- pupil imports
 
 bool TMainForm::gradeChosen()
 {
@@ -624,24 +599,91 @@ bool TMainForm::gradeChosen()
     return false;
 }
 
+void TMainForm::importDone(const RosterWorkspace& before)
+{
+    for (int k = 1; k <= kMaxClasses; ++k) {
+        if (workspace_.classes[k] != before.classes[k])
+            classUnsaved_.set(size_t(k));
+    }
+    if (workspace_.ids.lines() != before.ids.lines())
+        idsUnsaved_ = true;
+    pupilsImported_ = true;
+    loadFailed_ = false;
+    showClassLists();
+    Pother->showList();
+    BsaveAll->setEnabled(true);
+}
+
 void TMainForm::BinportSeitoClick()
 {
     if (!gradeChosen())
         return;
+    if (importSourceFlag_) {
+        readArkivoIntoPreview();
+        return;
+    }
     const QString path = chooseFile();
     if (path.isEmpty())
         return;
     plat::guarded([&] {
-        if (!loadPreview(path))
-            return;
-        importMode_ = kPupilImport;
-        LsenseiExp->hide();
-        Pkari->show();
-        Pkari->raise();
+        if (loadPreview(path))
+            showPreview(kPupilImport);
     });
 }
 
+void TMainForm::readArkivoIntoPreview()
+{
+    if (PseitoMeibo->schoolNumber().isEmpty()) {
+        plat::showMessage(kNoArkivoSchoolMessage);
+        return;
+    }
+    QProgressDialog progress(QStringLiteral("Arkivoの生徒データを読み込んでいます..."), QStringLiteral("中止"),
+                             kArkivoFirstSerial - 1, kArkivoLastSerial, this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    const std::optional<QStringList> lines =
+        ReadArkivoRecords(nyuugakuNendo_, PseitoMeibo->arkivoDrive(), PseitoMeibo->schoolNumber(), [&](int serial) {
+            progress.setValue(serial - 1);
+            return !progress.wasCanceled();
+        });
+    progress.setValue(kArkivoLastSerial);
+    if (!lines)
+        return;
+    kari_.lines = *lines;
+    Lkarifnm->clear();
+    if (kari_.lines.isEmpty()) {
+        LBkari->clear();
+        plat::showMessage(kNoArkivoRecordsMessage);
+        return;
+    }
+    showPreview(kPupilImport);
+}
+
 void TMainForm::LclosePseitoClick() { PseitoMeibo->hide(); }
+
+void TMainForm::DCBarkivoClick()
+{
+    PseitoMeibo->takeChosenDrive();
+    importSourceFlag_ = PseitoMeibo->arkivoDriveChosen();
+}
+
+void TMainForm::LinportFromArkClick()
+{
+    if (!gradeChosen())
+        return;
+    if (!PseitoMeibo->arkivoDriveChosen()) {
+        plat::showMessage(kNoArkivoDriveMessage);
+        return;
+    }
+    RosterWorkspace scanned = workspace_;
+    if (ImportFromArkivoFolder(PseitoMeibo->arkivoDrive(), nyuugakuNendo_, workspace_.grade, scanned) != 0) {
+        plat::showMessage(kNoArkivoYearMessage);
+        return;
+    }
+    const RosterWorkspace before = workspace_;
+    workspace_ = scanned;
+    importDone(before);
+}
 
 // ---------------------------------------------------------------- grade, pages, bulk save
 
@@ -650,16 +692,24 @@ void TMainForm::CBgradeClick()
     const int grade = CBgrade->currentIndex() + 1;
     if (grade < 1 || grade > tavor::kMaxGrades)
         return;
-    workspace_.grade = grade;
     nyuugakuNendo_ = admissionYears_.at(grade);
     LnyuugakuNendo->setText(QString::number(nyuugakuNendo_) + QStringLiteral("年度入学生"));
-    plat::guarded([&] {
-        LoadTanList(workspace_, scope(), grade);
-        LoadClassFiles(workspace_, scope(), grade);
-        LoadSeitoIdList(workspace_, scope(), grade);
+    // The grid shows a class of the grade that was chosen before: close it.
+    BcanClick();
+    RosterWorkspace loaded = workspace_;
+    loaded.grade = grade;
+    loadFailed_ = !plat::guarded([&] {
+        LoadTanList(loaded, scope(), grade);
+        LoadClassFiles(loaded, scope(), grade);
+        LoadSeitoIdList(loaded, scope(), grade);
     });
-    showTannin();
-    showClassLists();
+    if (loadFailed_)
+        loaded.clearPupilsAndTeachers();
+    workspace_ = loaded;
+    classUnsaved_.reset();
+    idsUnsaved_ = false;
+    BsaveAll->setEnabled(pupilsImported_ && !loadFailed_);
+    showWorkspace();
     Pbase->setEnabled(true);
 }
 
@@ -667,16 +717,28 @@ void TMainForm::LrightClick() { Pbase->move(kPageOneLeft - kPageShift, Pbase->y(
 
 void TMainForm::LleftClick() { Pbase->move(kPageOneLeft, Pbase->y()); }
 
+bool TMainForm::workspaceSavable()
+{
+    if (!loadFailed_)
+        return true;
+    plat::showMessage(kLoadFailedMessage);
+    return false;
+}
+
 void TMainForm::BsaveAllClick()
 {
-    if (!gradeChosen())
+    if (!gradeChosen() || !workspaceSavable())
         return;
     const bool saved = plat::guarded([&] {
         SaveSeitoIdList(workspace_, scope(), workspace_.grade);
         SaveClassFiles(workspace_, scope(), workspace_.grade);
     });
-    if (saved)
-        plat::showMessage(QStringLiteral("クラス名簿を作成しました。"));
+    if (!saved)
+        return;
+    idsUnsaved_ = false;
+    for (int k = 1; k <= std::min(settings_.classCount, kMaxClasses); ++k)
+        classUnsaved_.reset(size_t(k));
+    plat::showMessage(QStringLiteral("クラス名簿を作成しました。"));
 }
 
 void TMainForm::showTannin()
@@ -691,6 +753,13 @@ void TMainForm::showClassLists()
         blocks_[k].LBclass->clear();
         blocks_[k].LBclass->addItems(workspace_.classes[k]);
     }
+}
+
+void TMainForm::showWorkspace()
+{
+    showTannin();
+    showClassLists();
+    Pother->showList();
 }
 
 // ---------------------------------------------------------------- homeroom teachers
@@ -737,6 +806,81 @@ void TMainForm::BmakeTanListClick()
         return;
     plat::showMessage(exists ? QStringLiteral("年度担任一覧データを更新しました。")
                              : QStringLiteral("年度担任一覧データの更新に失敗しました！"));
+}
+
+// ---------------------------------------------------------------- class grid
+
+void TMainForm::showGridPanel()
+{
+    Pother->hide();
+    PclassID->show();
+}
+
+void TMainForm::BeditClick(int classNo)
+{
+    showGridPanel();
+    PclassID->openClass(classNo, GridRowsOfClass(workspace_.classes.at(classNo)));
+    gridUnsaved_ = false;
+}
+
+void TMainForm::BcanClick()
+{
+    PclassID->closeClass();
+    gridUnsaved_ = false;
+}
+
+void TMainForm::BsaveClick()
+{
+    const int k = PclassID->classNo();
+    if (k == 0) {
+        BcanClick();
+        return;
+    }
+    if (!gradeChosen() || !workspaceSavable())
+        return;
+    const GridLines grid = GridClassLines(PclassID->rows());
+    if (grid.fault != GridFault::None) {
+        const QString& message = grid.fault == GridFault::BadNumber ? kGridBadNumberMessage : kGridBadCharacterMessage;
+        plat::showMessage(message.arg(grid.faultRow));
+        return;
+    }
+    SaveClassFile(scope(), workspace_.grade, k, workspace_.tannin[k], grid.lines);
+    workspace_.classes[k] = grid.lines;
+    classUnsaved_.reset(size_t(k));
+    showClassLists();
+    BcanClick();
+    const bool exists = plat::fileExists(tavor::ClassRosterPath(yearText_, workspace_.grade, k));
+    plat::showMessage(exists ? kClassSavedMessage : kClassNotSavedMessage);
+}
+
+void TMainForm::BsaveClassClick(int classNo)
+{
+    if (!gradeChosen() || !workspaceSavable())
+        return;
+    SaveClassFile(workspace_, scope(), workspace_.grade, classNo);
+    classUnsaved_.reset(size_t(classNo));
+    const bool exists = plat::fileExists(tavor::ClassRosterPath(yearText_, workspace_.grade, classNo));
+    plat::showMessage(exists ? kClassSavedMessage : kClassNotSavedMessage);
+}
+
+// ---------------------------------------------------------------- pupil-ID list
+
+void TMainForm::LhyouziIPClick()
+{
+    PclassID->hide();
+    Pother->show();
+}
+
+void TMainForm::LclosePidClick() { showGridPanel(); }
+
+void TMainForm::BsaveIdDataClick()
+{
+    if (!gradeChosen() || !workspaceSavable())
+        return;
+    WriteSeitoIdList(workspace_, scope(), workspace_.grade);
+    idsUnsaved_ = false;
+    Pother->afterSave();
+    plat::showMessage(kIdListSavedMessage);
 }
 
 } // namespace rostermk

@@ -1,7 +1,8 @@
 #pragma once
 // The window of the class roster builder: the school-year header, the grade
 // choice, the teacher list, the pupil and staff imports through the preview,
-// the homeroom teachers and the 20 class blocks of the chosen grade.
+// the import from Arkivo, the homeroom teachers, the 20 class blocks of the
+// chosen grade, the class grid and the pupil-ID list.
 #include "clickedit.h"
 #include "pupilimport.h"
 #include "rosterfiles.h"
@@ -12,16 +13,19 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <array>
+#include <bitset>
 
 class QAction;
 class QComboBox;
 class QFrame;
 class QListWidget;
 class QPushButton;
-class QRadioButton;
-class QTableWidget;
 
 namespace rostermk {
+
+class ClassGridPanel;
+class SeitoIdPanel;
+class SeitoImportPanel;
 
 inline const QString kCaption = QStringLiteral("Tavor・クラス名簿ファイル作成（生徒・担任）");
 inline const QString kVersionMessage = QStringLiteral("Bld.002 2019/06/18 \nRolvia rostermk.exe");
@@ -46,6 +50,11 @@ public:
     int waitingClass() const { return waitingClass_; }
     // Admission year of the chosen grade (0 before a choice).
     int32_t admissionYear() const { return nyuugakuNendo_; }
+    // Set once a drive of Arkivo is chosen: "インポート実行" then reads its
+    // numbered records.
+    bool importSourceFlag() const { return importSourceFlag_; }
+    // Pupils imported or edited and not saved since.
+    bool unsavedPupils() const;
 
     // Start-up and frame.
     void FormCreate();
@@ -66,9 +75,11 @@ public:
     void BsaveSenseiClick();
     void LclosePsenseiClick();
 
-    // Pupil CSV import.
+    // Pupil imports: CSV and Arkivo.
     void BinportSeitoClick();
     void LclosePseitoClick();
+    void DCBarkivoClick();
+    void LinportFromArkClick();
 
     // Grade choice, pages and bulk save.
     void CBgradeClick();
@@ -80,6 +91,17 @@ public:
     void CBsenseiListClick();
     void EtanClick(int classNo);
     void BmakeTanListClick();
+
+    // Class grid: a class block's "編集" and "保存", the grid's save and cancel.
+    void BeditClick(int classNo);
+    void BsaveClassClick(int classNo);
+    void BsaveClick();
+    void BcanClick();
+
+    // Pupil-ID list panel.
+    void LhyouziIPClick();
+    void LclosePidClick();
+    void BsaveIdDataClick();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -98,21 +120,31 @@ private:
     QWidget* buildHeader(QWidget* parent);
     void buildBody(QWidget* body);
     void buildClassPanel(QWidget* body);
+    void buildClassBlock(int classNo);
     QFrame* buildSenseiPanel(QWidget* body);
-    QFrame* buildSeitoPanel(QWidget* body);
+    void buildSeitoPanel(QWidget* body);
     QFrame* buildPreviewPanel(QWidget* body);
     void showTeacherCombo();
     void showTannin();
     void showClassLists();
+    void showWorkspace();
     void setTannin(int classNo, const QString& text);
     void hideImportPanels();
+    void showPreview(ImportMode mode);
     void endImport();
     // The open-file dialog; the current folder is set back to the start
     // folder afterwards. Empty when cancelled.
     QString chooseFile();
     // Loads an existing file into the preview; false after a message.
     bool loadPreview(const QString& path);
+    // The numbered records of Arkivo into the preview, with a progress dialog.
+    void readArkivoIntoPreview();
     bool gradeChosen();
+    // False, after a message, while the chosen grade's files failed to load.
+    bool workspaceSavable();
+    // After an import into the workspace: shown, marked and savable.
+    void importDone(const RosterWorkspace& before);
+    void showGridPanel();
 
     bool standalone_ = false;
     int32_t schoolYear_ = 0;
@@ -125,6 +157,13 @@ private:
     tavor::LineList kari_;       // the preview lines
     tavor::LineList senseiList_; // the teacher combo's items
     int waitingClass_ = 0;
+    bool importSourceFlag_ = false;
+    bool pupilsImported_ = false; // a pupil import has finished
+    bool loadFailed_ = false;     // the chosen grade's files failed to load
+    // What is not saved: class lists by class, the ID list, the grid's cells.
+    std::bitset<kMaxClasses + 1> classUnsaved_;
+    bool idsUnsaved_ = false;
+    bool gridUnsaved_ = false;
 
     QLabel* Lsyspath = nullptr;
     QLabel* Lschool = nullptr;
@@ -143,19 +182,17 @@ private:
     QPushButton* BmakeTanList = nullptr;
     QPushButton* BBclose = nullptr;
 
-    QFrame* PclassID = nullptr;
-    QTableWidget* SGclass = nullptr;
+    ClassGridPanel* PclassID = nullptr;
+    SeitoIdPanel* Pother = nullptr;
     QFrame* Pbase = nullptr;
     std::array<ClassBlock, kMaxClasses + 1> blocks_; // index 1..20
 
     QFrame* PsenseiMeibo = nullptr;
-    QFrame* PseitoMeibo = nullptr;
+    SeitoImportPanel* PseitoMeibo = nullptr;
     QFrame* Pkari = nullptr;
     QListWidget* LBkari = nullptr;
     QLabel* LsenseiExp = nullptr;
     QLabel* Lkarifnm = nullptr;
-    QRadioButton* RBidari = nullptr;
-    QRadioButton* RBidnasi = nullptr;
 };
 
 } // namespace rostermk

@@ -23,14 +23,6 @@ QString rosterKey(const Pupil& p)
 // The four-digit serial of the n-th pupil of an import without IDs.
 QString serialText(int n) { return QString::number(qint64(n) + 10000).mid(1, 4); }
 
-void addPupil(const Pupil& p, RosterWorkspace& ws)
-{
-    const QString key = rosterKey(p);
-    if (p.classNo >= 1 && p.classNo <= kMaxClasses)
-        ws.classes[p.classNo] << key + u',' + p.name + u',' + p.id;
-    ws.ids.add(p.id + u',' + p.name + u',' + key);
-}
-
 } // namespace
 
 int ImportSeitoCsv(const QStringList& csvLines, const PupilImport& import, RosterWorkspace& ws)
@@ -49,7 +41,7 @@ int ImportSeitoCsv(const QStringList& csvLines, const PupilImport& import, Roste
         p.seat = tavor::DecimalValue(f.at(first + 2));
         p.name = f.at(first + 3);
         p.id = withIds ? f.at(0) : prefix + serialText(serial++);
-        addPupil(p, ws);
+        ws.addPupil(p.classNo, rosterKey(p), p.name, p.id);
     }
     return 0;
 }

@@ -37,7 +37,50 @@ void SeitoIdList::setLines(const QStringList& lines)
     std::stable_sort(list.lines.begin(), list.lines.end(), textBefore);
 }
 
+void SeitoIdList::replace(qsizetype row, const QString& line)
+{
+    if (row >= 0 && row < list.lines.size())
+        list.lines[row] = line;
+}
+
+void SeitoIdList::remove(qsizetype row)
+{
+    if (row >= 0 && row < list.lines.size())
+        list.lines.removeAt(row);
+}
+
+QString ClassLine(const QString& key, const QString& name, const QString& id)
+{
+    return key + u',' + name + u',' + id;
+}
+
+QString IdLine(const QString& id, const QString& name, const QString& key)
+{
+    return id + u',' + name + u',' + key;
+}
+
+bool IsPupilIdLine(const QString& line)
+{
+    const QStringList fields = tavor::SplitCommaText(line);
+    return fields.size() == 3 && fields.join(u',') == line;
+}
+
 RosterWorkspace::RosterWorkspace() { tannin.fill(kTanninPlaceholder); }
+
+void RosterWorkspace::addPupil(int classNo, const QString& key, const QString& name, const QString& id)
+{
+    if (classNo >= 1 && classNo <= kMaxClasses)
+        classes[classNo] << ClassLine(key, name, id);
+    ids.add(IdLine(id, name, key));
+}
+
+void RosterWorkspace::clearPupilsAndTeachers()
+{
+    tannin.fill(QString());
+    for (QStringList& pupils : classes)
+        pupils.clear();
+    ids.list.lines.clear();
+}
 
 int LoadTanList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
@@ -92,20 +135,25 @@ int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     createSchoolYearFolder(scope);
-    tavor::saveLineFile(tavor::PupilIdListPath(scope.yearText, grade), ws.ids.list);
+    WriteSeitoIdList(ws, scope, grade);
     return 0;
 }
 
-QStringList ClassRosterLines(const RosterWorkspace& ws, int classNo)
+void WriteSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
-    return QStringList{ws.tannin.at(classNo)} + ws.classes.at(classNo);
+    tavor::saveLineFile(tavor::PupilIdListPath(scope.yearText, grade), ws.ids.list);
+}
+
+void SaveClassFile(const RosterScope& scope, int grade, int classNo, const QString& tannin, const QStringList& pupils)
+{
+    createSchoolYearFolder(scope);
+    tavor::saveLineFile(tavor::ClassRosterPath(scope.yearText, grade, classNo), LineList{QStringList{tannin} + pupils},
+                        tavor::Encoding::Ansi);
 }
 
 void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grade, int classNo)
 {
-    createSchoolYearFolder(scope);
-    tavor::saveLineFile(tavor::ClassRosterPath(scope.yearText, grade, classNo), LineList{ClassRosterLines(ws, classNo)},
-                        tavor::Encoding::Ansi);
+    SaveClassFile(scope, grade, classNo, ws.tannin.at(classNo), ws.classes.at(classNo));
 }
 
 int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade)

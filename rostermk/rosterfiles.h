@@ -37,7 +37,19 @@ struct SeitoIdList {
     void add(const QString& line);
     // Replaces every line; the list sorts them.
     void setLines(const QStringList& lines);
+    // Replaces line `row` in its place (the list is not sorted again).
+    void replace(qsizetype row, const QString& line);
+    void remove(qsizetype row);
 };
+
+// A line of a class list: <RosterKey>,<name>,<PupilId>.
+QString ClassLine(const QString& key, const QString& name, const QString& id);
+// A line of the pupil-ID list: <PupilId>,<name>,<RosterKey>.
+QString IdLine(const QString& id, const QString& name, const QString& key);
+// True when `line` reads back as the three fields it shows: not empty, no
+// line break, exactly three fields, nothing that splitting would drop or
+// group (blanks, control characters, quotes).
+bool IsPupilIdLine(const QString& line);
 
 // The roster workspace of one grade.
 struct RosterWorkspace {
@@ -50,6 +62,11 @@ struct RosterWorkspace {
     SeitoIdList ids;
 
     RosterWorkspace();
+    // Appends a pupil: to the list of its class when the class is 1 to 20,
+    // and to the ID list in its sorted place.
+    void addPupil(int classNo, const QString& key, const QString& name, const QString& id);
+    // Empties the teacher boxes, the class lists and the ID list.
+    void clearPupilsAndTeachers();
 };
 
 // Loaders of a grade. LoadTanList: 0, or -1 when the homeroom list is
@@ -64,12 +81,13 @@ int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade);
 // and throw plat::PlatformError when a file cannot be written (the files not
 // yet written keep their content). Both return 0.
 int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade);
+// Writes the grade's pupil-ID list without creating the school-year folder.
+void WriteSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade);
 int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade);
 
-// The lines of one class roster file: the homeroom line, then the pupils.
-QStringList ClassRosterLines(const RosterWorkspace& ws, int classNo);
 // Writes one class roster file in the code page (the school-year folder is
-// created when missing).
+// created when missing): the homeroom line, then the pupil lines.
+void SaveClassFile(const RosterScope& scope, int grade, int classNo, const QString& tannin, const QStringList& pupils);
 void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grade, int classNo);
 
 // Empties every teacher box that still holds the placeholder (any text with

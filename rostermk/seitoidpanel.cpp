@@ -1,0 +1,161 @@
+#include "seitoidpanel.h"
+
+#include "panelparts.h"
+
+#include "common/formparts.h"
+#include "common/linklabel.h"
+#include "platform/app.h"
+#include "platform/dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace rostermk {
+
+namespace {
+const QString kNotAnIdLine = QStringLiteral(
+    "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
+} // namespace
+
+SeitoIdPanel::SeitoIdPanel(SeitoIdList& list, QWidget* parent) : QFrame(parent), list_(list)
+{
+    QVBoxLayout* v = SetUpSidePanel(this, "Pother");
+
+    auto* top = new QHBoxLayout;
+    auto* close = tavor::Named(new tavor::LinkLabel(QStringLiteral("クラス名簿を表示"), this), "LclosePid",
+                               QStringLiteral("クラス毎の生徒名簿を表示します。クラスデータを表示させるには、クラス番号橫の＜編集＞をクリックして下さい。"));
+    top->addWidget(BoldLabel(QStringLiteral("生徒ID順："), this));
+    top->addStretch();
+    top->addWidget(close);
+    v->addLayout(top);
+
+    LBseitoID = tavor::Named(new QListWidget(this), "LBseitoID",
+                             QStringLiteral("修正が必要なデータや不用なデータがある場合は、リストをクリックして選択後、＜選択行を削除＞をクリックして下さい。"));
+    v->addWidget(LBseitoID, 1);
+    EseitoIDdata = tavor::Named(new QLineEdit(this), "EseitoIDdata");
+    v->addWidget(EseitoIDdata);
+    LaddIdData = tavor::Named(new tavor::LinkLabel(QStringLiteral("データを追加する時は最初にここをクリックして下さい。"), this),
+                              "LaddIdData");
+    v->addWidget(LaddIdData);
+
+    BaddIdData = NamedButton(QStringLiteral("追加"), this, "BaddIdData",
+                             QStringLiteral("入力したデータをリストに追加します。追加したデータは、自動的にソートされます。"), false);
+    BeditIdData = NamedButton(QStringLiteral("修正"), this, "BeditIdData", QStringLiteral("修正したデータをリストに反映します。"),
+                              false);
+    BcanIdData = NamedButton(QStringLiteral("中止"), this, "BcanIdData", QStringLiteral("操作を中止します。"));
+    BdelIdData = NamedButton(QStringLiteral("選択行を削除"), this, "BdelIdData",
+                             QStringLiteral("選択した生徒データを表示から削除します。実際のデータ削除には、＜更新して保存＞をクリックする必要があります。"),
+                             false);
+    BsaveIdData = NamedButton(QStringLiteral("更新して保存"), this, "BsaveIdData",
+                              QStringLiteral("変更したID 順生徒データリストを保存します。"), false);
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(BaddIdData, 0, 0);
+    buttons->addWidget(BeditIdData, 0, 1);
+    buttons->addWidget(BcanIdData, 0, 2);
+    buttons->addWidget(BdelIdData, 1, 0, 1, 2);
+    buttons->addWidget(BsaveIdData, 1, 2);
+    v->addLayout(buttons);
+
+    connect(close, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { emit gridClicked(); }));
+    connect(LBseitoID, &QListWidget::itemClicked, this, plat::guardedSlot([this] { LBseitoIDClick(); }));
+    connect(LaddIdData, &tavor::LinkLabel::clicked, this, plat::guardedSlot([this] { LaddIdDataClick(); }));
+    connect(BaddIdData, &QPushButton::clicked, this, plat::guardedSlot([this] { BaddIdDataClick(); }));
+    connect(BeditIdData, &QPushButton::clicked, this, plat::guardedSlot([this] { BeditIdDataClick(); }));
+    connect(BcanIdData, &QPushButton::clicked, this, plat::guardedSlot([this] { BcanIdDataClick(); }));
+    connect(BdelIdData, &QPushButton::clicked, this, plat::guardedSlot([this] { BdelIdDataClick(); }));
+    connect(BsaveIdData, &QPushButton::clicked, this, plat::guardedSlot([this] { emit saveClicked(); }));
+}
+
+void SeitoIdPanel::showList()
+{
+    LBseitoID->clear();
+    LBseitoID->addItems(list_.lines());
+}
+
+void SeitoIdPanel::endEdit()
+{
+    EseitoIDdata->clear();
+    BeditIdData->setEnabled(false);
+    BdelIdData->setEnabled(false);
+    BaddIdData->setEnabled(false);
+}
+
+void SeitoIdPanel::lineChanged()
+{
+    showList();
+    endEdit();
+    BsaveIdData->setEnabled(true);
+    emit changed();
+}
+
+bool SeitoIdPanel::editorLineOk()
+{
+    if (IsPupilIdLine(EseitoIDdata->text()))
+        return true;
+    plat::showMessage(kNotAnIdLine);
+    return false;
+}
+
+void SeitoIdPanel::LBseitoIDClick()
+{
+    const QListWidgetItem* item = LBseitoID->currentItem();
+    if (!item)
+        return;
+    EseitoIDdata->setText(item->text());
+    BeditIdData->setEnabled(true);
+    BdelIdData->setEnabled(true);
+    LaddIdData->setEnabled(false);
+}
+
+void SeitoIdPanel::LaddIdDataClick()
+{
+    EseitoIDdata->clear();
+    EseitoIDdata->setFocus();
+    BaddIdData->setEnabled(true);
+}
+
+void SeitoIdPanel::BaddIdDataClick()
+{
+    if (!editorLineOk())
+        return;
+    list_.add(EseitoIDdata->text());
+    LaddIdData->setEnabled(true);
+    lineChanged();
+}
+
+void SeitoIdPanel::BeditIdDataClick()
+{
+    const int row = LBseitoID->currentRow();
+    if (row < 0 || !editorLineOk())
+        return;
+    list_.replace(row, EseitoIDdata->text());
+    LaddIdData->setEnabled(true);
+    lineChanged();
+}
+
+void SeitoIdPanel::BdelIdDataClick()
+{
+    const int row = LBseitoID->currentRow();
+    if (row < 0)
+        return;
+    list_.remove(row);
+    lineChanged();
+}
+
+void SeitoIdPanel::BcanIdDataClick()
+{
+    endEdit();
+    LaddIdData->setEnabled(true);
+}
+
+void SeitoIdPanel::afterSave()
+{
+    endEdit();
+    BsaveIdData->setEnabled(false);
+}
+
+} // namespace rostermk
