@@ -509,8 +509,7 @@ bool TMainForm::loadPreview(const QString& path)
 void TMainForm::showPreview(ImportMode mode)
 {
     importMode_ = mode;
-    LBkari->clear();
-    LBkari->addItems(kari_.lines);
+    ShowLines(LBkari, kari_.lines);
     LsenseiExp->setVisible(mode == kStaffImport);
     Pkari->show();
     Pkari->raise();
@@ -571,12 +570,7 @@ void TMainForm::LBkariClick()
         plat::showMessage(kari_.lines.constFirst());
 }
 
-void TMainForm::showTeacherCombo()
-{
-    CBsenseiList->clear();
-    CBsenseiList->addItems(senseiList_.lines);
-    CBsenseiList->setCurrentIndex(-1);
-}
+void TMainForm::showTeacherCombo() { ShowLines(CBsenseiList, senseiList_.lines); }
 
 void TMainForm::BsaveSenseiClick()
 {
@@ -749,10 +743,8 @@ void TMainForm::showTannin()
 
 void TMainForm::showClassLists()
 {
-    for (int k = 1; k <= kMaxClasses; ++k) {
-        blocks_[k].LBclass->clear();
-        blocks_[k].LBclass->addItems(workspace_.classes[k]);
-    }
+    for (int k = 1; k <= kMaxClasses; ++k)
+        ShowLines(blocks_[k].LBclass, workspace_.classes[k]);
 }
 
 void TMainForm::showWorkspace()
@@ -772,7 +764,7 @@ void TMainForm::setTannin(int classNo, const QString& text)
 
 void TMainForm::CBsenseiListClick()
 {
-    const QString text = CBsenseiList->currentText();
+    const QString text = WholeLine(CBsenseiList->currentData());
     LselectedTan->clear();
     if (waitingClass_ >= 1 && waitingClass_ <= kMaxClasses) {
         setTannin(waitingClass_, text);

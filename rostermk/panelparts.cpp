@@ -2,7 +2,9 @@
 
 #include "common/formparts.h"
 
+#include <QComboBox>
 #include <QFrame>
+#include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -60,6 +62,36 @@ void FitPanel(QFrame* panel, int x, int y, int width)
     panel->setFixedWidth(width);
     panel->adjustSize();
     panel->move(x, y);
+}
+
+namespace {
+constexpr qsizetype kShownLength = 200;
+} // namespace
+
+QString ShownText(const QString& line)
+{
+    if (line.size() <= kShownLength)
+        return line;
+    return line.left(kShownLength) + QChar(0x2026);
+}
+
+void ShowLines(QListWidget* list, const QStringList& lines)
+{
+    list->clear();
+    for (const QString& line : lines) {
+        auto* item = new QListWidgetItem(ShownText(line), list);
+        item->setData(Qt::UserRole, line);
+    }
+}
+
+QString WholeLine(const QVariant& data) { return data.toString(); }
+
+void ShowLines(QComboBox* combo, const QStringList& lines)
+{
+    combo->clear();
+    for (const QString& line : lines)
+        combo->addItem(ShownText(line), line);
+    combo->setCurrentIndex(-1);
 }
 
 QPushButton* NamedButton(const QString& caption, QWidget* parent, const char* name, const QString& hint, bool enabled)

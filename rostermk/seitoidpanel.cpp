@@ -72,8 +72,7 @@ SeitoIdPanel::SeitoIdPanel(SeitoIdList& list, QWidget* parent) : QFrame(parent),
 
 void SeitoIdPanel::showList()
 {
-    LBseitoID->clear();
-    LBseitoID->addItems(list_.lines());
+    ShowLines(LBseitoID, list_.lines());
 }
 
 void SeitoIdPanel::endEdit()
@@ -105,7 +104,7 @@ void SeitoIdPanel::LBseitoIDClick()
     const QListWidgetItem* item = LBseitoID->currentItem();
     if (!item)
         return;
-    EseitoIDdata->setText(item->text());
+    EseitoIDdata->setText(WholeLine(item->data(Qt::UserRole)));
     BeditIdData->setEnabled(true);
     BdelIdData->setEnabled(true);
     LaddIdData->setEnabled(false);

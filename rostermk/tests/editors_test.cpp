@@ -482,3 +482,31 @@ TEST_F(EditorsTest, ClosingWithUnsavedPupilsAsksFirst)
     click(*form, "BBclose"); // nothing unsaved: no question
     EXPECT_FALSE(form->isVisible());
 }
+
+TEST_F(EditorsTest, HugeLinesAreShownCutAndKeptWhole)
+{
+    // A damaged file's huge line is laid out cut short, never lost.
+    const QString longName(5000, QChar(u'長'));
+    const QString teacher = "1001," + longName;
+    writeBytes(kSenseiPath, cp932Lines({teacher, "1002,B"}));
+    writeBytes(kIdPath, cp932Lines({"20190001," + longName + ",10101"}));
+    auto form = start();
+    QComboBox* teachers = combo(*form, "CBsenseiList");
+    EXPECT_EQ(teachers->itemText(0), teacher.left(200) + QChar(0x2026));
+    EXPECT_EQ(teachers->itemText(1), "1002,B");
+
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    teachers->setCurrentIndex(0);
+    emit teachers->activated(0);
+    clickTannin(*form, 1);
+    EXPECT_EQ(tannin(*form, 1), teacher);
+    click(*form, "BmakeTanList");
+    EXPECT_EQ(takeMessages(), QStringList({kTanListSaved}));
+    EXPECT_EQ(readBytes(QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1")),
+              cp932Lines({"1," + teacher, "2,", "3,", "4,", "5,", "6,", "7,", "8,", "9,", "10,"}));
+
+    click(*form, "LhyouziIP");
+    EXPECT_EQ(idList(*form)->item(0)->text().size(), 201);
+    clickIdLine(*form, 0);
+    EXPECT_EQ(idEditor(*form)->text(), "20190001," + longName + ",10101");
+}
