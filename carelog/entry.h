@@ -11,6 +11,9 @@ namespace carelog {
 
 inline const QString kNoFindings = QStringLiteral("特記事項なし");
 
+// The two visit times: time in (Einroom) and time out (Eoutroom).
+enum class VisitTime { In, Out };
+
 struct VisitEntry {
     QString eid;              // Eid: the typed RosterKey or PupilId
     QString memoId;           // LmemoID: the pupil ID of the record

@@ -3,6 +3,10 @@
 #include "platform/app.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -118,6 +122,45 @@ QLabel* redLabel(const QString& text, QWidget* parent)
     label->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
     label->setWordWrap(true);
     return label;
+}
+
+QLabel* textLabel(const QString& caption, QWidget* parent)
+{
+    return new QLabel(caption, parent);
+}
+
+QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff)
+{
+    auto* e = Named(new QLineEdit(parent), name);
+    e->setFixedWidth(width);
+    if (imeOff)
+        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+    return e;
+}
+
+QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint)
+{
+    auto* b = Named(new QPushButton(caption, parent), name, hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QFont scaledFont(QFont font, double factor, bool bold)
+{
+    font.setPointSizeF(font.pointSizeF() * factor);
+    font.setBold(bold);
+    return font;
+}
+
+QVBoxLayout* overlayBox(QFrame* frame, const QString& title)
+{
+    frame->setAutoFillBackground(true);
+    frame->setFrameShape(QFrame::Box);
+    auto* box = new QVBoxLayout(frame);
+    auto* heading = textLabel(title, frame);
+    heading->setFont(scaledFont(heading->font(), 1.1, true));
+    box->addWidget(heading);
+    return box;
 }
 
 } // namespace carelog

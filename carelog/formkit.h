@@ -12,8 +12,12 @@
 #include <functional>
 
 class QEvent;
+class QFrame;
+class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace carelog {
@@ -45,5 +49,16 @@ void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> 
 
 // A label in red (the "エンター" marks and the notes).
 QLabel* redLabel(const QString& text, QWidget* parent);
+
+// Controls built alike on every panel of the main window: a plain text, a
+// named edit of a fixed width (the input method off unless `imeOff` is
+// false), a named button that Enter in an edit does not press.
+QLabel* textLabel(const QString& caption, QWidget* parent);
+QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff = true);
+QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {});
+QFont scaledFont(QFont font, double factor, bool bold);
+// The box of a panel that lies over the entry form, with its title on top;
+// the caller adds the rest to the returned layout.
+QVBoxLayout* overlayBox(QFrame* frame, const QString& title);
 
 } // namespace carelog

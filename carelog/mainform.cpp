@@ -1,25 +1,38 @@
 #include "mainform.h"
 
-#include "common/launch.h"
-#include "common/startup.h"
-#include "common/datatree.h"
+#include "designateddatepanel.h"
+#include "draftpanel.h"
+#include "entrycheck.h"
+#include "entrycheckpanel.h"
 #include "envdialog.h"
 #include "formkit.h"
+#include "history.h"
+#include "historysearchpanel.h"
 #include "kitirandialog.h"
 #include "messages.h"
+#include "modetable.h"
 #include "record.h"
-#include "rireki.h"
+#include "recordpinpanel.h"
 #include "users.h"
 #include "visitinput.h"
+#include "visitstore.h"
+
+#include "common/datatree.h"
+#include "common/launch.h"
+#include "common/startup.h"
 
 #include "common/textrules.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -29,11 +42,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace carelog {
@@ -78,7 +94,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // history file from an empty list.
     if (!plat::guarded([this] { FormCreate(); }))
         plat::requestEnd();
-    envDialog_ = new TEnvDialog(state_.zigen, Lzigenkousei->text(), this);
+    envDialog_ = new TEnvDialog(state_.zigen, state_.settings.zigen.value_or(QString()), this);
     kitiranDialog_ = new TKitiranDialog(this);
 }
 
@@ -98,7 +114,6 @@ void TMainForm::buildWindow()
     auto* kiroku = new QWidget(PCbase);
     kiroku->setObjectName(QStringLiteral("TSriyou"));
     tab_.build(kiroku);
-    rireki_.build(kiroku);
     PCbase->addTab(kiroku, QStringLiteral("保健室利用記録"));
     // Tabs without function, kept hidden.
     const int kensin = PCbase->addTab(new QWidget(PCbase), QStringLiteral("健康診断"));
@@ -138,17 +153,9 @@ void TMainForm::buildWindow()
     Tsystimer->setInterval(kTimerInterval);
     connect(Tsystimer, &QTimer::timeout, this, guardedSlot([this] { TsystimerTimer(); }));
 
-    // Handlers of the clock and the visit times.
-    onKeyPress(tab_.Einroom, [this](int key) { return EinroomKeyPress(key); });
-    onKeyPress(tab_.Eoutroom, [this](int key) { return EoutroomKeyPress(key); });
-    connect(tab_.Binroom, &QPushButton::clicked, this, guardedSlot([this] { BinroomClick(); }));
-    connect(tab_.Boutroom, &QPushButton::clicked, this, guardedSlot([this] { BoutroomClick(); }));
-    connect(tab_.Bclin, &QPushButton::clicked, this, guardedSlot([this] { BclinClick(); }));
-    connect(tab_.Bclout, &QPushButton::clicked, this, guardedSlot([this] { BcloutClick(); }));
-    connect(tab_.LclosePkakikake, &LinkLabel::clicked, this, guardedSlot([this] { LclosePkakikakeClick(); }));
+    connectClock();
     connectEntry();
-    connectModes();
-    connectRireki();
+    connectPanels();
 
     resize(1100, 760);
 }
@@ -223,6 +230,88 @@ void TMainForm::placeLoginPanel()
     Pninsyou->raise();
 }
 
+// ---------------------------------------------------------------- wiring
+
+void TMainForm::connectClock()
+{
+    onKeyPress(tab_.Einroom, [this](int key) { return EinroomKeyPress(key); });
+    onKeyPress(tab_.Eoutroom, [this](int key) { return EoutroomKeyPress(key); });
+    connect(tab_.Binroom, &QPushButton::clicked, this, guardedSlot([this] { BinroomClick(); }));
+    connect(tab_.Boutroom, &QPushButton::clicked, this, guardedSlot([this] { BoutroomClick(); }));
+    connect(tab_.Bclin, &QPushButton::clicked, this, guardedSlot([this] { BclinClick(); }));
+    connect(tab_.Bclout, &QPushButton::clicked, this, guardedSlot([this] { BcloutClick(); }));
+    // A typed time is taken when its edit loses the focus, as on Enter.
+    for (VisitTime which : {VisitTime::In, VisitTime::Out}) {
+        onEvent(tab_.timeEdit(which), QEvent::FocusOut, [this, which](QEvent* e) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+            if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+                timeEditLeft(which);
+            return false;
+        });
+    }
+}
+
+void TMainForm::connectEntry()
+{
+    onKeyPress(tab_.Eid, [this](int key) { return EidKeyPress(key); });
+    for (QCheckBox* box : tab_.CBs)
+        connect(box, &QCheckBox::clicked, this, guardedSlot([this] { CBs01Click(); }));
+    for (QPushButton* button : {tab_.BBok, tab_.Bkakikake})
+        connect(button, &QPushButton::clicked, this, guardedSlot([this, button] { BBokClick(button); }));
+    connect(tab_.BBcan, &QPushButton::clicked, this, guardedSlot([this] { BBcanClick(); }));
+    // The form's cancel button: Escape presses it while it is enabled.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, guardedSlot([this] {
+                if (tab_.BBcan->isEnabled() && PCbase->isEnabled())
+                    tab_.BBcan->click();
+            }));
+
+    const std::pair<QPushButton*, void (TMainForm::*)()> buttons[] = {
+        {tab_.BresetBasyo, &TMainForm::BresetBasyoClick}, {tab_.BresetSyoken, &TMainForm::BresetSyokenClick},
+        {tab_.Bcltaion, &TMainForm::BcltaionClick},       {tab_.Bcldate, &TMainForm::BcldateClick},
+        {tab_.Bclzikoku, &TMainForm::BclzikokuClick},     {tab_.Bhday, &TMainForm::BhdayClick},
+        {tab_.Bhzikoku, &TMainForm::BhzikokuClick},       {tab_.BBsiteibi, &TMainForm::BBsiteibiClick}};
+    for (const auto& [button, handler] : buttons)
+        connect(button, &QPushButton::clicked, this, guardedSlot([this, h = handler] { (this->*h)(); }));
+    connect(tab_.SPsecu, &QToolButton::clicked, this, guardedSlot([this] { SPsecuClick(); }));
+    connect(tab_.CBsecu, &QCheckBox::clicked, this, guardedSlot([this] { CBsecuClick(); }));
+    connect(tab_.LrirekiKensaku, &LinkLabel::clicked, this, guardedSlot([this] { LrirekiKensakuClick(); }));
+
+    // Leaving the homeroom combo, or choosing one of its items, leaves the
+    // teacher's TanninText.
+    onEvent(tab_.CBtannin, QEvent::FocusOut, [this](QEvent*) {
+        CBtanninExit();
+        return false;
+    });
+    connect(tab_.CBtannin, &QComboBox::textActivated, this, guardedSlot([this] { CBtanninExit(); }));
+}
+
+void TMainForm::connectPanels()
+{
+    EntryCheckPanel* check = tab_.PinputErr;
+    connect(check, &EntryCheckPanel::recheckAsked, this, guardedSlot([this] { BsaikakuninClick(); }));
+    connect(check, &EntryCheckPanel::confirmAsked, this, guardedSlot([this] { BkakuteiClick(); }));
+    connect(check, &EntryCheckPanel::stopAsked, this, guardedSlot([this] { BtyuusiClick(); }));
+    connect(tab_.Pkakikake, &DraftPanel::draftChosen, this,
+            [this](const QString& line) { plat::guarded([this, line] { LBkakikakeClick(line); }); });
+    connect(tab_.Psiteibi, &DesignatedDatePanel::startAsked, this, guardedSlot([this] { BstartSiteibiClick(); }));
+    HistorySearchPanel* search = tab_.PrirekiKensaku;
+    connect(search, &HistorySearchPanel::searchAsked, this, guardedSlot([this] { BkensakuRirekiClick(); }));
+    connect(search, &HistorySearchPanel::showAllAsked, this, guardedSlot([this] { LselAllClick(); }));
+    connect(search, &HistorySearchPanel::leaveAsked, this, guardedSlot([this] { BrirekiKenCanClick(); }));
+    connect(search, &HistorySearchPanel::hitChosen, this,
+            [this](const QString& line) { plat::guarded([this, line] { LBrirekiHitDataClick(line); }); });
+    connect(tab_.PrirekiPass, &RecordPinPanel::pinAccepted, this, guardedSlot([this] { openPending(); }));
+    connect(tab_.PrirekiPass, &RecordPinPanel::cancelled, this, guardedSlot([this] { LrirekiPassCanClick(); }));
+    // The search panel covers the entry form below the mode line, also when
+    // the window changes its size.
+    onEvent(tab_.page, QEvent::Resize, [this](QEvent*) {
+        if (tab_.PrirekiKensaku->isVisible())
+            placeSearchPanel();
+        return false;
+    });
+}
+
 void TMainForm::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
@@ -258,7 +347,7 @@ void TMainForm::FormCreate()
     LoadHokenUsers(state_.users);
     loadTanninAtStart();
     LoadRireki(state_.today.schoolYearText, state_.history);
-    if (LoadKakikake(state_.drafts) >= 0)
+    if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
 }
 
@@ -343,7 +432,8 @@ int TMainForm::NinsyouCheck()
         plat::showMessage(check.message);
     if (check.result == 1) {
         state_.loggedInUser = Eusername->text();
-        tab_.Ltantousya->setText(state_.loggedInUser);
+        visit_.tantousya = state_.loggedInUser;
+        tab_.Ltantousya->setText(visit_.tantousya);
     }
     return check.result;
 }
@@ -392,15 +482,10 @@ void TMainForm::N7Click()
         return;
     }
     // The list as it stands now, with the drafts of the other terminals.
-    if (LoadKakikake(state_.drafts) >= 0)
+    if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
     tab_.placeOver(tab_.Pkakikake, tab_.Pkiroku);
     tab_.Pkakikake->show();
-}
-
-void TMainForm::LclosePkakikakeClick()
-{
-    tab_.Pkakikake->hide();
 }
 
 void TMainForm::N9Click()
@@ -419,8 +504,7 @@ void TMainForm::N10Click()
 
 void TMainForm::showDrafts()
 {
-    tab_.LBkakikake->clear();
-    tab_.LBkakikake->addItems(state_.drafts.lines);
+    tab_.Pkakikake->showLines(state_.drafts.lines);
 }
 
 // ---------------------------------------------------------------- calendar and clock
@@ -442,20 +526,21 @@ void TMainForm::SetToday()
     setTag(tab_.LrirekiDate, t.dayNumber);
 }
 
-void TMainForm::setTimeIn(const QString& text, int32_t minutes, const QString& period, int32_t index)
+void TMainForm::setTime(VisitTime which, const QString& text, int32_t minutes, const QString& period,
+                        int32_t index)
 {
-    tab_.Einroom->setText(text);
-    setTag(tab_.Einroom, minutes);
-    tab_.Lingen->setText(period);
-    setTag(tab_.Lingen, index);
-}
-
-void TMainForm::setTimeOut(const QString& text, int32_t minutes, const QString& period, int32_t index)
-{
-    tab_.Eoutroom->setText(text);
-    setTag(tab_.Eoutroom, minutes);
-    tab_.Loutgen->setText(period);
-    setTag(tab_.Loutgen, index);
+    if (which == VisitTime::In) {
+        visit_.inTime = text;
+        visit_.inMinutes = minutes;
+        visit_.inPeriod = period;
+        visit_.inPeriodIndex = index;
+    } else {
+        visit_.outTime = text;
+        visit_.outMinutes = minutes;
+        visit_.outPeriod = period;
+        visit_.outPeriodIndex = index;
+    }
+    tab_.showTime(which, visit_);
 }
 
 void TMainForm::SetNowAndPeriod()
@@ -472,55 +557,51 @@ void TMainForm::SetNowAndPeriod()
     setTag(tab_.Lgen, index);
     const QString time = hh + u':' + mm;
     if (!state_.mode.entry)
-        setTimeIn(time, m, name, index);
-    setTimeOut(time, m, name, index);
+        setTime(VisitTime::In, time, m, name, index);
+    setTime(VisitTime::Out, time, m, name, index);
 }
 
-int TMainForm::ZikokuInput(int mode, const QString& text)
+int TMainForm::ZikokuInput(VisitTime which, const QString& text)
 {
     const std::optional<TypedTime> typed = ParseVisitTime(text);
     if (!typed)
         return -1;
     const int32_t index = PeriodIndex(state_.zigen, typed->minutes, 50);
-    const QString name = PeriodName(state_.zigen, index);
-    if (mode == 0)
-        setTimeIn(typed->text, typed->minutes, name, index);
-    else
-        setTimeOut(typed->text, typed->minutes, name, index);
+    setTime(which, typed->text, typed->minutes, PeriodName(state_.zigen, index), index);
     return 0;
 }
 
-bool TMainForm::timeEditKeyPress(int mode, int key)
+bool TMainForm::timeEditKeyPress(VisitTime which, int key)
 {
     if (key != kEnterKey)
         return false;
-    const QLineEdit* edit = mode == 0 ? tab_.Einroom : tab_.Eoutroom;
-    if (ZikokuInput(mode, edit->text()) == -1)
+    if (ZikokuInput(which, tab_.timeEdit(which)->text()) == -1)
         plat::showMessage(kTimeFormatMessage);
     return true;
 }
 
-void TMainForm::timeEditLeft(int mode)
+void TMainForm::timeEditLeft(VisitTime which)
 {
-    const QLineEdit* edit = mode == 0 ? tab_.Einroom : tab_.Eoutroom;
-    if (!edit->text().isEmpty() && !TimeTextAgrees(edit->text(), tag(edit)) && ParseVisitTime(edit->text()))
-        ZikokuInput(mode, edit->text());
+    const QString text = tab_.timeEdit(which)->text();
+    const int32_t minutes = which == VisitTime::In ? visit_.inMinutes : visit_.outMinutes;
+    if (!text.isEmpty() && !TimeTextAgrees(text, minutes) && ParseVisitTime(text))
+        ZikokuInput(which, text);
 }
 
 bool TMainForm::EinroomKeyPress(int key)
 {
-    return timeEditKeyPress(0, key);
+    return timeEditKeyPress(VisitTime::In, key);
 }
 
 bool TMainForm::EoutroomKeyPress(int key)
 {
-    return timeEditKeyPress(1, key);
+    return timeEditKeyPress(VisitTime::Out, key);
 }
 
 void TMainForm::BinroomClick()
 {
     SetNowAndPeriod();
-    setTimeIn(tab_.Eoutroom->text(), tag(tab_.Eoutroom), tab_.Lgen->text(), tag(tab_.Lgen));
+    setTime(VisitTime::In, visit_.outTime, visit_.outMinutes, visit_.outPeriod, visit_.outPeriodIndex);
 }
 
 void TMainForm::BoutroomClick()
@@ -528,23 +609,580 @@ void TMainForm::BoutroomClick()
     SetNowAndPeriod();
 }
 
-void TMainForm::resetTime(QLineEdit* edit, QLabel* period)
-{
-    edit->setText(QString());
-    setTag(edit, 0);
-    period->setText(QString());
-    setTag(period, 0);
-    edit->setFocus();
-}
-
 void TMainForm::BclinClick()
 {
-    resetTime(tab_.Einroom, tab_.Lingen);
+    setTime(VisitTime::In, QString(), 0, QString(), 0);
+    tab_.Einroom->setFocus();
 }
 
 void TMainForm::BcloutClick()
 {
-    resetTime(tab_.Eoutroom, tab_.Loutgen);
+    setTime(VisitTime::Out, QString(), 0, QString(), 0);
+    tab_.Eoutroom->setFocus();
+}
+
+bool TMainForm::takeShownTimes()
+{
+    for (VisitTime which : {VisitTime::In, VisitTime::Out}) {
+        QLineEdit* edit = tab_.timeEdit(which);
+        const QString text = edit->text();
+        const int32_t minutes = which == VisitTime::In ? visit_.inMinutes : visit_.outMinutes;
+        if (text.isEmpty()) {
+            setTime(which, QString(), 0, QString(), 0);
+        } else if (!TimeTextAgrees(text, minutes) && ZikokuInput(which, text) == -1) {
+            plat::showMessage(kTimeFormatMessage);
+            edit->setFocus();
+            return false;
+        }
+    }
+    return true;
+}
+
+const VisitEntry& TMainForm::takeInput()
+{
+    tab_.readInput(visit_);
+    return visit_;
+}
+
+// ---------------------------------------------------------------- the entry form
+
+void TMainForm::followTheDate()
+{
+    const QDate day = plat::today();
+    const Today& t = state_.today;
+    if (day == QDate(t.year, t.month, t.day))
+        return;
+    if (MakeToday(day).schoolYear != t.schoolYear) {
+        // Visits stay filed under the school year of the start until the
+        // program is started again.
+        plat::showMessage(kNewSchoolYearMessage);
+        return;
+    }
+    SetToday();
+}
+
+void TMainForm::ResetEntryForm()
+{
+    state_.mode.entry = false;
+    state_.mode.opened = false;
+    pending_.reset();
+    tab_.PrirekiPass->withdraw();
+    for (QFrame* panel : {static_cast<QFrame*>(tab_.Psiteibi), static_cast<QFrame*>(tab_.PinputErr),
+                          static_cast<QFrame*>(tab_.Pkakikake), static_cast<QFrame*>(tab_.PrirekiKensaku)})
+        panel->hide();
+    tab_.PinputErr->clear();
+    followTheDate();
+    registration_.startNew(state_.today.schoolYearText);
+
+    visit_ = VisitEntry();
+    visit_.memo = kNoFindings;
+    visit_.tantousya = state_.loggedInUser;
+    visit_.rirekiDate = state_.today.todayWeekText;
+    visit_.rirekiCount = QStringLiteral("0");
+    const int last = LastRecordNumber(state_.today.schoolYearText);
+    if (tavor::ValidRecordNumber(last + 1))
+        visit_.page = tavor::RecordNumberText(last + 1);
+    tab_.show(visit_);
+    SetNowAndPeriod();
+    applyMode();
+    if (!tavor::ValidRecordNumber(last + 1))
+        plat::showMessage(kRecordNumbersFull);
+}
+
+void TMainForm::ResetPlaceRadios()
+{
+    tab_.clearPlace();
+}
+
+int TMainForm::FindSeito(const QString& key, PupilKey kind)
+{
+    takeInput();
+    const SeitoLookup r = carelog::FindSeito(key, kind, state_.today);
+    const std::pair<QString*, const std::optional<QString>*> found[] = {
+        {&visit_.grade, &r.grade}, {&visit_.cls, &r.cls}, {&visit_.seat, &r.seat},    {&visit_.name, &r.name},
+        {&visit_.gcn, &r.gcn},     {&visit_.eid, &r.eid}, {&visit_.tannin, &r.tannin}};
+    for (const auto& [field, value] : found) {
+        if (*value)
+            *field = **value;
+    }
+    tab_.show(visit_);
+    return r.result;
+}
+
+QString TMainForm::BuildHokenRecord(int number, bool draft)
+{
+    return carelog::BuildHokenRecord(takeInput(), number, draft);
+}
+
+void TMainForm::RecordToForm(const QStringList& recordLines)
+{
+    takeInput();
+    carelog::RecordToForm(recordLines, state_.zigen, state_.today.schoolYear, visit_);
+    // The record keeps the pupil's place as the roster key only.
+    if (visit_.grade.isEmpty() && visit_.cls.isEmpty() && visit_.seat.isEmpty()) {
+        SeitoLookup place;
+        CutRosterKey(visit_.gcn, place);
+        visit_.grade = *place.grade;
+        visit_.cls = *place.cls;
+        visit_.seat = *place.seat;
+    }
+    tab_.show(visit_);
+}
+
+bool TMainForm::EidKeyPress(int /*key*/)
+{
+    const QString typed = tab_.Eid->text();
+    if (typed.size() == 5)
+        FindSeito(typed, PupilKey::RosterKey);
+    else if (typed.size() == 8)
+        FindSeito(typed, PupilKey::PupilId);
+    else
+        return false;
+    visit_.memoId = visit_.eid;
+    if (!state_.mode.designatedDay) {
+        SetNowAndPeriod();
+        const Today& t = state_.today;
+        visit_.memoDate = t.todayCode;
+        visit_.memoDay = t.dayNumber;
+        visit_.memoWeek = t.weekday;
+    }
+    visit_.rirekiCount = QString::number(CountVisits(state_.history, visit_.memoId));
+    tab_.show(visit_);
+    state_.mode.entry = true;
+    applyMode();
+    return false;
+}
+
+// ---------------------------------------------------------------- the check
+
+int TMainForm::CheckEntry()
+{
+    const QStringList problems = EntryProblems(takeInput());
+    tab_.PinputErr->showProblems(problems);
+    return int(problems.size());
+}
+
+void TMainForm::showCheckPanel(int problems)
+{
+    tab_.PinputErr->showCount(problems);
+    if (!tab_.PinputErr->isVisible()) {
+        tab_.placeOver(tab_.PinputErr, tab_.Psyoti);
+        tab_.PinputErr->show();
+    }
+    tab_.PinputErr->raise();
+}
+
+void TMainForm::checkPassed()
+{
+    tab_.PinputErr->hide();
+    tab_.PinputErr->LerrCount->clear();
+    tab_.BBok->setEnabled(true);
+    tab_.BBcan->setEnabled(true);
+}
+
+void TMainForm::CBs01Click()
+{
+    if (!state_.mode.entry || state_.mode.history)
+        return;
+    const int n = CheckEntry();
+    if (n > 0)
+        showCheckPanel(n);
+    else
+        checkPassed(); // a panel of an earlier check goes
+}
+
+void TMainForm::BsaikakuninClick()
+{
+    tab_.PinputErr->LerrCount->clear();
+    const int n = CheckEntry();
+    if (n > 0)
+        showCheckPanel(n);
+    else
+        checkPassed();
+}
+
+void TMainForm::BkakuteiClick()
+{
+    tab_.PinputErr->clear();
+    checkPassed();
+}
+
+void TMainForm::BtyuusiClick()
+{
+    BBcanClick();
+}
+
+// ---------------------------------------------------------------- registration
+
+void TMainForm::BBokClick(QObject* sender)
+{
+    const RegisterKind kind = sender == tab_.Bkakikake ? RegisterKind::Draft : RegisterKind::Finished;
+    if (kind == RegisterKind::Draft && state_.mode.history) {
+        plat::showMessage(kHistoryDraftRefused);
+        return;
+    }
+    if (!takeShownTimes())
+        return;
+    CBtanninExit();
+    const VisitEntry& e = takeInput();
+    // A visit that the nurse believes protected is never stored unprotected.
+    if (e.secu && !ValidSecuPin(e.secuPin)) {
+        plat::showMessage(kSecuPinMessage);
+        tab_.MEsecu->setFocus();
+        return;
+    }
+    const RegisterResult result = registration_.registerVisit(e, kind, state_.mode.history);
+    if (const auto& record = registration_.record()) {
+        visit_.page = tavor::RecordNumberText(record->number);
+        tab_.Lpage->setText(visit_.page);
+    }
+    showDrafts();
+    if (result.outcome != RegisterOutcome::Done) {
+        showRegisterOutcome(result);
+        return;
+    }
+    returnToIdle();
+}
+
+void TMainForm::showRegisterOutcome(const RegisterResult& result)
+{
+    switch (result.outcome) {
+    case RegisterOutcome::Done:
+        break;
+    case RegisterOutcome::Busy:
+        plat::showMessage(SharedBusyMessage());
+        break;
+    case RegisterOutcome::NumbersFull:
+        plat::showMessage(kRecordNumbersFull);
+        break;
+    case RegisterOutcome::Failed:
+        plat::showMessage(result.message);
+        break;
+    }
+}
+
+void TMainForm::BBcanClick()
+{
+    returnToIdle();
+}
+
+// ---------------------------------------------------------------- small handlers
+
+void TMainForm::BresetBasyoClick()
+{
+    ResetPlaceRadios();
+}
+
+void TMainForm::BresetSyokenClick()
+{
+    tab_.Msyoken->clear();
+    tab_.Msyoken->setFocus();
+}
+
+void TMainForm::CBtanninExit()
+{
+    const QStringList fields = tavor::SplitCommaText(tab_.CBtannin->currentText());
+    if (fields.size() != 3)
+        return;
+    tab_.CBtannin->setCurrentIndex(-1);
+    tab_.CBtannin->setEditText(fields.at(0) + u',' + fields.at(1));
+}
+
+void TMainForm::SPsecuClick()
+{
+    if (tab_.Psecu->isVisible()) {
+        tab_.CBsecu->setChecked(false);
+        tab_.MEsecu->clear();
+        tab_.Psecu->hide();
+    } else {
+        tab_.Psecu->show();
+    }
+}
+
+void TMainForm::CBsecuClick()
+{
+    if (tab_.CBsecu->isChecked())
+        tab_.MEsecu->setFocus();
+    else
+        tab_.MEsecu->clear();
+}
+
+void TMainForm::BcltaionClick()
+{
+    tab_.Etaion->clear();
+    tab_.Etaion->setFocus();
+}
+
+void TMainForm::BcldateClick()
+{
+    tab_.EzikoDay->clear();
+    tab_.EzikoDay->setFocus();
+}
+
+void TMainForm::BclzikokuClick()
+{
+    tab_.EzikoZikoku->clear();
+    tab_.EzikoZikoku->setFocus();
+}
+
+void TMainForm::BhdayClick()
+{
+    tab_.EzikoDay->setText(state_.today.todayText);
+}
+
+void TMainForm::BhzikokuClick()
+{
+    // The injury time takes the clock's time. The visit times follow the
+    // clock only while it runs: a time out typed for a designated day or in
+    // an opened record stays.
+    const QTime now = plat::now().time();
+    if (Tsystimer->isActive())
+        SetNowAndPeriod();
+    tab_.EzikoZikoku->setText(tavor::TwoDigits(now.hour()) + u':' + tavor::TwoDigits(now.minute()));
+}
+
+// ---------------------------------------------------------------- the state table
+
+void TMainForm::applyMode()
+{
+    const ModeControls c = ControlsFor(state_.mode, !state_.loggedInUser.isEmpty());
+    tab_.LdousaMode->setText(c.label);
+    const QString colour = state_.mode.history        ? QStringLiteral("darkorange")
+                           : state_.mode.designatedDay ? QStringLiteral("royalblue")
+                                                       : QStringLiteral("green");
+    tab_.LdousaMode->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 8px; }")
+                                       .arg(colour));
+    if (c.timer && !Tsystimer->isActive())
+        runClock();
+    else if (!c.timer && Tsystimer->isActive())
+        stopClock();
+    tab_.Prireki->setEnabled(c.prireki);
+    tab_.Pid->setEnabled(c.pid);
+    tab_.Pcal->setEnabled(c.pcal);
+    tab_.BBsiteibi->setEnabled(c.siteibi);
+    tab_.Psyoken->setEnabled(c.syoken);
+    tab_.Psyoti->setEnabled(c.syoken);
+    tab_.BBok->setEnabled(c.okCancel);
+    tab_.BBcan->setEnabled(c.okCancel);
+    tab_.Bkakikake->setEnabled(c.kakikake);
+    for (QAction* menu : {N5, N6, N7, N8->menuAction()})
+        menu->setEnabled(c.menus);
+    tab_.LrirekiKensaku->setEnabled(c.menus);
+    if (c.searchPanel) {
+        placeSearchPanel();
+        tab_.PrirekiKensaku->show();
+        if (tab_.PrirekiPass->isVisible())
+            tab_.PrirekiPass->raise();
+    } else {
+        tab_.PrirekiKensaku->hide();
+    }
+}
+
+void TMainForm::returnToIdle()
+{
+    ResetEntryForm();
+    if (state_.mode.history) {
+        tab_.PrirekiKensaku->focusHits();
+        return;
+    }
+    state_.mode.designatedDay = false;
+    applyMode();
+    tab_.Eid->setFocus();
+}
+
+// ---------------------------------------------------------------- opening a stored record
+
+void TMainForm::beginOpen(const StoredRecord& record, const QStringList& recordLines)
+{
+    const int pin = RecordPin(recordLines);
+    if (pin > 0) {
+        pending_ = record;
+        pendingLines_ = recordLines;
+        tab_.PrirekiPass->ask(pin, tab_.page);
+        return;
+    }
+    if (pin < 0)
+        plat::showMessage(kBadSecurityMessage);
+    openRecord(record, recordLines);
+}
+
+void TMainForm::openRecord(const StoredRecord& record, const QStringList& recordLines)
+{
+    // The record goes into a form in its reset state: an entry in progress
+    // is dropped, and the record's boxes are the only ones ticked.
+    ResetEntryForm();
+    RecordToForm(recordLines);
+    registration_.startOpened(record, state_.today.schoolYearText);
+    state_.mode.entry = true;
+    state_.mode.opened = true;
+    applyMode();
+    tab_.Psyoken->setFocus();
+}
+
+void TMainForm::openPending()
+{
+    if (!pending_)
+        return;
+    const StoredRecord record = *pending_;
+    const QStringList lines = pendingLines_;
+    pending_.reset();
+    openRecord(record, lines);
+}
+
+void TMainForm::LrirekiPassCanClick()
+{
+    pending_.reset();
+}
+
+// ---------------------------------------------------------------- drafts
+
+void TMainForm::LBkakikakeClick(const QString& line)
+{
+    // The draft keeps its line in the list until it is registered: a draft
+    // that cannot be opened, or is opened and then dropped, stays a draft.
+    if (DraftLineFieldCount(line) < kDraftLineMinFields) {
+        plat::showMessage(kBadDraftMessage);
+        tab_.Pkakikake->hide();
+        return;
+    }
+    const std::optional<DraftRef> ref = DraftRefOf(line);
+    const QString path = ref ? tavor::RecordPath(ref->schoolYear, ref->number) : QString();
+    if (!ref || !plat::fileExists(path)) {
+        plat::showMessage(kRecordMissingMessage);
+        tab_.Pkakikake->hide();
+        return;
+    }
+    const std::optional<QString> text = ReadRecordFile(path);
+    if (!text) {
+        plat::showMessage(kBrokenRecordMessage);
+        tab_.Pkakikake->hide();
+        return;
+    }
+    StoredRecord record;
+    record.path = path;
+    record.number = ref->number;
+    record.schoolYear = ref->schoolYear;
+    record.draftLine = line;
+    beginOpen(record, SplitRecordLines(*text));
+}
+
+// ---------------------------------------------------------------- the designated date
+
+void TMainForm::BBsiteibiClick()
+{
+    if (tab_.Psiteibi->isVisible()) {
+        tab_.Psiteibi->hide();
+        return;
+    }
+    const Today& t = state_.today;
+    tab_.placeOver(tab_.Psiteibi, tab_.Psyoken);
+    tab_.Psiteibi->open(QDate(t.schoolYear, 4, 1), QDate(t.year, t.month, t.day));
+}
+
+void TMainForm::BstartSiteibiClick()
+{
+    const std::optional<DesignatedDay> day = ParseDesignatedDay(tab_.Psiteibi->typedDay(), state_.today);
+    if (!day) {
+        plat::showMessage(kBadDesignatedDayMessage);
+        tab_.Psiteibi->focusDay();
+        return;
+    }
+    takeInput();
+    visit_.rirekiDate = day->weekText;
+    visit_.memoDate = day->code;
+    visit_.memoDay = day->dayNumber;
+    visit_.memoWeek = day->weekday;
+    tab_.show(visit_);
+    // The nurse types the times of that day.
+    for (VisitTime which : {VisitTime::In, VisitTime::Out})
+        setTime(which, QString(), 0, QString(), 0);
+    state_.mode.designatedDay = true;
+    applyMode();
+    tab_.Psiteibi->dayTaken();
+    tab_.Pkakikake->hide();
+    tab_.Eid->setFocus();
+}
+
+// ---------------------------------------------------------------- the history search
+
+void TMainForm::placeSearchPanel()
+{
+    QWidget* page = tab_.page;
+    const QPoint topLeft = tab_.Pid->mapTo(page, QPoint(0, 0));
+    const int margin = topLeft.x();
+    tab_.PrirekiKensaku->setGeometry(topLeft.x(), topLeft.y(), page->width() - topLeft.x() - margin,
+                                     page->height() - topLeft.y() - margin);
+    tab_.PrirekiKensaku->raise();
+}
+
+void TMainForm::LrirekiKensakuClick()
+{
+    tab_.Pkakikake->hide();
+    tab_.Psiteibi->hide();
+    tab_.PrirekiPass->withdraw();
+    pending_.reset();
+    tab_.PrirekiKensaku->showHits({});
+    // The search sees the visits that the other terminals registered too.
+    LoadRireki(state_.today.schoolYearText, state_.history);
+    state_.mode.history = true;
+    applyMode();
+}
+
+void TMainForm::BrirekiKenCanClick()
+{
+    ResetEntryForm();
+    state_.mode.history = false;
+    state_.mode.designatedDay = false;
+    applyMode();
+    tab_.Eid->setFocus();
+}
+
+void TMainForm::BkensakuRirekiClick()
+{
+    HistorySearchPanel* panel = tab_.PrirekiKensaku;
+    panel->showHits({});
+    const HistoryCriteria criteria = panel->criteria();
+    if (criteria.useStart && !DateOfCode(criteria.startDate)) {
+        plat::showMessage(kBadStartDateMessage);
+        panel->focusStartDate();
+        return;
+    }
+    if (criteria.useEnd && !DateOfCode(criteria.endDate)) {
+        plat::showMessage(kBadEndDateMessage);
+        panel->focusEndDate();
+        return;
+    }
+    panel->showHits(SearchHistory(state_.history, criteria));
+}
+
+void TMainForm::LselAllClick()
+{
+    tab_.PrirekiKensaku->showHits(AllHistory(state_.history));
+}
+
+void TMainForm::LBrirekiHitDataClick(const QString& line)
+{
+    tab_.PrirekiPass->withdraw();
+    // The visit's record lies in the folder of the loaded history's year.
+    const QString numberText = tavor::SplitCommaText(line).value(0);
+    const int number = tavor::DecimalValue(numberText);
+    const QString& year = state_.today.schoolYearText;
+    const bool usable = numberText == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number);
+    const QString path = usable ? tavor::RecordPath(year, number) : QString();
+    if (!usable || !plat::fileExists(path)) {
+        plat::showMessage(kRecordMissingMessage);
+        return;
+    }
+    const std::optional<QString> text = ReadRecordFile(path);
+    if (!text) {
+        plat::showMessage(kBrokenRecordMessage);
+        return;
+    }
+    StoredRecord record;
+    record.path = path;
+    record.number = number;
+    record.schoolYear = year;
+    beginOpen(record, SplitRecordLines(*text));
 }
 
 } // namespace carelog

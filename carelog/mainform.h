@@ -1,19 +1,20 @@
 #pragma once
 // carelog's main window: the start-up, the login panel, the menus, the page
-// control with the tab "保健室利用記録", the clock, and the entry form's reset.
+// control with the tab "保健室利用記録", the clock, and the handlers of the entry
+// form, its modes and its panels. The visit being entered, the calendar, the
+// school settings and the lists live in plain members; the controls show
+// them.
 #include "entry.h"
-#include "kirokutab.h"
-#include "rirekipanel.h"
+#include "registration.h"
 #include "roster.h"
 #include "state.h"
+#include "visittab.h"
 
 #include <QMainWindow>
-#include <QPoint>
 #include <optional>
 
 class QAction;
-class QListWidgetItem;
-class QMouseEvent;
+class QCloseEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -45,8 +46,9 @@ public:
     // The mode flags, set by the entry, the history search and the
     // designated-date input.
     ModeState& mode() { return state_.mode; }
-    KirokuTab& tab() { return tab_; }
-    RirekiPanel& rirekiPanel() { return rireki_; }
+    // The visit being entered, as the form last took it.
+    const VisitEntry& visit() const { return visit_; }
+    VisitTab& tab() { return tab_; }
     TEnvDialog* envDialog() const { return envDialog_; }
     TKitiranDialog* kitiranDialog() const { return kitiranDialog_; }
 
@@ -69,12 +71,11 @@ public:
     void N7Click();
     void N9Click();
     void N10Click();
-    void LclosePkakikakeClick();
 
     // Calendar and clock.
     void SetToday();
     void SetNowAndPeriod();
-    int ZikokuInput(int mode, const QString& text);
+    int ZikokuInput(VisitTime edit, const QString& text);
     bool EinroomKeyPress(int key);
     bool EoutroomKeyPress(int key);
     void BinroomClick();
@@ -94,9 +95,6 @@ public:
     void BsaikakuninClick();
     void BkakuteiClick();
     void BtyuusiClick();
-    void PinputErrMouseDown(QMouseEvent* event);
-    void PinputErrMouseMove(QMouseEvent* event);
-    void PinputErrMouseUp(QMouseEvent* event);
     void BresetBasyoClick();
     void BresetSyokenClick();
     void CBtanninExit();
@@ -108,11 +106,9 @@ public:
     void BhdayClick();
     void BhzikokuClick();
 
-    // Modes: drafts and the designated date.
-    void LBkakikakeClick(QListWidgetItem* item);
+    // Drafts and the designated date.
+    void LBkakikakeClick(const QString& line);
     void BBsiteibiClick();
-    void MCsiteibiClick(const QDate& date);
-    void Label56Click();
     void BstartSiteibiClick();
 
     // The history search.
@@ -120,19 +116,12 @@ public:
     void BrirekiKenCanClick();
     void BkensakuRirekiClick();
     void LselAllClick();
-    void Breset1Click(int row);
-    void LresetAllClick();
-    void CBr01Click(int row);
-    void ErirekiStDateEnter();
-    void ErirekiEdDateEnter();
-    void MCdateClick(const QDate& date);
-    void LBrirekiHitDataClick(QListWidgetItem* item);
-    bool ErirekiPassKeyPress(int key);
+    void LBrirekiHitDataClick(const QString& line);
     void LrirekiPassCanClick();
-    // Fills the entry form from a pupil lookup (mode 0: RosterKey, 1: PupilId).
-    int FindSeito(const QString& key, int mode);
+    // Fills the entry form from a pupil lookup.
+    int FindSeito(const QString& key, PupilKey kind);
     // The scrambled record text of the visit in the entry form.
-    QString BuildHokenRecord(int number, bool draft) const;
+    QString BuildHokenRecord(int number, bool draft);
     // Puts a record's lines into the entry form, which must be in its reset state.
     void RecordToForm(const QStringList& recordLines);
     // Refills the draft panel's list from the draft list.
@@ -140,13 +129,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildWindow();
     void buildMenus();
     QFrame* buildLoginPanel(QWidget* parent);
     void placeLoginPanel();
-    void resizeEvent(QResizeEvent* event) override;
+    void connectClock();
+    void connectEntry();
+    void connectPanels();
 
     void readSchoolSettingsAtStart();
     void showSchoolSettings();
@@ -154,55 +146,43 @@ private:
     void runClock();
     void stopClock();
     void loginAccepted();
-    void setTimeIn(const QString& text, int32_t minutes, const QString& period, int32_t index);
-    void setTimeOut(const QString& text, int32_t minutes, const QString& period, int32_t index);
-    void resetTime(QLineEdit* edit, QLabel* period);
-    // Enter in a time edit (mode 0: time in, 1: time out) takes the typed time.
-    bool timeEditKeyPress(int mode, int key);
+
+    // The visit's times and the model behind them.
+    void setTime(VisitTime edit, const QString& text, int32_t minutes, const QString& period, int32_t index);
+    // Enter in a time edit takes the typed time.
+    bool timeEditKeyPress(VisitTime edit, int key);
     // A time edit that loses the focus takes the time it shows.
-    void timeEditLeft(int mode);
+    void timeEditLeft(VisitTime edit);
     // Makes the visit times carry what their edits show; false (with the
     // format message) when an edit shows no time of the day.
     bool takeShownTimes();
+    // The visit as the nurse left the controls.
+    const VisitEntry& takeInput();
     // Keeps the header's date on the clock's day.
     void followTheDate();
 
-    // Wiring of the entry, the modes and the history search.
-    void connectEntry();
-    void connectModes();
-    void connectRireki();
     // Sets every control from the mode flags (the state table).
     void applyMode();
     // The return to the idle state of the current mode.
     void returnToIdle();
     void showCheckPanel(int problems);
+    void checkPassed();
     void placeSearchPanel();
+    void showRegisterOutcome(const RegisterResult& result);
 
-    // A stored record on its way into the entry form, and the file the open
-    // entry is written to.
-    struct StoredRecord {
-        QString path;
-        int number = 0;
-        QString schoolYear;
-        QString draftLine;   // its line in the draft list, when opened from there
-        bool historyAdded = false;
-    };
+    // Opening a stored record: after its PIN, when it has one.
     void beginOpen(const StoredRecord& record, const QStringList& recordLines);
     void openRecord(const StoredRecord& record, const QStringList& recordLines);
-    // Writes the visit: a new record file, or the file of the open record.
-    bool writeVisit(const VisitEntry& e, bool draft);
-    bool addHistoryLine(const VisitEntry& e);
-    bool updateDraftList(const VisitEntry& e, bool draft);
+    void openPending();
 
     CarelogState state_;
-    KirokuTab tab_;
-    RirekiPanel rireki_;
+    VisitEntry visit_;
+    Registration registration_{state_.history, state_.drafts};
+    VisitTab tab_;
     bool shownOnce_ = false;
-    std::optional<StoredRecord> record_;
+    // A protected record waiting for its PIN.
     std::optional<StoredRecord> pending_;
     QStringList pendingLines_;
-    bool dragging_ = false;
-    QPoint dragLast_;
 
     // Menus.
     QMenu* N1 = nullptr;
@@ -226,7 +206,7 @@ private:
     QTimer* Tsystimer = nullptr;
     QPushButton* BBclose = nullptr;
 
-    // Hidden labels: the start folder and the school settings.
+    // Hidden labels showing the start folder and the school settings.
     QLabel* Lsyspath = nullptr;
     QLabel *Lschool = nullptr, *Lgakunen = nullptr, *Lkurasu = nullptr, *Lgakki = nullptr,
            *Lzigenkousei = nullptr, *Lbikou = nullptr;

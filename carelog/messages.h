@@ -7,7 +7,7 @@ namespace carelog {
 inline const QString kTimeFormatMessage = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
 inline const QString kRecordNumbersFull =
     QStringLiteral("書類番号が上限（9999）に達しました！\nTavorの管理者に連絡をお願いします");
-inline const QString kRirekiDraftRefused = QStringLiteral("履歴モードは、書きかけ登録を実行できません！");
+inline const QString kHistoryDraftRefused = QStringLiteral("履歴モードは、書きかけ登録を実行できません！");
 inline const QString kSecuPinMessage =
     QStringLiteral("セキュリティコードは、１～４桁の数値（0以外）で入力して下さい！");
 inline const QString kRecordMissingMessage = QStringLiteral("選択した記録のファイルが見つかりません！");

@@ -1,6 +1,6 @@
 #pragma once
 // Which controls of the main form are usable in each state of its modes:
-// normal, rireki (history search) and siteibi (designated date), each idle or
+// normal, history search and designated date, each idle or
 // with an entry open.
 #include "state.h"
 
@@ -9,8 +9,8 @@
 namespace carelog {
 
 inline const QString kNormalModeText = QStringLiteral("通常モードで実行中");
-inline const QString kRirekiModeText = QStringLiteral("履歴モードで実行中");
-inline const QString kSiteibiModeText = QStringLiteral("指定日入力モードで実行中");
+inline const QString kHistoryModeText = QStringLiteral("履歴モードで実行中");
+inline const QString kDesignatedDayModeText = QStringLiteral("指定日入力モードで実行中");
 
 struct ModeControls {
     QString label;          // LdousaMode

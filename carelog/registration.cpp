@@ -1,118 +1,97 @@
-// Registration of the visit in the entry form ("登録", "書きかけ登録"): the
-// record file, the history line and the draft list, shared by many terminals.
-#include "mainform.h"
+#include "registration.h"
 
-#include "common/datatree.h"
-#include "formkit.h"
-#include "messages.h"
+#include "history.h"
 #include "record.h"
-#include "rireki.h"
-#include "visitinput.h"
 #include "visitstore.h"
 
+#include "common/datatree.h"
 #include "common/textrules.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
-
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace carelog {
 
-void TMainForm::BBokClick(QObject* sender)
+Registration::Registration(QStringList& history, tavor::LineList& drafts) : history_(history), drafts_(drafts)
 {
-    const bool draft = sender == tab_.Bkakikake;
-    if (draft && state_.mode.rireki) {
-        plat::showMessage(kRirekiDraftRefused);
-        return;
-    }
-    if (!takeShownTimes())
-        return;
-    CBtanninExit();
-    const VisitEntry e = tab_.read();
-    // A visit that the nurse believes protected is never stored unprotected.
-    if (e.secu && !ValidSecuPin(e.secuPin)) {
-        plat::showMessage(kSecuPinMessage);
-        tab_.MEsecu->setFocus();
-        return;
-    }
-    // Each step that succeeded is remembered with the record, so that a
-    // press after a busy or failed step neither writes a second record nor
-    // adds a second history line.
-    if (!writeVisit(e, draft))
-        return;
-    if (!draft && !state_.mode.rireki && !addHistoryLine(e))
-        return;
-    if (!updateDraftList(e, draft))
-        return;
-    returnToIdle();
 }
 
-bool TMainForm::writeVisit(const VisitEntry& e, bool draft)
+void Registration::startNew(const QString& schoolYear)
+{
+    schoolYear_ = schoolYear;
+    record_.reset();
+}
+
+void Registration::startOpened(const StoredRecord& record, const QString& schoolYear)
+{
+    schoolYear_ = schoolYear;
+    record_ = record;
+}
+
+RegisterResult Registration::registerVisit(const VisitEntry& e, RegisterKind kind, bool correction)
+{
+    const bool draft = kind == RegisterKind::Draft;
+    try {
+        if (!writeRecord(e, draft))
+            return {RegisterOutcome::NumbersFull, {}};
+        if (!draft && !correction && !addHistoryLine(e))
+            return {RegisterOutcome::Busy, {}};
+        if (!updateDraftList(e, draft))
+            return {RegisterOutcome::Busy, {}};
+    } catch (const plat::PlatformError& error) {
+        return {RegisterOutcome::Failed, error.message()};
+    }
+    return {RegisterOutcome::Done, {}};
+}
+
+bool Registration::writeRecord(const VisitEntry& e, bool draft)
 {
     if (record_) {
-        RewriteRecordFile(record_->path, carelog::BuildHokenRecord(e, record_->number, draft));
+        RewriteRecordFile(record_->path, BuildHokenRecord(e, record_->number, draft));
         return true;
     }
-    const QString& year = state_.today.schoolYearText;
     const int proposed = tavor::DecimalValue(e.page);
-    if (!tavor::ValidRecordNumber(proposed)) {
-        plat::showMessage(kRecordNumbersFull);
+    if (!tavor::ValidRecordNumber(proposed))
         return false;
-    }
-    const int number = CreateRecordFile(year, proposed, [&e, draft](int n) {
-        return carelog::BuildHokenRecord(e, n, draft);
-    });
-    if (number == 0) {
-        plat::showMessage(kRecordNumbersFull);
+    const int number =
+        CreateRecordFile(schoolYear_, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); });
+    if (number == 0)
         return false;
-    }
     StoredRecord created;
-    created.path = tavor::RecordPath(year, number);
+    created.path = tavor::RecordPath(schoolYear_, number);
     created.number = number;
-    created.schoolYear = year;
+    created.schoolYear = schoolYear_;
     record_ = created;
-    tab_.Lpage->setText(tavor::RecordNumberText(number));
     return true;
 }
 
-bool TMainForm::addHistoryLine(const VisitEntry& e)
+bool Registration::addHistoryLine(const VisitEntry& e)
 {
     if (record_->historyAdded)
         return true;
     // The history line goes to the history of the year whose folder holds
     // the record (a draft of an earlier year is finished there).
     QStringList otherYear;
-    const bool thisYear = record_->schoolYear == state_.today.schoolYearText;
-    QStringList& history = thisYear ? state_.history : otherYear;
+    QStringList& history = record_->schoolYear == schoolYear_ ? history_ : otherYear;
     const QString line = ScrambleText(BuildRirekiLine(e, record_->number));
-    if (AddRirekiLineShared(record_->schoolYear, history, line) == SharedUpdate::Busy) {
-        plat::showMessage(SharedBusyMessage());
+    if (AddHistoryLineShared(record_->schoolYear, history, line) == SharedUpdate::Busy)
         return false;
-    }
     record_->historyAdded = true;
     return true;
 }
 
-bool TMainForm::updateDraftList(const VisitEntry& e, bool draft)
+bool Registration::updateDraftList(const VisitEntry& e, bool draft)
 {
     const QString old = record_->draftLine;
     if (!draft && old.isEmpty())
         return true;
     const QString line = draft ? BuildKakikakeLine(e, record_->number) : QString();
-    const SharedUpdate done = UpdateKakikakeShared(state_.drafts, [&](QStringList& lines) {
+    const SharedUpdate done = UpdateDraftListShared(drafts_, [&](QStringList& lines) {
         if (!old.isEmpty())
-            RemoveKakikakeLine(lines, old);
+            RemoveDraftLine(lines, old);
         if (draft)
-            PutKakikakeLine(lines, line);
+            PutDraftLine(lines, line);
     });
-    showDrafts();
-    if (done == SharedUpdate::Busy) {
-        plat::showMessage(SharedBusyMessage());
+    if (done == SharedUpdate::Busy)
         return false;
-    }
     record_->draftLine = line;
     return true;
 }

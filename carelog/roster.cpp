@@ -140,9 +140,9 @@ void CutRosterKey(const QString& rosterKey, SeitoLookup& into)
     into.seat = rosterKey.mid(3, 2);
 }
 
-SeitoLookup FindSeito(const QString& key, int mode, const Today& today)
+SeitoLookup FindSeito(const QString& key, PupilKey kind, const Today& today)
 {
-    return mode == 0 ? findByRosterKey(key, today) : findByPupilId(key, today);
+    return kind == PupilKey::RosterKey ? findByRosterKey(key, today) : findByPupilId(key, today);
 }
 
 } // namespace carelog

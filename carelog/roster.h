@@ -31,12 +31,15 @@ struct SeitoLookup {
     std::optional<QString> tannin;           // CBtannin's text
 };
 
-// Mode 0: `key` is a five-digit RosterKey; mode 1: an eight-digit PupilId.
+// What a typed pupil key is: a five-digit RosterKey or an eight-digit PupilId.
+enum class PupilKey { RosterKey, PupilId };
+
+// `kind` tells what `key` is.
 // Keys of other lengths or holding anything but ASCII digits find nothing.
 // A lookup by PupilId that finds no pupil clears the name, the roster key,
 // grade, class, seat and homeroom teacher, so that nothing of an earlier
 // lookup stays with the visit.
-SeitoLookup FindSeito(const QString& key, int mode, const Today& today);
+SeitoLookup FindSeito(const QString& key, PupilKey kind, const Today& today);
 
 // Cuts grade, class and seat out of a RosterKey (1, 2 and 2 characters).
 void CutRosterKey(const QString& rosterKey, SeitoLookup& into);

@@ -17,8 +17,8 @@ namespace carelog {
 // record opened), the history search runs, a designated day is entered.
 struct ModeState {
     bool entry = false;
-    bool rireki = false;
-    bool siteibi = false;
+    bool history = false;
+    bool designatedDay = false;
     // The open entry is a stored record (a history hit, or a draft), which
     // is written back to the file it was read from.
     bool opened = false;

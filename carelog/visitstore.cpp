@@ -2,7 +2,7 @@
 
 #include "common/datatree.h"
 #include "record.h"
-#include "rireki.h"
+#include "history.h"
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -36,7 +36,7 @@ void RewriteRecordFile(const QString& path, const QString& scrambled)
     plat::writeFileAtomic(path, RecordFileBytes(scrambled));
 }
 
-SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history,
+SharedUpdate AddHistoryLineShared(const QString& schoolYear, QStringList& history,
                                  const QString& scrambledLine)
 {
     const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
@@ -44,13 +44,13 @@ SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history
         return SharedUpdate::Busy;
     QStringList merged;
     LoadRireki(schoolYear, merged);
-    InsertRirekiLine(merged, scrambledLine);
-    SaveRireki(schoolYear, merged);
+    InsertHistoryLine(merged, scrambledLine);
+    SaveHistory(schoolYear, merged);
     history = merged;
     return SharedUpdate::Done;
 }
 
-SharedUpdate UpdateKakikakeShared(tavor::LineList& drafts,
+SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
                                   const std::function<void(QStringList& lines)>& change)
 {
     const auto lock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
@@ -58,22 +58,22 @@ SharedUpdate UpdateKakikakeShared(tavor::LineList& drafts,
         return SharedUpdate::Busy;
     tavor::LineList fresh;
     fresh.encoding = drafts.encoding;
-    LoadKakikake(fresh);
+    LoadDraftList(fresh);
     change(fresh.lines);
-    SaveKakikake(fresh);
+    SaveDraftList(fresh);
     drafts = fresh;
     return SharedUpdate::Done;
 }
 
-void RemoveKakikakeLine(QStringList& lines, const QString& line)
+void RemoveDraftLine(QStringList& lines, const QString& line)
 {
     const QStringList key = draftKey(line);
     lines.removeIf([&](const QString& other) { return draftKey(other) == key; });
 }
 
-void PutKakikakeLine(QStringList& lines, const QString& line)
+void PutDraftLine(QStringList& lines, const QString& line)
 {
-    RemoveKakikakeLine(lines, line);
+    RemoveDraftLine(lines, line);
     lines << line;
 }
 

@@ -32,22 +32,22 @@ enum class SharedUpdate {
 // Adds a scrambled history line to the year's history file under its lock;
 // `history` then holds the merged, sorted list. A failed write throws
 // plat::PlatformError and leaves `history` and the file as they were.
-SharedUpdate AddRirekiLineShared(const QString& schoolYear, QStringList& history,
+SharedUpdate AddHistoryLineShared(const QString& schoolYear, QStringList& history,
                                  const QString& scrambledLine);
 
 // Changes the draft list under its lock: the file is read again (when it
 // exists), `change` is applied to its lines, the file is written atomically
 // and `drafts` takes the result. A failed write throws plat::PlatformError
 // and leaves `drafts` as it was.
-SharedUpdate UpdateKakikakeShared(tavor::LineList& drafts,
+SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
                                   const std::function<void(QStringList& lines)>& change);
 
 // Draft-list changes. A draft is known by its record number and visit date
 // (fields 0 and 1: the list serves every school year): the lines of the
 // draft of `line` taken out; a draft's line put in at the end, replacing an
 // earlier line of the same draft.
-void RemoveKakikakeLine(QStringList& lines, const QString& line);
-void PutKakikakeLine(QStringList& lines, const QString& line);
+void RemoveDraftLine(QStringList& lines, const QString& line);
+void PutDraftLine(QStringList& lines, const QString& line);
 
 // Shown when the lock could not be had: the form stays as it was, so the
 // nurse can press the button again.

@@ -3,13 +3,16 @@
 // day, the entry check, typed times, the history search with its PIN, and the
 // controls that each mode leaves usable.
 #include "common/datatree.h"
+#include "carelog/designateddatepanel.h"
+#include "carelog/historysearchpanel.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
+#include "carelog/history.h"
 #include "carelog/visitstore.h"
 
 #include "platform/files.h"
 #include "formfixture.h"
+#include "samplevisit.h"
 #include "testsupport/printers.h"
 
 #include <QApplication>
@@ -36,11 +39,6 @@ const QString kSato = QStringLiteral("1001,佐藤　一郎");
 const QString kNothingTicked =
     QStringLiteral("21,00000000000000000000///22,00000000000000000///23,0000000000///");
 
-QByteArray utf16Bytes(const QString& text)
-{
-    return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-}
-
 // The only line of a file that is UTF-16LE with a byte-order mark and CR LF,
 // unscrambled; fails when the bytes are not so.
 QString unscrambledLines(const QByteArray& bytes, QStringList* lines = nullptr)
@@ -55,27 +53,6 @@ QString unscrambledLines(const QByteArray& bytes, QStringList* lines = nullptr)
     if (lines)
         *lines = plain;
     return plain.value(0);
-}
-
-VisitEntry storedVisit(const QString& pupilId, const QString& date, int day, int week)
-{
-    VisitEntry e;
-    e.eid = e.memoId = pupilId;
-    e.memoDate = date;
-    e.memoDay = day;
-    e.memoWeek = week;
-    e.gcn = pupilId == "20190005" ? "10105" : "10106";
-    e.name = pupilId == "20190005" ? kYamada : QStringLiteral("石井　結衣");
-    e.tannin = kSato;
-    e.tantousya = "sickbaymgr";
-    e.inTime = e.outTime = "10:00";
-    e.inMinutes = e.outMinutes = 600;
-    e.inPeriod = e.outPeriod = QStringLiteral("2時間目");
-    e.inPeriodIndex = e.outPeriodIndex = 2;
-    e.syoti[0] = true;
-    e.sonota[0] = true;
-    e.memo = QStringLiteral("特記事項なし");
-    return e;
 }
 
 } // namespace
@@ -147,11 +124,11 @@ const QString kNormalEntry =
     QStringLiteral("通常モードで実行中:Pid Pcal Prireki Psyoken Psyoti BBok BBcan Bkakikake clock");
 const QString kDraftOpened =
     QStringLiteral("通常モードで実行中:Prireki Psyoken Psyoti BBok BBcan Bkakikake clock");
-const QString kSiteibiIdle = QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki");
-const QString kSiteibiEntry =
+const QString kDesignatedDayIdle = QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki");
+const QString kDesignatedDayEntry =
     QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki Psyoken Psyoti BBok BBcan Bkakikake");
-const QString kRirekiIdle = QStringLiteral("履歴モードで実行中:Pcal search");
-const QString kRirekiEntry = QStringLiteral("履歴モードで実行中:Psyoken Psyoti BBok BBcan");
+const QString kHistoryIdle = QStringLiteral("履歴モードで実行中:Pcal search");
+const QString kHistoryEntry = QStringLiteral("履歴モードで実行中:Psyoken Psyoti BBok BBcan");
 
 // ---------------------------------------------------------------- a finished visit
 
@@ -281,7 +258,7 @@ TEST_F(EntryRoadTest, DraftSavedAgainReplacesItsLine)
 
 TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
 {
-    VisitEntry protectedDraft = storedVisit("20190006", "20190605", 66, 3);
+    VisitEntry protectedDraft = SampleVisit("20190006", "20190605", 66, 3);
     protectedDraft.secu = true;
     protectedDraft.secuPin = "1234";
     writeBytes(tavor::RecordPath("2019", 3), RecordFileBytes(BuildHokenRecord(protectedDraft, 3, true)));
@@ -330,7 +307,7 @@ TEST_F(EntryRoadTest, DraftsThatCannotBeOpenedStayListed)
 
 TEST_F(EntryRoadTest, DraftOfAnEarlierYearIsFinishedInItsOwnFolder)
 {
-    const VisitEntry february = storedVisit("20190005", "20190210", 319, 0);
+    const VisitEntry february = SampleVisit("20190005", "20190210", 319, 0);
     QDir().mkpath(host(tavor::RecordFolder("2018")));
     writeBytes(tavor::RecordPath("2018", 5), RecordFileBytes(BuildHokenRecord(february, 5, true)));
     const QString line = BuildKakikakeLine(february, 5);
@@ -366,19 +343,19 @@ TEST_F(EntryRoadTest, VisitOfADesignatedDay)
         EXPECT_EQ(takeMessages().size(), 1) << bad;
         EXPECT_EQ(controls(*form), kNormalIdle) << bad;
     }
-    form->MCsiteibiClick(QDate(2019, 6, 5));
+    form->tab().Psiteibi->MCsiteibiClick(QDate(2019, 6, 5));
     EXPECT_EQ(editText(*form, "Esiteibi"), "2019/06/05");
     press(*form, "BstartSiteibi");
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_FALSE(visible(*form, "Psiteibi"));
-    EXPECT_EQ(controls(*form), kSiteibiIdle);
+    EXPECT_EQ(controls(*form), kDesignatedDayIdle);
     EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/05(水)"));
     EXPECT_EQ(editText(*form, "Einroom"), "");
     EXPECT_EQ(tagOf(*form, "Einroom"), 0);
     EXPECT_EQ(text(*form, "Loutgen"), "");
 
     accept(*form, "10106");
-    EXPECT_EQ(controls(*form), kSiteibiEntry);
+    EXPECT_EQ(controls(*form), kDesignatedDayEntry);
     EXPECT_EQ(editText(*form, "Einroom"), "");
     typeInto(*form, "Einroom", "8:50");
     typeInto(*form, "Eoutroom", "9:45", false); // not confirmed: taken at registration
@@ -399,7 +376,7 @@ TEST_F(EntryRoadTest, VisitOfADesignatedDay)
 
     // Back in normal mode, the next pupil gets today's date and the clock.
     EXPECT_EQ(controls(*form), kNormalIdle);
-    EXPECT_FALSE(form->state().mode.siteibi);
+    EXPECT_FALSE(form->state().mode.designatedDay);
     accept(*form, "10105");
     EXPECT_EQ(text(*form, "LmemoDATE"), "20190606");
     EXPECT_EQ(editText(*form, "Einroom"), "10:00");
@@ -571,24 +548,24 @@ TEST_F(EntryRoadTest, SmallHandlersOfTheForm)
 
 // ---------------------------------------------------------------- the history search
 
-class RirekiRoadTest : public EntryRoadTest {
+class HistoryRoadTest : public EntryRoadTest {
 protected:
     void SetUp() override
     {
         EntryRoadTest::SetUp();
-        VisitEntry second = storedVisit("20190006", "20190605", 66, 3);
+        VisitEntry second = SampleVisit("20190006", "20190605", 66, 3);
         second.secu = true;
         second.secuPin = "1234";
-        const VisitEntry visits[] = {storedVisit("20190005", "20190606", 67, 4), second,
-                                     storedVisit("20190005", "20190604", 65, 2)};
+        const VisitEntry visits[] = {SampleVisit("20190005", "20190606", 67, 4), second,
+                                     SampleVisit("20190005", "20190604", 65, 2)};
         QStringList history;
         QDir().mkpath(host(tavor::RecordFolder("2019")));
         for (int n = 1; n <= 3; ++n) {
             const VisitEntry& v = visits[n - 1];
             writeBytes(tavor::RecordPath("2019", n), RecordFileBytes(BuildHokenRecord(v, n, false)));
-            InsertRirekiLine(history, ScrambleText(BuildRirekiLine(v, n)));
+            InsertHistoryLine(history, ScrambleText(BuildRirekiLine(v, n)));
         }
-        SaveRireki("2019", history);
+        SaveHistory("2019", history);
     }
 
     static QStringList hitNumbers(QWidget& form)
@@ -606,11 +583,11 @@ protected:
     }
 };
 
-TEST_F(RirekiRoadTest, SearchCriteria)
+TEST_F(HistoryRoadTest, SearchCriteria)
 {
     auto form = openForm();
     clickLink(*form, "LrirekiKensaku");
-    EXPECT_EQ(controls(*form), kRirekiIdle);
+    EXPECT_EQ(controls(*form), kHistoryIdle);
     for (const char* menu : {"N5", "N6", "N7"})
         EXPECT_FALSE(action(*form, menu)->isEnabled()) << menu;
 
@@ -632,7 +609,7 @@ TEST_F(RirekiRoadTest, SearchCriteria)
     // The date range, from the calendar or typed.
     press(*form, "CBr01");
     EXPECT_TRUE(child<QLineEdit>(*form, "ErirekiStDate")->hasFocus());
-    form->MCdateClick(QDate(2019, 6, 5));
+    form->tab().PrirekiKensaku->MCdateClick(QDate(2019, 6, 5));
     EXPECT_EQ(editText(*form, "ErirekiStDate"), "20190605");
     press(*form, "BkensakuRireki");
     EXPECT_EQ(hitNumbers(*form), QStringList({"0001", "0002"}));
@@ -671,7 +648,7 @@ TEST_F(RirekiRoadTest, SearchCriteria)
     EXPECT_EQ(lines(*form, "LBrirekiHitData"), QStringList());
 }
 
-TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
+TEST_F(HistoryRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
 {
     auto form = openForm();
     clickLink(*form, "LrirekiKensaku");
@@ -681,15 +658,15 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     const QStringList historyBefore = form->state().history;
 
     clickLine(*form, "LBrirekiHitData", rowOf("0001"));
-    EXPECT_EQ(controls(*form), kRirekiEntry);
+    EXPECT_EQ(controls(*form), kHistoryEntry);
     EXPECT_EQ(text(*form, "Lpage"), "0001");
     EXPECT_EQ(text(*form, "Lname"), kYamada);
     EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn"), "10105");
-    // A draft cannot be saved in rireki mode.
+    // A draft cannot be saved in history mode.
     form->BBokClick(child<QPushButton>(*form, "Bkakikake"));
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("履歴モードは、書きかけ登録を実行できません！")});
     press(*form, "CBs03");
-    EXPECT_FALSE(visible(*form, "PinputErr")); // no check in rireki mode
+    EXPECT_FALSE(visible(*form, "PinputErr")); // no check in history mode
     typeInto(*form, "Eoutroom", "10:25", false);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
@@ -699,7 +676,7 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     EXPECT_TRUE(record.contains("///24,101000000000000///")) << record.toStdString();
     EXPECT_EQ(form->state().history, historyBefore);
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 4)));
-    EXPECT_EQ(controls(*form), kRirekiIdle);
+    EXPECT_EQ(controls(*form), kHistoryIdle);
     EXPECT_EQ(lines(*form, "LBrirekiHitData"), hits);
     EXPECT_TRUE(child<QListWidget>(*form, "LBrirekiHitData")->hasFocus());
 
@@ -709,16 +686,16 @@ TEST_F(RirekiRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     typeInto(*form, "ErirekiPass", "");
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("パスワードが違います！")});
     typeInto(*form, "ErirekiPass", "1234");
-    EXPECT_EQ(controls(*form), kRirekiEntry);
+    EXPECT_EQ(controls(*form), kHistoryEntry);
     EXPECT_EQ(text(*form, "Lpage"), "0002");
     press(*form, "BBcan");
-    EXPECT_EQ(controls(*form), kRirekiIdle);
+    EXPECT_EQ(controls(*form), kHistoryIdle);
 
     // A hit whose record is gone.
     ASSERT_TRUE(QFile::remove(host(tavor::RecordPath("2019", 3))));
     clickLine(*form, "LBrirekiHitData", rowOf("0003"));
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("選択した記録のファイルが見つかりません！")});
-    EXPECT_EQ(controls(*form), kRirekiIdle);
+    EXPECT_EQ(controls(*form), kHistoryIdle);
 }
 
 // ---------------------------------------------------------------- many terminals, the date
@@ -740,11 +717,11 @@ TEST_F(EntryRoadTest, TheSearchAndTheDraftPanelSeeOtherTerminalsWork)
 {
     auto form = openForm();
     // Another terminal registers a visit and saves a draft.
-    const VisitEntry other = storedVisit("20190006", "20190606", 67, 4);
+    const VisitEntry other = SampleVisit("20190006", "20190606", 67, 4);
     QStringList history;
-    ASSERT_EQ(AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(other, 7))), SharedUpdate::Done);
+    ASSERT_EQ(AddHistoryLineShared("2019", history, ScrambleText(BuildRirekiLine(other, 7))), SharedUpdate::Done);
     tavor::LineList drafts;
-    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& lines) { PutKakikakeLine(lines, BuildKakikakeLine(other, 8)); }),
+    ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& lines) { PutDraftLine(lines, BuildKakikakeLine(other, 8)); }),
               SharedUpdate::Done);
     action(*form, "N7")->trigger();
     EXPECT_EQ(lines(*form, "LBkakikake"), QStringList{BuildKakikakeLine(other, 8)});

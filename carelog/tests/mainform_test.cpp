@@ -4,7 +4,7 @@
 #include "carelog/kitirandialog.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
+#include "carelog/history.h"
 
 #include "platform/cmdline.h"
 #include "platform/app.h"
@@ -52,7 +52,7 @@ TEST_F(CarelogFormTest, LaunchedStartWithMasterData)
     writeMasterData();
     writeBytes(tavor::kKakikakePath, cp932Lines({QStringLiteral("0003,2019年06月05日,1時間目,1年01組05席,山田,20190005,1001:佐藤,x")}));
     QStringList history{ScrambleText("0001,20190605,66,3,600,1,610,1,20190005,10105,a,b,c")};
-    SaveRireki("2019", history);
+    SaveHistory("2019", history);
     plat::setArguments({"379"});
     TMainForm form;
     EXPECT_TRUE(takeMessages().isEmpty());
@@ -423,13 +423,13 @@ TEST_F(CarelogFormTest, PupilLookupFillsTheForm)
                cp932Lines({QStringLiteral("1001,佐藤　一郎"), QStringLiteral("10105,山田　太郎,20190005")}));
     writeBytes(tavor::PupilIdListPath("2019", 1), cp932Lines({QStringLiteral("20190005,山田　太郎,10105")}));
     TMainForm form;
-    EXPECT_EQ(form.FindSeito("10105", 0), 0);
+    EXPECT_EQ(form.FindSeito("10105", PupilKey::RosterKey), 0);
     EXPECT_EQ(editText(form, "Eid"), "20190005");
     EXPECT_EQ(text(form, "Lname"), QStringLiteral("山田　太郎"));
     EXPECT_EQ(text(form, "Lgr") + text(form, "Lcl") + text(form, "Lcn"), "10105");
     EXPECT_EQ(child<QComboBox>(form, "CBtannin")->currentText(), QStringLiteral("1001,佐藤　一郎"));
     // A pupil ID that finds nobody leaves nothing of the earlier pupil.
-    EXPECT_EQ(form.FindSeito("20190099", 1), 0);
+    EXPECT_EQ(form.FindSeito("20190099", PupilKey::PupilId), 0);
     EXPECT_EQ(text(form, "Lname"), QStringLiteral("氏名不明"));
     EXPECT_EQ(text(form, "Lgcn"), "");
     EXPECT_EQ(text(form, "Lgr") + text(form, "Lcl") + text(form, "Lcn"), "");

@@ -200,7 +200,7 @@ protected:
 
 TEST_F(FindSeitoTest, ByRosterKey)
 {
-    SeitoLookup r = FindSeito("10105", 0, today2019);
+    SeitoLookup r = FindSeito("10105", PupilKey::RosterKey, today2019);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.name, QStringLiteral("山田　太郎"));
     EXPECT_EQ(r.eid, "20190005");
@@ -213,24 +213,24 @@ TEST_F(FindSeitoTest, ByRosterKey)
     // No pupil line: the name is unknown, the typed key stays, the homeroom
     // teacher is the roster's first line.
     for (const char* key : {"10107", "10106"}) {
-        r = FindSeito(QString::fromLatin1(key), 0, today2019);
+        r = FindSeito(QString::fromLatin1(key), PupilKey::RosterKey, today2019);
         EXPECT_EQ(r.result, 0) << key;
         EXPECT_EQ(r.name, kUnknownPupilName) << key;
         EXPECT_FALSE(r.eid.has_value()) << key;
         EXPECT_EQ(r.gcn, QString::fromLatin1(key)) << key;
         EXPECT_EQ(r.tannin, QStringLiteral("1005,佐藤　一郎")) << key;
     }
-    EXPECT_EQ(FindSeito("10201", 0, today2019).tannin, "");
+    EXPECT_EQ(FindSeito("10201", PupilKey::RosterKey, today2019).tannin, "");
 
     // Missing roster: grade, class and seat are shown, the rest is kept.
-    r = FindSeito("10305", 0, today2019);
+    r = FindSeito("10305", PupilKey::RosterKey, today2019);
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.gcn, "");
     EXPECT_EQ(r.cls, "03");
     EXPECT_FALSE(r.name || r.eid || r.tannin);
     // Only ASCII digits name a roster file.
     for (const QString& key : {QStringLiteral("１0105"), QStringLiteral("1.105"), QStringLiteral("101")}) {
-        r = FindSeito(key, 0, today2019);
+        r = FindSeito(key, PupilKey::RosterKey, today2019);
         EXPECT_EQ(r.result, -1);
         EXPECT_FALSE(r.name || r.eid || r.tannin);
     }
@@ -238,7 +238,7 @@ TEST_F(FindSeitoTest, ByRosterKey)
 
 TEST_F(FindSeitoTest, ByPupilId)
 {
-    SeitoLookup r = FindSeito("20190005", 1, today2019);
+    SeitoLookup r = FindSeito("20190005", PupilKey::PupilId, today2019);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.name, QStringLiteral("山田　太郎"));
     EXPECT_EQ(r.gcn, "10105");
@@ -250,7 +250,7 @@ TEST_F(FindSeitoTest, ByPupilId)
 
     // In school year 2020 the same pupil is in grade 2.
     writeBytes(tavor::PupilIdListPath("2020", 2), cp932Lines({QStringLiteral("20190005,山田　太郎,20203")}));
-    r = FindSeito("20190005", 1, MakeToday(QDate(2020, 4, 1)));
+    r = FindSeito("20190005", PupilKey::PupilId, MakeToday(QDate(2020, 4, 1)));
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.gcn, "20203");
     EXPECT_EQ(r.tannin, "");
@@ -262,7 +262,7 @@ TEST_F(FindSeitoTest, ByPupilId)
     };
     const Case notFound[] = {{"20190099", 0}, {"20050001", -1}, {"20180001", -1}, {"2019000a", -1}, {"2019001", -1}};
     for (const Case& c : notFound) {
-        r = FindSeito(QString::fromLatin1(c.key), 1, today2019);
+        r = FindSeito(QString::fromLatin1(c.key), PupilKey::PupilId, today2019);
         EXPECT_EQ(r.result, c.result) << c.key;
         EXPECT_EQ(r.name, kUnknownPupilName) << c.key;
         EXPECT_EQ(r.gcn, "") << c.key;

@@ -9,8 +9,8 @@ using namespace carelog;
 
 namespace {
 
-// The visit of the worked example: pupil 10105 on Thursday 6 June 2019.
-VisitEntry workedVisit()
+// A full visit: pupil 10105 on Thursday 6 June 2019, every part of the form used.
+VisitEntry fullVisit()
 {
     VisitEntry e;
     e.memoDate = "20190606";
@@ -41,7 +41,7 @@ VisitEntry workedVisit()
     return e;
 }
 
-const QString kWorkedText = QStringLiteral(
+const QString kFullText = QStringLiteral(
     "0,0012,1///1,0///2,20190606,4///3,67///4,20190005///5,10105///6,山田　太郎///"
     "7,1001,佐藤　一郎///8,sickbaymgr///9,600///10,620///11,3///12,3///13,67///14,595///"
     "15,36.5///21,10000000000010000000///22,01000000004000000///23,0000000000///"
@@ -69,7 +69,7 @@ VisitEntry roundTrip(const VisitEntry& e, int number = 12, bool draft = false)
 
 } // namespace
 
-TEST(RecordScramble, PartExamples)
+TEST(RecordScramble, ShiftsEveryUnitButTheLast)
 {
     EXPECT_EQ(ScrambleText(""), "");
     EXPECT_EQ(ScrambleText("a"), "a");
@@ -93,31 +93,31 @@ TEST(RecordScramble, PartExamples)
     EXPECT_EQ(ScrambleText(QString(1, QChar(0xFFFF)) + u'x').at(0), QChar(1));
 }
 
-TEST(RecordFile, WorkedVisitAsBytes)
+TEST(RecordFile, FullVisitAsBytes)
 {
-    const VisitEntry e = workedVisit();
-    EXPECT_EQ(JoinRecordLines(HokenRecordLines(e, 12, false)), kWorkedText);
+    const VisitEntry e = fullVisit();
+    EXPECT_EQ(JoinRecordLines(HokenRecordLines(e, 12, false)), kFullText);
     EXPECT_TRUE(JoinRecordLines(HokenRecordLines(e, 12, true)).startsWith("0,0012,0///1,0///"));
 
     const QByteArray bytes = RecordFileBytes(BuildHokenRecord(e, 12, false));
     // FF FE, then "0,00" shifted by 2, 7, 4, 6: "2", "3", "4", "6".
     EXPECT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE\x32\x00\x33\x00\x34\x00\x36\x00", 10)));
     EXPECT_TRUE(bytes.endsWith(QByteArray("/\0\r\0\n\0", 6)));
-    EXPECT_EQ(bytes.size(), 2 + 2 * (kWorkedText.size() + 2));
-    EXPECT_EQ(tavor::decodeLines(bytes), QStringList{ScrambleText(kWorkedText)});
-    EXPECT_EQ(RecordTextOfBytes(bytes), kWorkedText);
+    EXPECT_EQ(bytes.size(), 2 + 2 * (kFullText.size() + 2));
+    EXPECT_EQ(tavor::decodeLines(bytes), QStringList{ScrambleText(kFullText)});
+    EXPECT_EQ(RecordTextOfBytes(bytes), kFullText);
     // The same file without its mark reads the same.
-    EXPECT_EQ(RecordTextOfBytes(bytes.mid(2)), kWorkedText);
+    EXPECT_EQ(RecordTextOfBytes(bytes.mid(2)), kFullText);
 }
 
 TEST(RecordFile, SplitGivesTheLinesAndThreeEmptyOnes)
 {
-    const QStringList lines = SplitRecordLines(kWorkedText);
+    const QStringList lines = SplitRecordLines(kFullText);
     ASSERT_EQ(lines.size(), 24);
     EXPECT_EQ(lines.at(0), "0,0012,1");
     EXPECT_EQ(lines.at(20), QStringLiteral("25,発熱//早退"));
     EXPECT_EQ(lines.mid(21), QStringList({"", "", ""}));
-    EXPECT_EQ(lines.mid(0, 21), HokenRecordLines(workedVisit(), 12, false));
+    EXPECT_EQ(lines.mid(0, 21), HokenRecordLines(fullVisit(), 12, false));
 }
 
 TEST(RecordFile, CheckBoxStrings)
@@ -156,9 +156,9 @@ TEST(RecordFile, MemoEscaping)
     EXPECT_EQ(MemoRecordLine(""), "25,");
 }
 
-TEST(RecordFile, WorkedVisitComesBack)
+TEST(RecordFile, FullVisitComesBack)
 {
-    const VisitEntry back = roundTrip(workedVisit());
+    const VisitEntry back = roundTrip(fullVisit());
     EXPECT_EQ(back.page, "0012");
     EXPECT_FALSE(back.secu);
     EXPECT_EQ(back.memoDate, "20190606");
@@ -179,10 +179,10 @@ TEST(RecordFile, WorkedVisitComesBack)
     EXPECT_EQ(back.zikoDay, "2019/06/06");
     EXPECT_EQ(back.zikoZikoku, "09:55");
     EXPECT_EQ(back.taion, "36.5");
-    EXPECT_EQ(back.naika, workedVisit().naika);
-    EXPECT_EQ(back.geka, workedVisit().geka);
+    EXPECT_EQ(back.naika, fullVisit().naika);
+    EXPECT_EQ(back.geka, fullVisit().geka);
     EXPECT_EQ(back.place, 4);
-    EXPECT_EQ(back.syoti, workedVisit().syoti);
+    EXPECT_EQ(back.syoti, fullVisit().syoti);
     EXPECT_EQ(back.memo, QStringLiteral("発熱\n早退"));
 
     // Saved again, the record keeps its injury day number and its homeroom text.
@@ -265,7 +265,7 @@ TEST(RecordFile, FreeTextNeverChangesTheStructure)
         {"typed time", [](VisitEntry& e) { e.inTime = "8 30"; }},
     };
     for (const Case& c : cases) {
-        VisitEntry e = workedVisit();
+        VisitEntry e = fullVisit();
         c.set(e);
         const QString text = RecordTextOfBytes(RecordFileBytes(BuildHokenRecord(e, 12, false))).value_or("");
         EXPECT_EQ(RecordValues(SplitRecordLines(text)).size(), 21) << c.what;

@@ -100,7 +100,7 @@ TEST(VisitInput, RecordProtection)
 
 TEST(ModeTable, EveryStateEnablesItsControls)
 {
-    // entry, rireki, siteibi, opened -> the controls of the state table.
+    // entry, history, designated day, opened -> the controls of the state table.
     struct Row {
         const char* state;
         ModeState mode;
@@ -114,14 +114,14 @@ TEST(ModeTable, EveryStateEnablesItsControls)
          kNormalModeText},
         {"draft opened", {true, false, false, true}, true, true, false, false, false, true, true, true, false, false,
          kNormalModeText},
-        {"siteibi idle", {false, false, true, false}, false, true, true, true, false, false, false, false, false, false,
-         kSiteibiModeText},
-        {"siteibi entry", {true, false, true, false}, false, true, true, true, false, true, true, true, false, false,
-         kSiteibiModeText},
-        {"rireki idle", {false, true, false, false}, false, false, false, true, false, false, false, false, false, true,
-         kRirekiModeText},
-        {"rireki entry", {true, true, false, true}, false, false, false, false, false, true, true, false, false, false,
-         kRirekiModeText},
+        {"designated day idle", {false, false, true, false}, false, true, true, true, false, false, false, false, false, false,
+         kDesignatedDayModeText},
+        {"designated day entry", {true, false, true, false}, false, true, true, true, false, true, true, true, false, false,
+         kDesignatedDayModeText},
+        {"history idle", {false, true, false, false}, false, false, false, true, false, false, false, false, false, true,
+         kHistoryModeText},
+        {"history entry", {true, true, false, true}, false, false, false, false, false, true, true, false, false, false,
+         kHistoryModeText},
     };
     for (const Row& r : rows) {
         const ModeControls c = ControlsFor(r.mode, true);

@@ -1,12 +1,14 @@
 #include "common/datatree.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
+#include "carelog/history.h"
+#include "carelog/registration.h"
 #include "carelog/visitstore.h"
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "testsupport/tavortest.h"
 #include "testsupport/printers.h"
+#include "samplevisit.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,41 +22,17 @@ using namespace carelog;
 
 namespace {
 
-VisitEntry visitOf(const QString& pupilId)
+// Registers a new visit as "登録" or "書きかけ登録" does, pressing again while
+// another terminal holds a lock.
+void registerVisit(Registration& registration, VisitEntry e, RegisterKind kind)
 {
-    VisitEntry e;
-    e.eid = pupilId;
-    e.memoId = pupilId;
-    e.memoDate = "20190606";
-    e.memoDay = 67;
-    e.memoWeek = 4;
-    e.gcn = "10105";
-    e.name = QStringLiteral("青木　蓮");
-    e.tannin = QStringLiteral("1001,佐藤　一郎");
-    e.tantousya = "sickbaymgr";
-    e.inTime = "10:00";
-    e.inMinutes = 600;
-    e.syoti[0] = true;
-    return e;
-}
-
-// What registering one visit does with the shared files: the record under a
-// fresh number, then its history line (a finished visit) or its draft line.
-int registerVisit(const VisitEntry& e, bool draft, QStringList& history, tavor::LineList& drafts)
-{
-    const int number = CreateRecordFile("2019", LastRecordNumber("2019") + 1,
-                                        [&](int n) { return BuildHokenRecord(e, n, draft); });
-    if (number == 0)
-        return 0;
-    for (;;) {
-        const SharedUpdate done =
-            draft ? UpdateKakikakeShared(drafts, [&](QStringList& lines) {
-                        PutKakikakeLine(lines, BuildKakikakeLine(e, number));
-                    })
-                  : AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(e, number)));
-        if (done == SharedUpdate::Done)
-            return number;
-    }
+    registration.startNew("2019");
+    e.page = tavor::RecordNumberText(LastRecordNumber("2019") + 1);
+    RegisterOutcome outcome;
+    do {
+        outcome = registration.registerVisit(e, kind, false).outcome;
+    } while (outcome == RegisterOutcome::Busy);
+    ASSERT_EQ(outcome, RegisterOutcome::Done);
 }
 
 } // namespace
@@ -72,7 +50,7 @@ TEST_F(VisitStoreTest, TakenNumberMovesOnAndNeverOverwrites)
 {
     plat::createFolder(tavor::RecordFolder("2019"));
     writeBytes(tavor::RecordPath("2019", 5), "other terminal");
-    const VisitEntry e = visitOf("20190005");
+    const VisitEntry e = SampleVisit("20190005");
     const int number = CreateRecordFile("2019", 5, [&](int n) { return BuildHokenRecord(e, n, false); });
     EXPECT_EQ(number, 6);
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 5)), QByteArray("other terminal"));
@@ -85,14 +63,14 @@ TEST_F(VisitStoreTest, TakenNumberMovesOnAndNeverOverwrites)
 TEST_F(VisitStoreTest, HistoryMergesWhatOtherTerminalsWrote)
 {
     QStringList mine;
-    const QString first = ScrambleText(BuildRirekiLine(visitOf("20190001"), 1));
-    ASSERT_EQ(AddRirekiLineShared("2019", mine, first), SharedUpdate::Done);
+    const QString first = ScrambleText(BuildRirekiLine(SampleVisit("20190001"), 1));
+    ASSERT_EQ(AddHistoryLineShared("2019", mine, first), SharedUpdate::Done);
     // Another terminal adds its line to the file meanwhile.
     QStringList theirs;
-    const QString second = ScrambleText(BuildRirekiLine(visitOf("20190002"), 2));
-    ASSERT_EQ(AddRirekiLineShared("2019", theirs, second), SharedUpdate::Done);
-    const QString third = ScrambleText(BuildRirekiLine(visitOf("20190003"), 3));
-    ASSERT_EQ(AddRirekiLineShared("2019", mine, third), SharedUpdate::Done);
+    const QString second = ScrambleText(BuildRirekiLine(SampleVisit("20190002"), 2));
+    ASSERT_EQ(AddHistoryLineShared("2019", theirs, second), SharedUpdate::Done);
+    const QString third = ScrambleText(BuildRirekiLine(SampleVisit("20190003"), 3));
+    ASSERT_EQ(AddHistoryLineShared("2019", mine, third), SharedUpdate::Done);
 
     QStringList expected{first, second, third};
     std::sort(expected.begin(), expected.end());
@@ -107,7 +85,7 @@ TEST_F(VisitStoreTest, BusyLockChangesNothing)
     QStringList history{"x"};
     const auto held = plat::FileLock::acquire(tavor::RirekiPath("2019") + ".lock");
     ASSERT_TRUE(held);
-    EXPECT_EQ(AddRirekiLineShared("2019", history, "y"), SharedUpdate::Busy);
+    EXPECT_EQ(AddHistoryLineShared("2019", history, "y"), SharedUpdate::Busy);
     EXPECT_EQ(history, QStringList({"x"}));
     EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     EXPECT_EQ(SharedBusyMessage(), QStringLiteral("他の端末が保存中です。もう一度登録して下さい。"));
@@ -117,7 +95,7 @@ TEST_F(VisitStoreTest, FailedHistoryWriteLeavesMemory)
 {
     QStringList history{"x"};
     plat::createFolder(tavor::RirekiPath("2019")); // a folder where the file should be: cannot be written
-    EXPECT_THROW(AddRirekiLineShared("2019", history, "y"), plat::PlatformError);
+    EXPECT_THROW(AddHistoryLineShared("2019", history, "y"), plat::PlatformError);
     EXPECT_EQ(history, QStringList({"x"}));
     EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019") + ".lock")); // the lock is released
 }
@@ -125,19 +103,19 @@ TEST_F(VisitStoreTest, FailedHistoryWriteLeavesMemory)
 TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
 {
     tavor::LineList drafts;
-    const VisitEntry e = visitOf("20190005");
-    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& l) { PutKakikakeLine(l, BuildKakikakeLine(e, 3)); }),
+    const VisitEntry e = SampleVisit("20190005");
+    ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& l) { PutDraftLine(l, BuildKakikakeLine(e, 3)); }),
               SharedUpdate::Done);
     VisitEntry later = e;
     later.memoDate = "20200110"; // same number in another school year's folder
-    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& l) { PutKakikakeLine(l, BuildKakikakeLine(later, 3)); }),
+    ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& l) { PutDraftLine(l, BuildKakikakeLine(later, 3)); }),
               SharedUpdate::Done);
     VisitEntry changed = e;
     changed.name = QStringLiteral("石井　結衣");
-    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& l) { PutKakikakeLine(l, BuildKakikakeLine(changed, 3)); }),
+    ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& l) { PutDraftLine(l, BuildKakikakeLine(changed, 3)); }),
               SharedUpdate::Done);
     EXPECT_EQ(drafts.lines, QStringList({BuildKakikakeLine(later, 3), BuildKakikakeLine(changed, 3)}));
-    ASSERT_EQ(UpdateKakikakeShared(drafts, [&](QStringList& l) { RemoveKakikakeLine(l, BuildKakikakeLine(later, 3)); }),
+    ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& l) { RemoveDraftLine(l, BuildKakikakeLine(later, 3)); }),
               SharedUpdate::Done);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({BuildKakikakeLine(changed, 3)}));
 }
@@ -150,9 +128,10 @@ TEST(VisitStoreChild, RegisterVisits)
         GTEST_SKIP() << "run by VisitStoreTest.TerminalsRegisteringAtOnceLoseNothing";
     QStringList history;
     tavor::LineList drafts;
+    Registration registration(history, drafts);
     for (int i = 0; i < 12; ++i) {
         const QString pupilId = QStringLiteral("2019%1%2").arg(terminal).arg(i, 3, 10, QChar('0'));
-        ASSERT_NE(registerVisit(visitOf(pupilId), i % 3 == 2, history, drafts), 0);
+        registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
     }
 }
 
@@ -198,7 +177,7 @@ TEST_F(VisitStoreTest, TerminalsRegisteringAtOnceLoseNothing)
     EXPECT_EQ(history.size(), terminals * 8);
     EXPECT_EQ(finished.size(), terminals * 8);
     tavor::LineList drafts;
-    LoadKakikake(drafts);
+    LoadDraftList(drafts);
     EXPECT_EQ(drafts.lines.size(), terminals * 4);
     EXPECT_EQ(QSet<QString>(drafts.lines.begin(), drafts.lines.end()).size(), terminals * 4);
 }

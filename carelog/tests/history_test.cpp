@@ -1,12 +1,13 @@
 #include "common/datatree.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
+#include "carelog/history.h"
 #include "carelog/visitstore.h"
 
 #include "common/linefile.h"
 #include "platform/files.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
+#include "samplevisit.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,25 +16,6 @@ using namespace carelog;
 
 namespace {
 
-VisitEntry visit(const QString& pupilId, const QString& date = "20190606")
-{
-    VisitEntry e;
-    e.memoDate = date;
-    e.memoDay = 67;
-    e.memoWeek = 4;
-    e.inMinutes = 600;
-    e.inPeriodIndex = 3;
-    e.inPeriod = QStringLiteral("3時間目");
-    e.outMinutes = 620;
-    e.outPeriodIndex = 3;
-    e.eid = e.memoId = pupilId;
-    e.gcn = "10105";
-    e.name = QStringLiteral("山田　太郎");
-    e.tannin = QStringLiteral("1001,佐藤　一郎");
-    e.tantousya = "sickbaymgr";
-    return e;
-}
-
 QByteArray utf16(const QString& text)
 {
     return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -41,32 +23,32 @@ QByteArray utf16(const QString& text)
 
 } // namespace
 
-class RirekiTest : public TavorTest {};
+class HistoryTest : public TavorTest {};
 
-TEST(Rireki, LinesOfAVisit)
+TEST(History, LinesOfAVisit)
 {
-    EXPECT_EQ(BuildRirekiLine(visit("20190005"), 12),
+    EXPECT_EQ(BuildRirekiLine(SampleVisit("20190005"), 12),
               QStringLiteral("0012,20190606,67,4,600,3,620,3,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr"));
-    EXPECT_EQ(BuildKakikakeLine(visit("20190005"), 12),
+    EXPECT_EQ(BuildKakikakeLine(SampleVisit("20190005"), 12),
               QStringLiteral("0012,2019年06月06日,3時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr"));
     // Only the first comma of the homeroom text becomes a colon; characters
     // that would break the line do not reach it.
-    VisitEntry e = visit("20190005");
+    VisitEntry e = SampleVisit("20190005");
     e.tannin = "1,2,3";
     e.name = "a\r\nb";
     EXPECT_TRUE(BuildRirekiLine(e, 1).endsWith(",a??b,1:2,3,sickbaymgr"));
     EXPECT_TRUE(BuildKakikakeLine(e, 1).contains(",a??b,"));
 }
 
-TEST(Rireki, CountVisitsByThePupilField)
+TEST(History, CountVisitsByThePupilField)
 {
     QStringList history;
-    history = AddRirekiLine(history, visit("20190005"), 1);
-    history = AddRirekiLine(history, visit("20190006"), 2);
-    history = AddRirekiLine(history, visit("20190005"), 3);
+    history = AddRirekiLine(history, SampleVisit("20190005"), 1);
+    history = AddRirekiLine(history, SampleVisit("20190006"), 2);
+    history = AddRirekiLine(history, SampleVisit("20190005"), 3);
     // A pupil whose ID equals a visit date is still counted by the ID field.
-    history = AddRirekiLine(history, visit("20190606"), 4);
-    history = AddRirekiLine(history, visit("20190005", "20190005"), 5);
+    history = AddRirekiLine(history, SampleVisit("20190606"), 4);
+    history = AddRirekiLine(history, SampleVisit("20190005", "20190005"), 5);
     EXPECT_EQ(CountVisits(history, "20190005"), 3);
     EXPECT_EQ(CountVisits(history, "20190006"), 1);
     EXPECT_EQ(CountVisits(history, "20190606"), 1);
@@ -74,34 +56,34 @@ TEST(Rireki, CountVisitsByThePupilField)
     EXPECT_EQ(CountVisits(history, ""), 0);
 }
 
-TEST(Rireki, ListStaysSorted)
+TEST(History, ListStaysSorted)
 {
     QStringList history;
     for (const char* line : {"b", "a", "c", "a"})
-        InsertRirekiLine(history, QString::fromLatin1(line));
+        InsertHistoryLine(history, QString::fromLatin1(line));
     EXPECT_EQ(history, QStringList({"a", "a", "b", "c"}));
 }
 
 namespace {
 // Registers a visit's history line as the entry form does.
-void RegisterRirekiLine(const QString& schoolYear, QStringList& history, const VisitEntry& e, int number)
+void RegisterHistoryLine(const QString& schoolYear, QStringList& history, const VisitEntry& e, int number)
 {
-    ASSERT_EQ(AddRirekiLineShared(schoolYear, history, ScrambleText(BuildRirekiLine(e, number))),
+    ASSERT_EQ(AddHistoryLineShared(schoolYear, history, ScrambleText(BuildRirekiLine(e, number))),
               SharedUpdate::Done);
 }
 } // namespace
 
-TEST_F(RirekiTest, HistoryFileAsBytes)
+TEST_F(HistoryTest, HistoryFileAsBytes)
 {
     makeDataTree();
     QStringList history;
     EXPECT_EQ(LoadRireki("2019", history), 0);
-    RegisterRirekiLine("2019", history, visit("20190005"), 12);
-    const QString scrambled = ScrambleText(BuildRirekiLine(visit("20190005"), 12));
+    RegisterHistoryLine("2019", history, SampleVisit("20190005"), 12);
+    const QString scrambled = ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 12));
     EXPECT_EQ(history, QStringList{scrambled});
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), QByteArray("\xFF\xFE", 2) + utf16(scrambled + "\r\n"));
 
-    RegisterRirekiLine("2019", history, visit("20190006"), 13);
+    RegisterHistoryLine("2019", history, SampleVisit("20190006"), 13);
     QStringList loaded;
     EXPECT_EQ(LoadRireki("2019", loaded), 2);
     EXPECT_EQ(loaded, history);
@@ -114,26 +96,26 @@ TEST_F(RirekiTest, HistoryFileAsBytes)
     EXPECT_EQ(loaded, QStringList({"a", "b"}));
 }
 
-TEST_F(RirekiTest, FailedHistoryWriteChangesNothing)
+TEST_F(HistoryTest, FailedHistoryWriteChangesNothing)
 {
     makeDataTree();
     QStringList history;
-    RegisterRirekiLine("2019", history, visit("20190005"), 1);
+    RegisterHistoryLine("2019", history, SampleVisit("20190005"), 1);
     const QByteArray before = readBytes(tavor::RirekiPath("2019"));
     // The history file's place is taken by a folder: the write fails.
     ASSERT_TRUE(QFile::remove(host(tavor::RirekiPath("2019"))));
     ASSERT_TRUE(QDir().mkdir(host(tavor::RirekiPath("2019"))));
-    EXPECT_THROW(AddRirekiLineShared("2019", history, ScrambleText(BuildRirekiLine(visit("20190006"), 2))),
+    EXPECT_THROW(AddHistoryLineShared("2019", history, ScrambleText(BuildRirekiLine(SampleVisit("20190006"), 2))),
                  plat::PlatformError);
     EXPECT_EQ(history.size(), 1);
     EXPECT_EQ(CountVisits(history, "20190006"), 0);
     ASSERT_TRUE(QDir().rmdir(host(tavor::RirekiPath("2019"))));
     writeBytes(tavor::RirekiPath("2019"), before);
-    RegisterRirekiLine("2019", history, visit("20190006"), 2);
+    RegisterHistoryLine("2019", history, SampleVisit("20190006"), 2);
     EXPECT_EQ(history.size(), 2);
 }
 
-TEST_F(RirekiTest, LastRecordNumberOverGaps)
+TEST_F(HistoryTest, LastRecordNumberOverGaps)
 {
     makeDataTree();
     EXPECT_EQ(LastRecordNumber("2019"), 0); // no folder
@@ -161,7 +143,7 @@ TEST_F(RirekiTest, LastRecordNumberOverGaps)
     EXPECT_FALSE(ListKirokuFiles("2019").contains(".2019_0092.tmp"));
 }
 
-TEST_F(RirekiTest, RecordNumbersStopAt9999)
+TEST_F(HistoryTest, RecordNumbersStopAt9999)
 {
     EXPECT_EQ(tavor::RecordNumberText(12), "0012");
     EXPECT_EQ(tavor::RecordNumberText(9999), "9999");
@@ -179,19 +161,19 @@ TEST_F(RirekiTest, RecordNumbersStopAt9999)
     EXPECT_EQ(LastRecordNumber("2019"), 9999);
 }
 
-TEST_F(RirekiTest, DraftListKeepsItsEncoding)
+TEST_F(HistoryTest, DraftListKeepsItsEncoding)
 {
     makeDataTree();
     tavor::LineList drafts;
-    EXPECT_EQ(LoadKakikake(drafts), -1);
-    drafts.lines << BuildKakikakeLine(visit("20190005"), 12);
-    SaveKakikake(drafts);
+    EXPECT_EQ(LoadDraftList(drafts), -1);
+    drafts.lines << BuildKakikakeLine(SampleVisit("20190005"), 12);
+    SaveDraftList(drafts);
     EXPECT_EQ(readBytes(tavor::kKakikakePath),
               cp932Lines({QStringLiteral("0012,2019年06月06日,3時間目,1年01組05席,山田　太郎,20190005,"
                                          "1001:佐藤　一郎,sickbaymgr")}));
     writeBytes(tavor::kKakikakePath, QByteArray("\xEF\xBB\xBF") + QStringLiteral("一,二").toUtf8() + "\r\n");
     tavor::LineList utf8;
-    EXPECT_EQ(LoadKakikake(utf8), 1);
-    SaveKakikake(utf8);
+    EXPECT_EQ(LoadDraftList(utf8), 1);
+    SaveDraftList(utf8);
     EXPECT_TRUE(readBytes(tavor::kKakikakePath).startsWith("\xEF\xBB\xBF"));
 }

@@ -1,4 +1,4 @@
-#include "rirekipanel.h"
+#include "historysearchpanel.h"
 
 #include "formkit.h"
 
@@ -16,31 +16,19 @@
 
 namespace carelog {
 
-namespace {
-
-QLineEdit* lineEdit(const char* name, QWidget* parent, int width)
+HistorySearchPanel::HistorySearchPanel(QWidget* parent) : QFrame(parent)
 {
-    auto* e = Named(new QLineEdit(parent), name);
-    e->setFixedWidth(width);
-    return e;
+    build();
+    connectControls();
 }
 
-QPushButton* pushButton(const QString& caption, const char* name, QWidget* parent)
+void HistorySearchPanel::build()
 {
-    auto* b = Named(new QPushButton(caption, parent), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
-
-void RirekiPanel::build(QWidget* page)
-{
-    PrirekiKensaku = Named(new QFrame(page), "PrirekiKensaku");
-    PrirekiKensaku->setFrameShape(QFrame::Box);
-    PrirekiKensaku->setAutoFillBackground(true);
-    auto* outer = new QVBoxLayout(PrirekiKensaku);
-    auto* title = new QLabel(QStringLiteral("◇履歴検索"), PrirekiKensaku);
+    Named(this, "PrirekiKensaku");
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto* outer = new QVBoxLayout(this);
+    auto* title = new QLabel(QStringLiteral("◇履歴検索"), this);
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     titleFont.setBold(true);
@@ -56,13 +44,13 @@ void RirekiPanel::build(QWidget* page)
                                  QStringLiteral("曜日を指定："), QStringLiteral("生徒ＩＤ："),
                                  QStringLiteral("生徒年組席："), QStringLiteral("生徒氏名："),
                                  QStringLiteral("担任："),       QStringLiteral("保健室担当者：")};
-    ErirekiStDate = lineEdit("ErirekiStDate", PrirekiKensaku, 110);
-    ErirekiEdDate = lineEdit("ErirekiEdDate", PrirekiKensaku, 110);
+    ErirekiStDate = fixedEdit("ErirekiStDate", this, 110);
+    ErirekiEdDate = fixedEdit("ErirekiEdDate", this, 110);
     for (QLineEdit* date : {ErirekiStDate, ErirekiEdDate}) {
         date->setPlaceholderText(QStringLiteral("YYYYMMDD"));
         date->setAttribute(Qt::WA_InputMethodEnabled, false);
     }
-    CBrirekiWeek = Named(new QComboBox(PrirekiKensaku), "CBrirekiWeek");
+    CBrirekiWeek = Named(new QComboBox(this), "CBrirekiWeek");
     CBrirekiWeek->addItems({QStringLiteral("0:日曜日"), QStringLiteral("1:月曜日"), QStringLiteral("2:火曜日"),
                             QStringLiteral("3:水曜日"), QStringLiteral("4:木曜日"), QStringLiteral("5:金曜日"),
                             QStringLiteral("6:土曜日")});
@@ -70,32 +58,32 @@ void RirekiPanel::build(QWidget* page)
     const char* const textNames[5] = {"ErirekiSeitoId", "ErirekiSeitoGcn", "ErirekiSeitoName", "ErirekiTannin",
                                       "ErirekiTantousya"};
     for (std::size_t i = 0; i < textEdits.size(); ++i)
-        textEdits[i] = lineEdit(textNames[i], PrirekiKensaku, 200);
+        textEdits[i] = fixedEdit(textNames[i], this, 200);
     for (std::size_t row = 0; row < CBr.size(); ++row) {
-        CBr[row] = Named(new QCheckBox(PrirekiKensaku), boxNames[row]);
+        CBr[row] = Named(new QCheckBox(this), boxNames[row]);
         grid->addWidget(CBr[row], int(row), 0);
-        grid->addWidget(new QLabel(captions[row], PrirekiKensaku), int(row), 1, Qt::AlignRight);
+        grid->addWidget(new QLabel(captions[row], this), int(row), 1, Qt::AlignRight);
         grid->addWidget(input(int(row)), int(row), 2, Qt::AlignLeft);
-        Breset[row] = pushButton(QStringLiteral("リセット"), resetNames[row], PrirekiKensaku);
+        Breset[row] = plainButton(QStringLiteral("リセット"), resetNames[row], this);
         grid->addWidget(Breset[row], int(row), 3);
     }
     top->addLayout(grid);
     top->addSpacing(12);
 
     auto* side = new QVBoxLayout;
-    MCdate = Named(new QCalendarWidget(PrirekiKensaku), "MCdate");
+    MCdate = Named(new QCalendarWidget(this), "MCdate");
     MCdate->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     side->addWidget(MCdate);
     auto* links = new QHBoxLayout;
-    LresetAll = Named(new LinkLabel(QStringLiteral("全てリセット"), PrirekiKensaku), "LresetAll");
-    LselAll = Named(new LinkLabel(QStringLiteral("全ての履歴を表示"), PrirekiKensaku), "LselAll");
+    LresetAll = Named(new LinkLabel(QStringLiteral("全てリセット"), this), "LresetAll");
+    LselAll = Named(new LinkLabel(QStringLiteral("全ての履歴を表示"), this), "LselAll");
     links->addWidget(LresetAll);
     links->addStretch(1);
     links->addWidget(LselAll);
     side->addLayout(links);
     auto* buttons = new QHBoxLayout;
-    BkensakuRireki = pushButton(QStringLiteral("検索実行"), "BkensakuRireki", PrirekiKensaku);
-    BrirekiKenCan = pushButton(QStringLiteral("履歴モードを解除"), "BrirekiKenCan", PrirekiKensaku);
+    BkensakuRireki = plainButton(QStringLiteral("検索実行"), "BkensakuRireki", this);
+    BrirekiKenCan = plainButton(QStringLiteral("履歴モードを解除"), "BrirekiKenCan", this);
     for (QPushButton* b : {BkensakuRireki, BrirekiKenCan}) {
         b->setMinimumHeight(32);
         buttons->addWidget(b);
@@ -106,36 +94,15 @@ void RirekiPanel::build(QWidget* page)
     top->addStretch(1);
     outer->addLayout(top);
 
-    LBrirekiHitData = Named(new QListWidget(PrirekiKensaku), "LBrirekiHitData");
+    LBrirekiHitData = Named(new QListWidget(this), "LBrirekiHitData");
     // Every hit is one history line in one font: the list lays out a year's
     // lines without measuring each.
     LBrirekiHitData->setUniformItemSizes(true);
     outer->addWidget(LBrirekiHitData, 1);
-    PrirekiKensaku->hide();
-
-    PrirekiPass = Named(new QFrame(page), "PrirekiPass");
-    PrirekiPass->setFrameShape(QFrame::Box);
-    PrirekiPass->setLineWidth(2);
-    PrirekiPass->setAutoFillBackground(true);
-    auto* pass = new QGridLayout(PrirekiPass);
-    auto* note = new QLabel(QStringLiteral("この記録にはセキュリティパスワードがかかっています。"
-                                           "表示するには、パスワードの入力が必要です。"),
-                            PrirekiPass);
-    note->setWordWrap(true);
-    pass->addWidget(note, 0, 0, 1, 3);
-    ErirekiPass = lineEdit("ErirekiPass", PrirekiPass, 90);
-    ErirekiPass->setEchoMode(QLineEdit::Password);
-    ErirekiPass->setAttribute(Qt::WA_InputMethodEnabled, false);
-    pass->addWidget(ErirekiPass, 1, 0);
-    pass->addWidget(redLabel(QStringLiteral("エンター"), PrirekiPass), 1, 1);
-    LrirekiPassCan = Named(new LinkLabel(QStringLiteral("表示中止"), PrirekiPass), "LrirekiPassCan");
-    pass->addWidget(LrirekiPassCan, 1, 2, Qt::AlignRight);
-    PrirekiPass->setFixedWidth(340);
-    PrirekiPass->adjustSize();
-    PrirekiPass->hide();
+    hide();
 }
 
-QWidget* RirekiPanel::input(int row) const
+QWidget* HistorySearchPanel::input(int row) const
 {
     switch (row) {
     case 0:
@@ -149,9 +116,9 @@ QWidget* RirekiPanel::input(int row) const
     }
 }
 
-RirekiCriteria RirekiPanel::criteria() const
+HistoryCriteria HistorySearchPanel::criteria() const
 {
-    RirekiCriteria c;
+    HistoryCriteria c;
     c.useStart = CBr[0]->isChecked();
     c.startDate = ErirekiStDate->text();
     c.useEnd = CBr[1]->isChecked();
@@ -165,7 +132,7 @@ RirekiCriteria RirekiPanel::criteria() const
     return c;
 }
 
-void RirekiPanel::resetRow(int row)
+void HistorySearchPanel::Breset1Click(int row)
 {
     CBr[std::size_t(row)]->setChecked(false);
     if (row == 2)
@@ -174,10 +141,82 @@ void RirekiPanel::resetRow(int row)
         static_cast<QLineEdit*>(input(row))->clear();
 }
 
-void RirekiPanel::resetAll()
+void HistorySearchPanel::LresetAllClick()
 {
     for (int row = 0; row < int(CBr.size()); ++row)
-        resetRow(row);
+        Breset1Click(row);
+}
+
+void HistorySearchPanel::connectControls()
+{
+    connect(BkensakuRireki, &QPushButton::clicked, this, guardedSlot([this] { emit searchAsked(); }));
+    connect(BrirekiKenCan, &QPushButton::clicked, this, guardedSlot([this] { emit leaveAsked(); }));
+    connect(LselAll, &LinkLabel::clicked, this, guardedSlot([this] { emit showAllAsked(); }));
+    connect(LresetAll, &LinkLabel::clicked, this, guardedSlot([this] { LresetAllClick(); }));
+    for (int row = 0; row < int(CBr.size()); ++row) {
+        connect(Breset[std::size_t(row)], &QPushButton::clicked, this,
+                guardedSlot([this, row] { Breset1Click(row); }));
+        connect(CBr[std::size_t(row)], &QCheckBox::clicked, this, guardedSlot([this, row] { CBr01Click(row); }));
+    }
+    onEvent(ErirekiStDate, QEvent::FocusIn, [this](QEvent*) {
+        ErirekiStDateEnter();
+        return false;
+    });
+    onEvent(ErirekiEdDate, QEvent::FocusIn, [this](QEvent*) {
+        ErirekiEdDateEnter();
+        return false;
+    });
+    connect(MCdate, &QCalendarWidget::clicked, this,
+            [this](const QDate& date) { plat::guarded([this, date] { MCdateClick(date); }); });
+    onItemChosen(LBrirekiHitData, [this](QListWidgetItem* item) {
+        if (item)
+            emit hitChosen(item->text());
+    });
+}
+
+void HistorySearchPanel::showHits(const QStringList& hits)
+{
+    LBrirekiHitData->clear();
+    LBrirekiHitData->addItems(hits);
+}
+
+void HistorySearchPanel::focusStartDate()
+{
+    ErirekiStDate->setFocus();
+}
+
+void HistorySearchPanel::focusEndDate()
+{
+    ErirekiEdDate->setFocus();
+}
+
+void HistorySearchPanel::focusHits()
+{
+    LBrirekiHitData->setFocus();
+}
+
+void HistorySearchPanel::CBr01Click(int row)
+{
+    if (CBr[std::size_t(row)]->isChecked())
+        input(row)->setFocus();
+}
+
+void HistorySearchPanel::ErirekiStDateEnter()
+{
+    calendarTarget_ = CalendarTarget::StartDate;
+}
+
+void HistorySearchPanel::ErirekiEdDateEnter()
+{
+    calendarTarget_ = CalendarTarget::EndDate;
+}
+
+void HistorySearchPanel::MCdateClick(const QDate& date)
+{
+    if (calendarTarget_ == CalendarTarget::None)
+        return;
+    QLineEdit* edit = calendarTarget_ == CalendarTarget::StartDate ? ErirekiStDate : ErirekiEdDate;
+    edit->setText(date.toString(QStringLiteral("yyyyMMdd")));
 }
 
 } // namespace carelog

@@ -1,5 +1,5 @@
 #include "carelog/record.h"
-#include "carelog/rirekisearch.h"
+#include "carelog/historysearch.h"
 
 #include <gtest/gtest.h>
 
@@ -29,35 +29,35 @@ QStringList numbers(const QStringList& hits)
     return out;
 }
 
-RirekiCriteria text(int index, const QString& value)
+HistoryCriteria text(int index, const QString& value)
 {
-    RirekiCriteria c;
+    HistoryCriteria c;
     c.useText[std::size_t(index)] = true;
     c.text[std::size_t(index)] = value;
     return c;
 }
 } // namespace
 
-TEST(RirekiSearch, CriteriaTable)
+TEST(HistorySearch, CriteriaTable)
 {
-    RirekiCriteria none;
-    RirekiCriteria tuesday;
+    HistoryCriteria none;
+    HistoryCriteria tuesday;
     tuesday.useWeek = true;
     tuesday.weekIndex = 2;
-    RirekiCriteria noWeekday;
+    HistoryCriteria noWeekday;
     noWeekday.useWeek = true;
-    RirekiCriteria range;
+    HistoryCriteria range;
     range.useStart = true;
     range.startDate = "20190607";
     range.useEnd = true;
     range.endDate = "20191231";
-    RirekiCriteria two = text(0, "2019");
+    HistoryCriteria two = text(0, "2019");
     two.useText[4] = true;
     two.text[4] = "hok";
 
     const struct {
         const char* what;
-        RirekiCriteria criteria;
+        HistoryCriteria criteria;
         QStringList hits;
     } cases[] = {
         {"no criterion: every 13-field line", none, {"0001", "0002", "0003"}},
@@ -74,10 +74,10 @@ TEST(RirekiSearch, CriteriaTable)
         {"criteria combine", two, {"0001"}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(numbers(SearchRireki(scrambled(), c.criteria)), c.hits) << c.what;
+        EXPECT_EQ(numbers(SearchHistory(scrambled(), c.criteria)), c.hits) << c.what;
 }
 
-TEST(RirekiSearch, ShowAllListsEveryLine)
+TEST(HistorySearch, ShowAllListsEveryLine)
 {
-    EXPECT_EQ(AllRireki(scrambled()), kPlain);
+    EXPECT_EQ(AllHistory(scrambled()), kPlain);
 }

@@ -17,7 +17,7 @@ QString BuildKakikakeLine(const VisitEntry& e, int number);
 
 // The history list keeps its scrambled lines in ascending order of their code
 // units (duplicates kept), when loaded and when a line is added.
-void InsertRirekiLine(QStringList& history, const QString& scrambledLine);
+void InsertHistoryLine(QStringList& history, const QString& scrambledLine);
 // The history with the scrambled history line of a visit added.
 QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int number);
 
@@ -25,7 +25,7 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
 // or 0 when the file is missing (`history` unchanged).
 int LoadRireki(const QString& schoolYear, QStringList& history);
 // Rewrites the whole history file (UTF-16LE with mark) from `history`.
-void SaveRireki(const QString& schoolYear, const QStringList& history);
+void SaveHistory(const QString& schoolYear, const QStringList& history);
 
 // The visits of a pupil: history lines whose pupil-ID field (field 8) is
 // exactly `pupilId`. 0 for an empty ID.
@@ -38,8 +38,8 @@ int LastRecordNumber(const QString& schoolYear);
 QStringList ListKirokuFiles(const QString& schoolYear);
 
 // Loads the draft list when its file exists: the number of lines, or -1.
-int LoadKakikake(tavor::LineList& drafts);
+int LoadDraftList(tavor::LineList& drafts);
 // Rewrites the draft list from `drafts` (its remembered encoding).
-void SaveKakikake(const tavor::LineList& drafts);
+void SaveDraftList(const tavor::LineList& drafts);
 
 } // namespace carelog

@@ -1,4 +1,4 @@
-#include "rirekisearch.h"
+#include "historysearch.h"
 
 #include "record.h"
 #include "common/textrules.h"
@@ -15,10 +15,10 @@ bool beginsAFieldFromDayNumberOn(const QStringList& fields, const QString& text)
 }
 } // namespace
 
-bool RirekiLineMatches(const QString& plainLine, const RirekiCriteria& c)
+bool HistoryLineMatches(const QString& plainLine, const HistoryCriteria& c)
 {
     const QStringList fields = tavor::SplitCommaText(plainLine);
-    if (fields.size() != kRirekiFields)
+    if (fields.size() != kHistoryFields)
         return false;
     const QString& date = fields.at(1);
     if (c.useStart && date < c.startDate)
@@ -34,18 +34,18 @@ bool RirekiLineMatches(const QString& plainLine, const RirekiCriteria& c)
     return true;
 }
 
-QStringList SearchRireki(const QStringList& history, const RirekiCriteria& criteria)
+QStringList SearchHistory(const QStringList& history, const HistoryCriteria& criteria)
 {
     QStringList hits;
     for (const QString& line : history) {
         const QString plain = UnscrambleText(line);
-        if (RirekiLineMatches(plain, criteria))
+        if (HistoryLineMatches(plain, criteria))
             hits << plain;
     }
     return hits;
 }
 
-QStringList AllRireki(const QStringList& history)
+QStringList AllHistory(const QStringList& history)
 {
     QStringList plain;
     for (const QString& line : history)

@@ -6,11 +6,11 @@
 
 namespace carelog {
 
-constexpr int kRirekiFields = 13;
+constexpr int kHistoryFields = 13;
 
 // The ticked criteria of the search panel. Text criteria, in panel order:
 // pupil ID, roster key, name, homeroom teacher, health-room staff.
-struct RirekiCriteria {
+struct HistoryCriteria {
     bool useStart = false;
     QString startDate; // YYYYMMDD
     bool useEnd = false;
@@ -25,10 +25,10 @@ struct RirekiCriteria {
 // ticked criterion holds: the visit date within the ticked bounds, the
 // weekday field equal to the chosen weekday, and each typed text the
 // beginning of one of the fields from the day number on.
-bool RirekiLineMatches(const QString& plainLine, const RirekiCriteria& criteria);
+bool HistoryLineMatches(const QString& plainLine, const HistoryCriteria& criteria);
 // The hits among the scrambled history lines, unscrambled, in list order.
-QStringList SearchRireki(const QStringList& history, const RirekiCriteria& criteria);
+QStringList SearchHistory(const QStringList& history, const HistoryCriteria& criteria);
 // Every history line, unscrambled, in list order.
-QStringList AllRireki(const QStringList& history);
+QStringList AllHistory(const QStringList& history);
 
 } // namespace carelog

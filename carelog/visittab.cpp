@@ -1,6 +1,11 @@
-#include "kirokutab.h"
+#include "visittab.h"
 
+#include "designateddatepanel.h"
+#include "draftpanel.h"
+#include "entrycheckpanel.h"
 #include "formkit.h"
+#include "historysearchpanel.h"
+#include "recordpinpanel.h"
 
 #include <algorithm>
 
@@ -38,11 +43,6 @@ QFrame* panel(const char* name, QWidget* parent)
     return frame;
 }
 
-QLabel* text(const QString& caption, QWidget* parent)
-{
-    return new QLabel(caption, parent);
-}
-
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
     auto* label = Named(new QLabel(parent), name);
@@ -52,26 +52,10 @@ QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
     return label;
 }
 
-QLineEdit* edit(const char* name, QWidget* parent, int width, bool imeOff = true)
-{
-    auto* e = Named(new QLineEdit(parent), name);
-    e->setFixedWidth(width);
-    if (imeOff)
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
-    return e;
-}
-
-QPushButton* button(const QString& caption, const char* name, QWidget* parent, const QString& hint = {})
-{
-    auto* b = Named(new QPushButton(caption, parent), name, hint);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // A button as narrow as its caption ("ﾘｾｯﾄ", "現").
 QPushButton* smallButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {})
 {
-    QPushButton* b = button(caption, name, parent, hint);
+    QPushButton* b = plainButton(caption, name, parent, hint);
     b->setFixedWidth(b->fontMetrics().horizontalAdvance(caption) + 20);
     return b;
 }
@@ -81,27 +65,6 @@ QCheckBox* check(const QString& caption, const char* name, QWidget* parent)
     return Named(new QCheckBox(caption, parent), name);
 }
 
-QFont scaled(QFont font, double factor, bool bold)
-{
-    font.setPointSizeF(font.pointSizeF() * factor);
-    font.setBold(bold);
-    return font;
-}
-
-// A boxed panel that lies over the entry form, with its title on top; the
-// caller adds the rest to the returned layout.
-QVBoxLayout* overlayPanel(QFrame*& frame, const char* name, QWidget* parent, const QString& title)
-{
-    frame = panel(name, parent);
-    frame->setAutoFillBackground(true);
-    frame->setFrameShape(QFrame::Box);
-    auto* box = new QVBoxLayout(frame);
-    auto* heading = text(title, frame);
-    heading->setFont(scaled(heading->font(), 1.1, true));
-    box->addWidget(heading);
-    return box;
-}
-
 QString boxName(const char* prefix, std::size_t index)
 {
     return QString::fromLatin1(prefix) + QStringLiteral("%1").arg(index + 1, 2, 10, QLatin1Char('0'));
@@ -109,7 +72,7 @@ QString boxName(const char* prefix, std::size_t index)
 
 } // namespace
 
-void KirokuTab::build(QWidget* tabPage)
+void VisitTab::build(QWidget* tabPage)
 {
     page = tabPage;
     auto* grid = new QGridLayout(page);
@@ -135,20 +98,22 @@ void KirokuTab::build(QWidget* tabPage)
     for (QLabel* hidden : {LmemoID, LmemoDATE, LmemoWEEK})
         hidden->hide();
 
-    buildPinputErr();
-    buildPkakikake();
-    buildPsiteibi();
+    PinputErr = new EntryCheckPanel(page);
+    Pkakikake = new DraftPanel(page);
+    Psiteibi = new DesignatedDatePanel(page);
+    PrirekiKensaku = new HistorySearchPanel(page);
+    PrirekiPass = new RecordPinPanel(page);
 }
 
-QWidget* KirokuTab::buildHeader()
+QWidget* VisitTab::buildHeader()
 {
     Pcal = panel("Pcal", page);
     auto* row = new QHBoxLayout(Pcal);
-    const QFont big = scaled(Pcal->font(), 1.3, true);
+    const QFont big = scaledFont(Pcal->font(), 1.3, true);
     Ltnendo = value("Ltnendo", Pcal);
     Ltnendo->setFont(big);
     row->addWidget(Ltnendo);
-    auto* title = text(QStringLiteral("年度の保健室利用記録"), Pcal);
+    auto* title = textLabel(QStringLiteral("年度の保健室利用記録"), Pcal);
     title->setFont(big);
     row->addWidget(title);
     row->addSpacing(24);
@@ -162,12 +127,12 @@ QWidget* KirokuTab::buildHeader()
     for (const auto& [label, unit] : date) {
         label->setFont(big);
         row->addWidget(label);
-        auto* u = text(unit, Pcal);
+        auto* u = textLabel(unit, Pcal);
         u->setFont(big);
         row->addWidget(u);
     }
     for (const QString& part : {QStringLiteral("（"), QString(), QStringLiteral("）")}) {
-        QLabel* label = part.isEmpty() ? Lweek : text(part, Pcal);
+        QLabel* label = part.isEmpty() ? Lweek : textLabel(part, Pcal);
         label->setFont(big);
         row->addWidget(label);
     }
@@ -175,11 +140,11 @@ QWidget* KirokuTab::buildHeader()
     Ltoday->hide();
     row->addStretch(1);
 
-    const QFont clock = scaled(Pcal->font(), 1.6, true);
-    row->addWidget(text(QStringLiteral("現在時刻"), Pcal));
+    const QFont clock = scaledFont(Pcal->font(), 1.6, true);
+    row->addWidget(textLabel(QStringLiteral("現在時刻"), Pcal));
     Lzi = value("Lzi", Pcal);
     Lhun = value("Lhun", Pcal);
-    auto* colon = text(QStringLiteral(":"), Pcal);
+    auto* colon = textLabel(QStringLiteral(":"), Pcal);
     for (QLabel* label : {Lzi, colon, Lhun}) {
         label->setFont(clock);
         row->addWidget(label);
@@ -195,7 +160,7 @@ QWidget* KirokuTab::buildHeader()
     return Pcal;
 }
 
-QWidget* KirokuTab::buildModeLine()
+QWidget* VisitTab::buildModeLine()
 {
     Prireki = panel("Prireki", page);
     auto* row = new QHBoxLayout(Prireki);
@@ -206,9 +171,9 @@ QWidget* KirokuTab::buildModeLine()
     row->addSpacing(16);
     LrirekiDate = value("LrirekiDate", Prireki);
     row->addWidget(LrirekiDate);
-    row->addWidget(text(QStringLiteral("の記録入力"), Prireki));
+    row->addWidget(textLabel(QStringLiteral("の記録入力"), Prireki));
     row->addStretch(1);
-    BBsiteibi = button(QStringLiteral("指定日の入力"), "BBsiteibi", Prireki,
+    BBsiteibi = plainButton(QStringLiteral("指定日の入力"), "BBsiteibi", Prireki,
                        QStringLiteral("前日までの未記入データを入力する場合、カレンダーから入力する日付を"
                                       "指定して下さい。"));
     BBsiteibi->setIcon(Prireki->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -219,14 +184,14 @@ QWidget* KirokuTab::buildModeLine()
     return Prireki;
 }
 
-QWidget* KirokuTab::buildPid()
+QWidget* VisitTab::buildPid()
 {
     Pid = panel("Pid", page);
     auto* grid = new QGridLayout(Pid);
-    grid->addWidget(text(QStringLiteral("生徒の 年組席番号 または 学籍番号 を入力して下さい。"), Pid), 0, 0, 1, 10);
-    Eid = edit("Eid", Pid, 120);
+    grid->addWidget(textLabel(QStringLiteral("生徒の 年組席番号 または 学籍番号 を入力して下さい。"), Pid), 0, 0, 1, 10);
+    Eid = fixedEdit("Eid", Pid, 120);
     Named(Eid, "Eid", kEidHint);
-    Eid->setFont(scaled(Eid->font(), 1.3, true));
+    Eid->setFont(scaledFont(Eid->font(), 1.3, true));
     grid->addWidget(Eid, 1, 0);
     grid->addWidget(redLabel(QStringLiteral("エンター"), Pid), 1, 1);
     Lgr = value("Lgr", Pid, 16);
@@ -237,12 +202,12 @@ QWidget* KirokuTab::buildPid()
                                       std::pair{Lcn, QStringLiteral("席")}}) {
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grid->addWidget(label, 1, column++);
-        grid->addWidget(text(unit, Pid), 1, column++);
+        grid->addWidget(textLabel(unit, Pid), 1, column++);
     }
     Lname = value("Lname", Pid, 160);
-    Lname->setFont(scaled(Lname->font(), 1.3, true));
+    Lname->setFont(scaledFont(Lname->font(), 1.3, true));
     grid->addWidget(Lname, 1, column, 1, 2);
-    grid->addWidget(text(QStringLiteral("担任："), Pid), 2, 0, Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("担任："), Pid), 2, 0, Qt::AlignRight);
     CBtannin = Named(new QComboBox(Pid), "CBtannin");
     CBtannin->setEditable(true);
     CBtannin->setInsertPolicy(QComboBox::NoInsert);
@@ -254,20 +219,20 @@ QWidget* KirokuTab::buildPid()
     return Pid;
 }
 
-QWidget* KirokuTab::buildPdate()
+QWidget* VisitTab::buildPdate()
 {
     Pdate = panel("Pdate", page);
     auto* row = new QHBoxLayout(Pdate);
     const auto timeRow = [this, row](const QString& caption, QLineEdit*& e, const char* editName,
                                      QLabel*& period, const char* periodName, QPushButton*& now,
                                      const char* nowName, QPushButton*& reset, const char* resetName) {
-        row->addWidget(text(caption, Pdate));
-        e = edit(editName, Pdate, 64);
+        row->addWidget(textLabel(caption, Pdate));
+        e = fixedEdit(editName, Pdate, 64);
         e->setText(QStringLiteral("--:--"));
         row->addWidget(e);
         period = value(periodName, Pdate, 80);
         row->addWidget(period);
-        now = button(QStringLiteral("現在時刻"), nowName, Pdate, kTimeNowHint);
+        now = plainButton(QStringLiteral("現在時刻"), nowName, Pdate, kTimeNowHint);
         row->addWidget(now);
         reset = smallButton(QStringLiteral("ﾘｾｯﾄ"), resetName, Pdate, kTimeResetHint);
         row->addWidget(reset);
@@ -280,14 +245,14 @@ QWidget* KirokuTab::buildPdate()
     return Pdate;
 }
 
-QWidget* KirokuTab::buildPsyoken()
+QWidget* VisitTab::buildPsyoken()
 {
     Psyoken = panel("Psyoken", page);
     auto* grid = new QGridLayout(Psyoken);
     int r = 0;
 
     // Internal symptoms; 吐き気がする (CB13) heads the second column.
-    grid->addWidget(text(QStringLiteral("内科的症状："), Psyoken), r, 0, Qt::AlignTop);
+    grid->addWidget(textLabel(QStringLiteral("内科的症状："), Psyoken), r, 0, Qt::AlignTop);
     const QString naika[13] = {QStringLiteral("頭痛"),       QStringLiteral("胃痛"),
                                QStringLiteral("腹痛"),       QStringLiteral("歯痛"),
                                QStringLiteral("生理痛"),     QStringLiteral("めまい"),
@@ -305,17 +270,17 @@ QWidget* KirokuTab::buildPsyoken()
         naikaGrid->addWidget(CB[std::size_t(order[k])], k < 5 ? k : (k - 5) % 4, k < 5 ? 0 : 1 + (k - 5) / 4);
     grid->addLayout(naikaGrid, r, 1, 1, 4);
     auto* taion = new QHBoxLayout;
-    taion->addWidget(text(QStringLiteral("体温："), Psyoken));
-    Etaion = edit("Etaion", Psyoken, 56);
+    taion->addWidget(textLabel(QStringLiteral("体温："), Psyoken));
+    Etaion = fixedEdit("Etaion", Psyoken, 56);
     taion->addWidget(Etaion);
-    taion->addWidget(text(QStringLiteral("℃"), Psyoken));
+    taion->addWidget(textLabel(QStringLiteral("℃"), Psyoken));
     Bcltaion = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bcltaion", Psyoken);
     taion->addWidget(Bcltaion);
     taion->addStretch(1);
     grid->addLayout(taion, ++r, 1, 1, 4);
 
     // Injuries with their date and time.
-    grid->addWidget(text(QStringLiteral("外科的症状："), Psyoken), ++r, 0);
+    grid->addWidget(textLabel(QStringLiteral("外科的症状："), Psyoken), ++r, 0);
     const QString geka[5] = {QStringLiteral("外傷"), QStringLiteral("打撲"), QStringLiteral("突き指・捻挫"),
                              QStringLiteral("骨折"), QStringLiteral("その他")};
     auto* gekaRow = new QHBoxLayout;
@@ -327,16 +292,16 @@ QWidget* KirokuTab::buildPsyoken()
     gekaRow->addStretch(1);
     grid->addLayout(gekaRow, r, 1, 1, 4);
     auto* when = new QHBoxLayout;
-    when->addWidget(text(QStringLiteral("発生日："), Psyoken));
-    EzikoDay = edit("EzikoDay", Psyoken, 96);
+    when->addWidget(textLabel(QStringLiteral("発生日："), Psyoken));
+    EzikoDay = fixedEdit("EzikoDay", Psyoken, 96);
     when->addWidget(EzikoDay);
     Bhday = smallButton(QStringLiteral("現"), "Bhday", Psyoken);
     Bcldate = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bcldate", Psyoken);
     when->addWidget(Bhday);
     when->addWidget(Bcldate);
     when->addSpacing(16);
-    when->addWidget(text(QStringLiteral("時刻："), Psyoken));
-    EzikoZikoku = edit("EzikoZikoku", Psyoken, 64);
+    when->addWidget(textLabel(QStringLiteral("時刻："), Psyoken));
+    EzikoZikoku = fixedEdit("EzikoZikoku", Psyoken, 64);
     when->addWidget(EzikoZikoku);
     Bhzikoku = smallButton(QStringLiteral("現"), "Bhzikoku", Psyoken);
     Bclzikoku = smallButton(QStringLiteral("ﾘｾｯﾄ"), "Bclzikoku", Psyoken);
@@ -346,7 +311,7 @@ QWidget* KirokuTab::buildPsyoken()
     grid->addLayout(when, ++r, 1, 1, 4);
 
     // Place of the injury.
-    grid->addWidget(text(QStringLiteral("場  所："), Psyoken), ++r, 0);
+    grid->addWidget(textLabel(QStringLiteral("場  所："), Psyoken), ++r, 0);
     const QString places[6] = {QStringLiteral("道路"),     QStringLiteral("体育館"), QStringLiteral("武道場"),
                                QStringLiteral("グランド"), QStringLiteral("プール"), QStringLiteral("その他")};
     placeGroup = new QButtonGroup(Psyoken);
@@ -363,7 +328,7 @@ QWidget* KirokuTab::buildPsyoken()
     grid->addLayout(placeRow, r, 1, 1, 4);
 
     // Consultation and other reasons.
-    grid->addWidget(text(QStringLiteral("その他："), Psyoken), ++r, 0);
+    grid->addWidget(textLabel(QStringLiteral("その他："), Psyoken), ++r, 0);
     auto* otherRow = new QHBoxLayout;
     CBh[0] = check(QStringLiteral("相談"), "CBh01", Psyoken);
     CBh[1] = check(QStringLiteral("その他"), "CBh02", Psyoken);
@@ -373,7 +338,7 @@ QWidget* KirokuTab::buildPsyoken()
     grid->addLayout(otherRow, r, 1, 1, 4);
 
     // Findings.
-    grid->addWidget(text(QStringLiteral("所見："), Psyoken), ++r, 0, Qt::AlignTop);
+    grid->addWidget(textLabel(QStringLiteral("所見："), Psyoken), ++r, 0, Qt::AlignTop);
     Msyoken = Named(new QPlainTextEdit(Psyoken), "Msyoken");
     Msyoken->setMinimumHeight(60);
     grid->addWidget(Msyoken, r, 1, 1, 3);
@@ -384,11 +349,11 @@ QWidget* KirokuTab::buildPsyoken()
     return Psyoken;
 }
 
-QWidget* KirokuTab::buildPsyoti()
+QWidget* VisitTab::buildPsyoti()
 {
     Psyoti = panel("Psyoti", page);
     auto* grid = new QGridLayout(Psyoti);
-    grid->addWidget(text(QStringLiteral("処置："), Psyoti), 0, 0, 1, 2);
+    grid->addWidget(textLabel(QStringLiteral("処置："), Psyoti), 0, 0, 1, 2);
     const QString syoti[8] = {QStringLiteral("保健室で処置"), QStringLiteral("保健室で休養"),
                               QStringLiteral("教室に戻す"),   QStringLiteral("帰宅指示"),
                               QStringLiteral("通院指示"),     QStringLiteral("救急車コール"),
@@ -406,15 +371,15 @@ QWidget* KirokuTab::buildPsyoti()
     return Psyoti;
 }
 
-QWidget* KirokuTab::buildPtouroku()
+QWidget* VisitTab::buildPtouroku()
 {
     Ptouroku = panel("Ptouroku", page);
     auto* row = new QHBoxLayout(Ptouroku);
-    BBok = button(QStringLiteral("登録"), "BBok", Ptouroku);
+    BBok = plainButton(QStringLiteral("登録"), "BBok", Ptouroku);
     BBok->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogOkButton));
-    Bkakikake = button(QStringLiteral("書きかけ登録"), "Bkakikake", Ptouroku,
+    Bkakikake = plainButton(QStringLiteral("書きかけ登録"), "Bkakikake", Ptouroku,
                        QStringLiteral("この利用記録を書きかけで登録します。後で呼び出して完了して下さい。"));
-    BBcan = button(QStringLiteral("取りやめ"), "BBcan", Ptouroku,
+    BBcan = plainButton(QStringLiteral("取りやめ"), "BBcan", Ptouroku,
                    QStringLiteral("入力や修正を中止し、現在表示されている画面のデータを消します。"));
     BBcan->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogCancelButton));
     for (QPushButton* b : {BBok, Bkakikake, BBcan}) {
@@ -424,18 +389,18 @@ QWidget* KirokuTab::buildPtouroku()
     return Ptouroku;
 }
 
-QWidget* KirokuTab::buildPkiroku()
+QWidget* VisitTab::buildPkiroku()
 {
     Pkiroku = panel("Pkiroku", page);
     auto* grid = new QGridLayout(Pkiroku);
-    grid->addWidget(text(QStringLiteral("書類番号："), Pkiroku), 0, 0);
+    grid->addWidget(textLabel(QStringLiteral("書類番号："), Pkiroku), 0, 0);
     Lpage = value("Lpage", Pkiroku, 60);
-    Lpage->setFont(scaled(Lpage->font(), 1.3, true));
+    Lpage->setFont(scaledFont(Lpage->font(), 1.3, true));
     grid->addWidget(Lpage, 0, 1);
-    grid->addWidget(text(QStringLiteral("この生徒の履歴数："), Pkiroku), 1, 0);
+    grid->addWidget(textLabel(QStringLiteral("この生徒の履歴数："), Pkiroku), 1, 0);
     Lrirekicount = value("Lrirekicount", Pkiroku);
     grid->addWidget(Lrirekicount, 1, 1);
-    grid->addWidget(text(QStringLiteral("担当者："), Pkiroku), 2, 0);
+    grid->addWidget(textLabel(QStringLiteral("担当者："), Pkiroku), 2, 0);
     Ltantousya = value("Ltantousya", Pkiroku);
     grid->addWidget(Ltantousya, 2, 1);
     SPsecu = Named(new QToolButton(Pkiroku), "SPsecu");
@@ -445,17 +410,22 @@ QWidget* KirokuTab::buildPkiroku()
 
     Psecu = panel("Psecu", Pkiroku);
     auto* secu = new QGridLayout(Psecu);
-    auto* note = text(QStringLiteral("この利用記録にパスワードを設定して、セキュリティを高めることができます。"
+    auto* note = textLabel(QStringLiteral("この利用記録にパスワードを設定して、セキュリティを高めることができます。"
                                      "設定したセキュリティコードはこの記録にのみ適用されます。"),
                       Psecu);
     note->setWordWrap(true);
     secu->addWidget(note, 0, 0, 1, 3);
     CBsecu = check(QStringLiteral("セキュリティー"), "CBsecu", Psecu);
     secu->addWidget(CBsecu, 1, 0);
-    MEsecu = edit("MEsecu", Psecu, 64);
+    MEsecu = fixedEdit("MEsecu", Psecu, 64);
     MEsecu->setEchoMode(QLineEdit::Password);
     secu->addWidget(MEsecu, 1, 1);
-    secu->addWidget(text(QStringLiteral("４桁数値を入力"), Psecu), 1, 2);
+    secu->addWidget(textLabel(QStringLiteral("４桁数値を入力"), Psecu), 1, 2);
+    // The protection panel keeps its place while hidden, so that opening it
+    // moves nothing else of the form.
+    QSizePolicy keep = Psecu->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    Psecu->setSizePolicy(keep);
     Psecu->hide();
     grid->addWidget(Psecu, 3, 0, 1, 3);
     grid->setRowStretch(4, 1);
@@ -463,66 +433,7 @@ QWidget* KirokuTab::buildPkiroku()
     return Pkiroku;
 }
 
-void KirokuTab::buildPinputErr()
-{
-    QVBoxLayout* box = overlayPanel(PinputErr, "PinputErr", page, QStringLiteral("入力値検査結果の問題点"));
-    LerrCount = Named(redLabel(QString(), PinputErr), "LerrCount");
-    box->addWidget(LerrCount);
-    auto* note = text(QStringLiteral("問題点がある場合は、このパネルを入力の妨げにならない場所に移動させ、"
-                                     "再入力して下さい。"),
-                      PinputErr);
-    note->setWordWrap(true);
-    box->addWidget(note);
-    LBerrInputLog = Named(new QListWidget(PinputErr), "LBerrInputLog");
-    box->addWidget(LBerrInputLog, 1);
-    auto* row = new QHBoxLayout;
-    Bsaikakunin = button(QStringLiteral("再検査"), "Bsaikakunin", PinputErr,
-                         QStringLiteral("入力項目を再検査して問題点を確認します。問題が無ければ、"
-                                        "このパネルは非表示になります。"));
-    Bkakutei = button(QStringLiteral("入力確定"), "Bkakutei", PinputErr);
-    Btyuusi = button(QStringLiteral("入力中止"), "Btyuusi", PinputErr);
-    for (QPushButton* b : {Bsaikakunin, Bkakutei, Btyuusi})
-        row->addWidget(b);
-    box->addLayout(row);
-    PinputErr->resize(360, 260);
-    PinputErr->hide();
-}
-
-void KirokuTab::buildPkakikake()
-{
-    QVBoxLayout* box = overlayPanel(Pkakikake, "Pkakikake", page, QStringLiteral("書きかけの書類一覧"));
-    LBkakikake = Named(new QListWidget(Pkakikake), "LBkakikake");
-    box->addWidget(LBkakikake, 1);
-    LclosePkakikake = Named(new LinkLabel(QStringLiteral("このパネルを閉じる"), Pkakikake), "LclosePkakikake");
-    box->addWidget(LclosePkakikake, 0, Qt::AlignRight);
-    Pkakikake->resize(420, 300);
-    Pkakikake->hide();
-}
-
-void KirokuTab::buildPsiteibi()
-{
-    QVBoxLayout* box = overlayPanel(Psiteibi, "Psiteibi", page, QStringLiteral("入力する日を指定して下さい。"));
-    MCsiteibi = Named(new QCalendarWidget(Psiteibi), "MCsiteibi");
-    MCsiteibi->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    box->addWidget(MCsiteibi, 1);
-    auto* row = new QHBoxLayout;
-    Esiteibi = edit("Esiteibi", Psiteibi, 110);
-    row->addWidget(Esiteibi);
-    row->addWidget(text(QStringLiteral("の利用記録を入力します。"), Psiteibi));
-    row->addStretch(1);
-    box->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    BstartSiteibi = button(QStringLiteral("入力開始"), "BstartSiteibi", Psiteibi);
-    buttons->addWidget(BstartSiteibi);
-    buttons->addStretch(1);
-    Label56 = Named(new LinkLabel(QStringLiteral("入力を中止"), Psiteibi), "Label56");
-    buttons->addWidget(Label56);
-    box->addLayout(buttons);
-    Psiteibi->resize(Psiteibi->sizeHint().expandedTo(QSize(360, 300)));
-    Psiteibi->hide();
-}
-
-void KirokuTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
+void VisitTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
 {
     // At its place over `below`, kept whole inside the page.
     constexpr int margin = 6;
@@ -536,7 +447,7 @@ void KirokuTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
     panelWidget->raise();
 }
 
-void KirokuTab::clearPlace()
+void VisitTab::clearPlace()
 {
     placeGroup->setExclusive(false);
     for (QRadioButton* rb : RB)
@@ -544,29 +455,12 @@ void KirokuTab::clearPlace()
     placeGroup->setExclusive(true);
 }
 
-VisitEntry KirokuTab::read() const
+void VisitTab::readInput(VisitEntry& e) const
 {
-    VisitEntry e;
     e.eid = Eid->text();
-    e.memoId = LmemoID->text();
-    e.memoDate = LmemoDATE->text();
-    e.memoDay = tag(LmemoDATE);
-    e.memoWeek = tag(LmemoWEEK);
-    e.grade = Lgr->text();
-    e.cls = Lcl->text();
-    e.seat = Lcn->text();
-    e.name = Lname->text();
-    e.gcn = Lgcn->text();
     e.tannin = CBtannin->currentText();
-    e.tantousya = Ltantousya->text();
     e.inTime = Einroom->text();
-    e.inMinutes = tag(Einroom);
-    e.inPeriod = Lingen->text();
-    e.inPeriodIndex = tag(Lingen);
     e.outTime = Eoutroom->text();
-    e.outMinutes = tag(Eoutroom);
-    e.outPeriod = Loutgen->text();
-    e.outPeriodIndex = tag(Loutgen);
     e.taion = Etaion->text();
     for (std::size_t i = 0; i < CB.size(); ++i)
         e.naika[i] = CB[i]->isChecked();
@@ -586,13 +480,25 @@ VisitEntry KirokuTab::read() const
     e.memo = Msyoken->toPlainText();
     e.secu = CBsecu->isChecked();
     e.secuPin = MEsecu->text();
-    e.page = Lpage->text();
-    e.rirekiCount = Lrirekicount->text();
-    e.rirekiDate = LrirekiDate->text();
-    return e;
 }
 
-void KirokuTab::show(const VisitEntry& e)
+QLineEdit* VisitTab::timeEdit(VisitTime which) const
+{
+    return which == VisitTime::In ? Einroom : Eoutroom;
+}
+
+void VisitTab::showTime(VisitTime which, const VisitEntry& e)
+{
+    const bool in = which == VisitTime::In;
+    QLineEdit* edit = timeEdit(which);
+    QLabel* period = in ? Lingen : Loutgen;
+    edit->setText(in ? e.inTime : e.outTime);
+    setTag(edit, in ? e.inMinutes : e.outMinutes);
+    period->setText(in ? e.inPeriod : e.outPeriod);
+    setTag(period, in ? e.inPeriodIndex : e.outPeriodIndex);
+}
+
+void VisitTab::show(const VisitEntry& e)
 {
     Eid->setText(e.eid);
     LmemoID->setText(e.memoId);
@@ -607,14 +513,8 @@ void KirokuTab::show(const VisitEntry& e)
     CBtannin->setCurrentIndex(-1);
     CBtannin->setEditText(e.tannin);
     Ltantousya->setText(e.tantousya);
-    Einroom->setText(e.inTime);
-    setTag(Einroom, e.inMinutes);
-    Lingen->setText(e.inPeriod);
-    setTag(Lingen, e.inPeriodIndex);
-    Eoutroom->setText(e.outTime);
-    setTag(Eoutroom, e.outMinutes);
-    Loutgen->setText(e.outPeriod);
-    setTag(Loutgen, e.outPeriodIndex);
+    showTime(VisitTime::In, e);
+    showTime(VisitTime::Out, e);
     Etaion->setText(e.taion);
     for (std::size_t i = 0; i < CB.size(); ++i)
         CB[i]->setChecked(e.naika[i]);

@@ -1,8 +1,8 @@
 #pragma once
 // The tab "保健室利用記録" of the main window: the header with the calendar and
-// the clock, the mode line, and the entry form with its panels. This holds
-// the controls and moves values between them and a VisitEntry; the handlers
-// are the main form's.
+// the clock, the mode line, the entry form and the panels that lie over it.
+// This holds the controls and shows a VisitEntry; the visit itself is the
+// main form's, which reads the nurse's input back into it.
 #include "entry.h"
 
 #include <array>
@@ -27,13 +27,26 @@ class LinkLabel;
 
 namespace carelog {
 
-struct KirokuTab {
+class DesignatedDatePanel;
+class DraftPanel;
+class EntryCheckPanel;
+class HistorySearchPanel;
+class RecordPinPanel;
+
+struct VisitTab {
     // Builds every control on `page`.
     void build(QWidget* page);
 
-    // The entry form's values as the controls show them, and back.
-    VisitEntry read() const;
+    // Shows the whole visit (the hidden labels and the tags are views of it
+    // as well).
     void show(const VisitEntry& e);
+    // Takes what the nurse types or ticks into `e`: the pupil key, the
+    // homeroom teacher, the time texts, symptoms, injury, place, findings,
+    // treatment and protection. The rest of `e` stays as it is.
+    void readInput(VisitEntry& e) const;
+    // Shows one of the visit's times with its period.
+    void showTime(VisitTime which, const VisitEntry& e);
+    QLineEdit* timeEdit(VisitTime which) const;
     // Un-chooses the six place radio buttons.
     void clearPlace();
     // Puts a panel that lies over the entry form (the check panel, the draft
@@ -100,23 +113,12 @@ struct KirokuTab {
     // Values of the visit that are not shown.
     QLabel *LmemoID = nullptr, *LmemoDATE = nullptr, *LmemoWEEK = nullptr;
 
-    // The check panel, lying over the treatment panel.
-    QFrame* PinputErr = nullptr;
-    QLabel* LerrCount = nullptr;
-    QListWidget* LBerrInputLog = nullptr;
-    QPushButton *Bsaikakunin = nullptr, *Bkakutei = nullptr, *Btyuusi = nullptr;
-
-    // The draft panel, lying over the right-hand column.
-    QFrame* Pkakikake = nullptr;
-    QListWidget* LBkakikake = nullptr;
-    tavor::LinkLabel* LclosePkakikake = nullptr;
-
-    // The designated-date panel.
-    QFrame* Psiteibi = nullptr;
-    QCalendarWidget* MCsiteibi = nullptr;
-    QLineEdit* Esiteibi = nullptr;
-    QPushButton* BstartSiteibi = nullptr;
-    tavor::LinkLabel* Label56 = nullptr; // "入力を中止"
+    // The panels over the entry form.
+    EntryCheckPanel* PinputErr = nullptr;
+    DraftPanel* Pkakikake = nullptr;
+    DesignatedDatePanel* Psiteibi = nullptr;
+    HistorySearchPanel* PrirekiKensaku = nullptr;
+    RecordPinPanel* PrirekiPass = nullptr;
 
 private:
     QWidget* buildHeader();
@@ -127,9 +129,6 @@ private:
     QWidget* buildPsyoti();
     QWidget* buildPtouroku();
     QWidget* buildPkiroku();
-    void buildPinputErr();
-    void buildPkakikake();
-    void buildPsiteibi();
 };
 
 } // namespace carelog

@@ -1,4 +1,4 @@
-#include "rireki.h"
+#include "history.h"
 
 #include "common/datatree.h"
 #include "record.h"
@@ -59,7 +59,7 @@ QString BuildKakikakeLine(const VisitEntry& e, int number)
         .join(u',');
 }
 
-void InsertRirekiLine(QStringList& history, const QString& scrambledLine)
+void InsertHistoryLine(QStringList& history, const QString& scrambledLine)
 {
     history.insert(std::upper_bound(history.begin(), history.end(), scrambledLine), scrambledLine);
 }
@@ -67,7 +67,7 @@ void InsertRirekiLine(QStringList& history, const QString& scrambledLine)
 QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int number)
 {
     QStringList added = history;
-    InsertRirekiLine(added, ScrambleText(BuildRirekiLine(e, number)));
+    InsertHistoryLine(added, ScrambleText(BuildRirekiLine(e, number)));
     return added;
 }
 
@@ -82,7 +82,7 @@ int LoadRireki(const QString& schoolYear, QStringList& history)
     return int(history.size());
 }
 
-void SaveRireki(const QString& schoolYear, const QStringList& history)
+void SaveHistory(const QString& schoolYear, const QStringList& history)
 {
     plat::writeFileAtomic(tavor::RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
 }
@@ -121,7 +121,7 @@ QStringList ListKirokuFiles(const QString& schoolYear)
     return plat::listFiles(tavor::RecordFolder(schoolYear));
 }
 
-int LoadKakikake(tavor::LineList& drafts)
+int LoadDraftList(tavor::LineList& drafts)
 {
     if (!plat::fileExists(tavor::kKakikakePath))
         return -1;
@@ -129,7 +129,7 @@ int LoadKakikake(tavor::LineList& drafts)
     return int(drafts.lines.size());
 }
 
-void SaveKakikake(const tavor::LineList& drafts)
+void SaveDraftList(const tavor::LineList& drafts)
 {
     tavor::saveLineFile(tavor::kKakikakePath, drafts);
 }
