@@ -5,12 +5,11 @@
 #include "timing.h"
 
 #include "carelog/calendar.h"
-#include "carelog/kirokutab.h"
+#include "carelog/visittab.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
-#include "carelog/rirekipanel.h"
-#include "carelog/rirekisearch.h"
+#include "carelog/history.h"
+#include "carelog/historysearch.h"
 #include "carelog/users.h"
 #include "carelog/visitstore.h"
 #include "common/datatree.h"
@@ -169,10 +168,8 @@ std::unique_ptr<QMainWindow> bareWindow()
     bar->addMenu(QStringLiteral("ヘルプ"))->addAction(QStringLiteral("バージョン情報"));
     auto* tabs = new QTabWidget;
     auto* page = new QWidget(tabs);
-    carelog::KirokuTab tab;
+    carelog::VisitTab tab;
     tab.build(page);
-    carelog::RirekiPanel panel;
-    panel.build(page);
     tabs->addTab(page, QStringLiteral("保健室利用記録"));
     w->setCentralWidget(tabs);
     w->statusBar();
@@ -222,7 +219,7 @@ void Bench::runPlain()
         return timed([&] {
             const int n = carelog::CreateRecordFile(
                 year, nextNumber, [&](int number) { return carelog::BuildHokenRecord(e, number, false); });
-            carelog::AddRirekiLineShared(year, history, carelog::ScrambleText(carelog::BuildRirekiLine(e, n)));
+            carelog::AddHistoryLineShared(year, history, carelog::ScrambleText(carelog::BuildRirekiLine(e, n)));
             nextNumber = n + 1;
         });
     });
@@ -230,7 +227,7 @@ void Bench::runPlain()
         QStringLiteral("one atomic write of the history file"), write, QStringLiteral("≤ 1.5 ×"));
 
     // The searches, beside one pass over the decoded lines.
-    const QStringList plain = carelog::AllRireki(history);
+    const QStringList plain = carelog::AllHistory(history);
     const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
     const auto scan = [&](const QString& needle) {
         return timesOf([&] {
@@ -241,24 +238,24 @@ void Bench::runPlain()
         });
     };
     const QString scanName = QStringLiteral("a scan of the decoded lines");
-    const auto search = [&](const QString& what, const carelog::RirekiCriteria& c, const QString& needle) {
+    const auto search = [&](const QString& what, const carelog::HistoryCriteria& c, const QString& needle) {
         add(QStringLiteral("history search: ") + what,
-            timesOf([&] { carelog::SearchRireki(history, c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
+            timesOf([&] { carelog::SearchHistory(history, c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
     };
-    carelog::RirekiCriteria byId;
+    carelog::HistoryCriteria byId;
     byId.useText[0] = true;
     byId.text[0] = someId;
     search(QStringLiteral("pupil ID"), byId, u',' + someId);
-    carelog::RirekiCriteria byName;
+    carelog::HistoryCriteria byName;
     byName.useText[2] = true;
     byName.text[2] = PupilAt(o.size, schoolYear, 17).name;
     search(QStringLiteral("name"), byName, u',' + byName.text[2]);
-    carelog::RirekiCriteria byWeek;
+    carelog::HistoryCriteria byWeek;
     byWeek.useWeek = true;
     byWeek.weekIndex = 3;
     search(QStringLiteral("weekday"), byWeek, QStringLiteral(",3,"));
-    search(QStringLiteral("no criterion"), carelog::RirekiCriteria{}, QStringLiteral(","));
-    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllRireki(history); }),
+    search(QStringLiteral("no criterion"), carelog::HistoryCriteria{}, QStringLiteral(","));
+    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllHistory(history); }),
         scanName, scan(QStringLiteral(",")), QStringLiteral("< 30 ms"));
 
     add(QStringLiteral("visit count of a pupil (CountVisits)"),

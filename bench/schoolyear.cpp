@@ -3,7 +3,7 @@
 #include "campuscfg/schoolfile.h"
 #include "carelog/calendar.h"
 #include "carelog/record.h"
-#include "carelog/rireki.h"
+#include "carelog/history.h"
 #include "carelog/users.h"
 #include "carelog/visitstore.h"
 #include "common/datatree.h"
@@ -120,9 +120,9 @@ void writeRecords(const YearSize& size, int schoolYear, int count, int spread, b
             history << carelog::ScrambleText(carelog::BuildRirekiLine(e, number));
     }
     std::stable_sort(history.begin(), history.end());
-    carelog::SaveRireki(year, history);
+    carelog::SaveHistory(year, history);
     if (withDrafts)
-        carelog::SaveKakikake(drafts);
+        carelog::SaveDraftList(drafts);
 }
 
 } // namespace

@@ -100,12 +100,12 @@ TEST_F(SuiteTest, SchoolSetUpRostersAndHealthRoomLookup)
 
     // The health room finds both pupils, both ways, with their teacher.
     const carelog::Today today = carelog::MakeToday(QDate(2019, 6, 6));
-    const carelog::SeitoLookup byKey = carelog::FindSeito("10202", 0, today);
+    const carelog::SeitoLookup byKey = carelog::FindSeito("10202", carelog::PupilKey::RosterKey, today);
     EXPECT_EQ(byKey.result, 0);
     EXPECT_EQ(byKey.name, QStringLiteral("石井　結衣"));
     EXPECT_EQ(byKey.eid, "20190002");
     EXPECT_EQ(byKey.tannin, QStringLiteral("1002,鈴木　花子"));
-    const carelog::SeitoLookup byId = carelog::FindSeito("20190001", 1, today);
+    const carelog::SeitoLookup byId = carelog::FindSeito("20190001", carelog::PupilKey::PupilId, today);
     EXPECT_EQ(byId.result, 0);
     EXPECT_EQ(byId.name, QStringLiteral("青木　蓮"));
     EXPECT_EQ(byId.gcn, "10201");
