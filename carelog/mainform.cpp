@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "designateddatepanel.h"
+#include "desktoplink.h"
 #include "draftpanel.h"
 #include "entrycheck.h"
 #include "entrycheckpanel.h"
@@ -94,7 +95,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // history file from an empty list.
     if (!plat::guarded([this] { FormCreate(); }))
         plat::requestEnd();
-    envDialog_ = new TEnvDialog(state_.zigen, state_.settings.zigen.value_or(QString()), this);
+    envDialog_ = new TEnvDialog(state_.users, state_.zigen, state_.settings.zigen.value_or(QString()), this);
     kitiranDialog_ = new TKitiranDialog(this);
 }
 
@@ -341,6 +342,7 @@ void TMainForm::FormCreate()
     state_.startFolder = plat::currentFolder();
     state_.uncFlag = state_.startFolder.startsWith(QStringLiteral("\\\\"));
     Lsyspath->setText(state_.startFolder);
+    MakeDesktopLink(state_.startFolder, state_.uncFlag);
 
     SetToday();
     readSchoolSettingsAtStart();

@@ -2,6 +2,8 @@
 
 #include "common/textrules.h"
 
+#include <QRegularExpression>
+
 namespace carelog {
 
 using tavor::DecimalValue;
@@ -48,6 +50,36 @@ QString DayNumberToDate(const QString& dayNumber)
     const int32_t month = n < 279 ? n / 31 + 4 : n / 31 - 8;
     const int32_t day = n % 31 + 1;
     return TwoDigits(month) + u'/' + TwoDigits(day);
+}
+
+namespace {
+qsizetype zigenSeparator(const QString& cell)
+{
+    for (QChar separator : {u':', u';', u'/', u','}) {
+        const qsizetype at = cell.indexOf(separator);
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+} // namespace
+
+int32_t ZigenCellMinutes(const QString& cell)
+{
+    const int64_t hours = DecimalValue(cell);
+    const qsizetype at = zigenSeparator(cell);
+    const int64_t minutes = at < 0 ? 0 : DecimalValue(cell.mid(at + 1, 2));
+    return int32_t(uint32_t(hours * 60 + minutes));
+}
+
+std::optional<int32_t> ZigenTimeOfDay(const QString& cell)
+{
+    static const QRegularExpression form(QStringLiteral("^[ \\t]*([0-9]+)(?:[:;/,]([0-9]{1,2}))?[ \\t]*$"));
+    const QRegularExpressionMatch m = form.match(cell);
+    if (!m.hasMatch() || DecimalValue(m.captured(1)) > 23 || DecimalValue(m.captured(2)) > 59
+        || m.captured(1).size() > 2)
+        return std::nullopt;
+    return ZigenCellMinutes(cell);
 }
 
 } // namespace carelog

@@ -1,16 +1,19 @@
 #include "users.h"
 
 #include "common/datatree.h"
+#include "linefield.h"
 
 #include "common/passscramble.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 
+#include <algorithm>
+
 namespace carelog {
 
 QString DefaultUserLine()
 {
-    return kDefaultUser + u',' + tavor::PassScramble(kDefaultUser, 1);
+    return HokenUserLine(kDefaultUser, kDefaultUser);
 }
 
 int LoadHokenUsers(tavor::LineList& users)
@@ -44,6 +47,40 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
     if (!known)
         return {-1, kUnknownUserMessage};
     return {-2, kWrongPasswordMessage};
+}
+
+QString HokenUserLine(const QString& user, const QString& password)
+{
+    return user + u',' + tavor::PassScramble(password, 1);
+}
+
+QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const QString& password,
+                         qsizetype replacing)
+{
+    if (!ReadsBackAsField(user, list.encoding))
+        return kBadUserNameMessage;
+    const QString key = user + u',';
+    for (qsizetype i = 0; i < list.lines.size(); ++i) {
+        if (i != replacing && list.lines.at(i).startsWith(key))
+            return kDuplicateUserMessage;
+    }
+    if (password.size() > kMaxPasswordLength)
+        return kPasswordTooLongMessage;
+    if (tavor::PassScramble(password, 1).isEmpty())
+        return kBadPasswordMessage;
+    return {};
+}
+
+QString SaveHokenUsers(const tavor::LineList& list)
+{
+    const auto canLogIn = [](const QString& line) {
+        const QStringList f = tavor::SplitCommaText(line);
+        return f.size() == 2 && !f.at(1).isEmpty();
+    };
+    if (std::none_of(list.lines.begin(), list.lines.end(), canLogIn))
+        return kNoUsersMessage;
+    tavor::saveLineFile(tavor::kHokenUserPath, list);
+    return {};
 }
 
 } // namespace carelog

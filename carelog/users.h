@@ -29,4 +29,33 @@ struct LoginCheck {
 // outside the scrambler's classes, or too long for its tables) never matches.
 LoginCheck CheckLogin(const QStringList& users, const QString& user, const QString& password);
 
+// ---- the settings dialog's list of accounts
+
+inline const QString kDuplicateUserMessage = QStringLiteral("既に同名のユーザーが登録されています！");
+inline const QString kBadUserNameMessage =
+    QStringLiteral("ユーザー名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）");
+inline const QString kPasswordTooLongMessage = QStringLiteral("パスワードは半角２０文字以下です！");
+inline const QString kBadPasswordMessage = QStringLiteral("使用できない文字が含まれています！");
+inline const QString kNoUsersMessage =
+    QStringLiteral("ユーザーが１件も登録されていません！\nこのままでは誰もログインできないため、保存しません。");
+constexpr int kMaxPasswordLength = 20;
+
+// An account's line: the user name, a comma and the scrambled password.
+QString HokenUserLine(const QString& user, const QString& password);
+
+// Why the account typed into the dialog cannot stand in `list`, or an empty
+// text. `replacing` is the index of the line it replaces, or -1 for a new
+// line. Refused are a user name that would not read back from its line, a
+// name that another line already has, and a password that cannot be
+// scrambled or is longer than 20 characters (it would be stored empty or
+// not come back as typed).
+QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const QString& password,
+                         qsizetype replacing);
+
+// Writes `list` as the users file, atomically, in the encoding it carries.
+// Refuses (the message, nothing written) a list without a line that a login
+// can match (two fields, a stored password); throws
+// when the file cannot be written.
+QString SaveHokenUsers(const tavor::LineList& list);
+
 } // namespace carelog

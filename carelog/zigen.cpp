@@ -3,6 +3,8 @@
 #include "common/datatree.h"
 
 #include "common/linefile.h"
+#include "linefield.h"
+#include "timeconv.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 
@@ -57,6 +59,7 @@ int LoadZigenTable(ZigenTable& table)
     tavor::LineList list;
     tavor::loadLineFile(tavor::kZigenPath, list);
     ApplyZigenLines(list.lines, table);
+    table.encoding = list.encoding;
     return 0;
 }
 
@@ -91,6 +94,94 @@ std::optional<TypedTime> ParseTypedTime(const QString& text)
     const QString hh = QString::number(hours + 100).mid(1, 2);
     const QString mm = QString::number(minutes + 100).mid(1, 2);
     return TypedTime{hh + u':' + mm, int32_t(uint32_t(hours * 60 + minutes))};
+}
+
+namespace {
+constexpr int kMovingRows = 20; // insert and delete move rows up to row 20 (21)
+
+void copyRow(ZigenTable& grid, int from, int to)
+{
+    grid.names[to - 1] = grid.names.at(from - 1);
+    grid.starts[to - 1] = grid.starts.at(from - 1);
+    grid.ends[to - 1] = grid.ends.at(from - 1);
+}
+
+void emptyRow(ZigenTable& grid, int row)
+{
+    grid.names[row - 1].clear();
+    grid.starts[row - 1].clear();
+    grid.ends[row - 1].clear();
+}
+} // namespace
+
+QString ZigenRowLabel(int row)
+{
+    return QString::number(row) + QStringLiteral(" コマ目");
+}
+
+void InsertZigenRow(ZigenTable& grid, int row)
+{
+    if (row < 1 || row > kZigenGridRows)
+        return;
+    for (int r = kMovingRows; r >= row; --r)
+        copyRow(grid, r, r + 1);
+    emptyRow(grid, row);
+}
+
+void DeleteZigenRow(ZigenTable& grid, int row)
+{
+    if (row < 1)
+        return;
+    for (int i = row; i < kMovingRows; ++i) {
+        copyRow(grid, i + 1, i);
+        emptyRow(grid, i + 1);
+    }
+}
+
+void ClearZigenRows(ZigenTable& grid)
+{
+    for (int r = 1; r <= kZigenSavedRows; ++r)
+        emptyRow(grid, r);
+}
+
+ZigenLines ZigenFileLines(const ZigenTable& grid)
+{
+    ZigenLines out;
+    int firstUnnamed = 0;
+    for (int r = 1; r <= kZigenGridRows; ++r) {
+        const QString& name = grid.names.at(r - 1);
+        if (name.isEmpty()) {
+            if (firstUnnamed == 0)
+                firstUnnamed = r;
+            continue;
+        }
+        QString refusal;
+        const auto start = ZigenTimeOfDay(grid.starts.at(r - 1));
+        const auto end = ZigenTimeOfDay(grid.ends.at(r - 1));
+        if (firstUnnamed != 0)
+            refusal = QStringLiteral("%1に時限名がありません！\n時限名のない行より後の時限は保存できません。")
+                          .arg(ZigenRowLabel(firstUnnamed));
+        else if (r > kZigenSavedRows)
+            refusal = QStringLiteral("%1に時限があります！\n時限は15コマ目までしか保存できません。").arg(ZigenRowLabel(r));
+        else if (!ReadsBackAsField(name, grid.encoding))
+            refusal = QStringLiteral("%1の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")
+                          .arg(ZigenRowLabel(r));
+        else if (!start)
+            refusal = QStringLiteral("%1の開始時間が不正です！（hh:mm、00:00～23:59）").arg(ZigenRowLabel(r));
+        else if (!end)
+            refusal = QStringLiteral("%1の終了時間が不正です！（hh:mm、00:00～23:59）").arg(ZigenRowLabel(r));
+        else if (*end < *start)
+            refusal = QStringLiteral("%1の終了時間が開始時間より前です！").arg(ZigenRowLabel(r));
+        if (!refusal.isEmpty())
+            return {{}, refusal};
+        out.lines << name + u',' + QString::number(*start) + u',' + QString::number(*end);
+    }
+    return out;
+}
+
+void SaveZigenFile(const QStringList& lines, tavor::Encoding encoding)
+{
+    tavor::saveLineFile(tavor::kZigenPath, tavor::LineList{lines, encoding});
 }
 
 } // namespace carelog

@@ -1,6 +1,8 @@
 #pragma once
 // The school's period timetable (tvsys_zigenkubun.txt): the period bounds, the
 // names of the periods, and the period of a time.
+#include "common/linefile.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -20,6 +22,7 @@ struct ZigenTable {
     QStringList names = QStringList(kZigenGridRows, QString());  // column 1
     QStringList starts = QStringList(kZigenGridRows, QString()); // column 2, HH:MM
     QStringList ends = QStringList(kZigenGridRows, QString());   // column 3, HH:MM
+    tavor::Encoding encoding = tavor::Encoding::None;            // found by the last load
 };
 
 // Reads the timetable: 0, or -1 when the file is missing (all bounds 0, the
@@ -45,5 +48,34 @@ struct TypedTime {
     int32_t minutes; // hours * 60 + minutes, no range tested
 };
 std::optional<TypedTime> ParseTypedTime(const QString& text);
+
+// ---- the settings dialog's period grid (rows counted from 1)
+
+constexpr int kZigenSavedRows = 15; // the rows the timetable file takes
+
+// A row's label in the grid's fixed column: "3 コマ目".
+QString ZigenRowLabel(int row);
+
+// "▼1行挿入": rows `row` to 20 move one row down (row 21's content is lost,
+// rows 22 to 24 stay) and row `row` is emptied.
+void InsertZigenRow(ZigenTable& grid, int row);
+// "■1行削除": rows `row` + 1 to 20 move one row up and row 20 is emptied;
+// nothing for a row of 20 or more.
+void DeleteZigenRow(ZigenTable& grid, int row);
+// "リセット": rows 1 to 15 are emptied; rows 16 to 24 keep their content.
+void ClearZigenRows(ZigenTable& grid);
+
+// The timetable file's lines for the grid (name, start and end minutes), or
+// the refusal naming the row: a named row whose name would not read back,
+// whose start or end is not a time of the day or that ends before it starts;
+// a named row after a row without a name; a named row after row 15.
+struct ZigenLines {
+    QStringList lines;
+    QString refusal;
+};
+ZigenLines ZigenFileLines(const ZigenTable& grid);
+// Replaces the timetable file by `lines` at once, in the encoding the grid's
+// last load found. Throws when it cannot be written.
+void SaveZigenFile(const QStringList& lines, tavor::Encoding encoding);
 
 } // namespace carelog

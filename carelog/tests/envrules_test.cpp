@@ -1,0 +1,254 @@
+#include "carelog/desktoplink.h"
+#include "carelog/timeconv.h"
+#include "carelog/users.h"
+#include "carelog/zigen.h"
+
+#include "common/datatree.h"
+#include "platform/paths.h"
+#include "testsupport/printers.h"
+#include "testsupport/tavortest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace carelog;
+
+TEST(ZigenCell, MinutesAndTimesOfTheDay)
+{
+    struct Case {
+        QString cell;
+        int minutes;        // the grid's conversion
+        int timeOfDay;      // -1: not a time of the day
+    };
+    const Case cases[] = {
+        {"08:50", 530, 530},  {"8:5", 485, 485},     {"8;30", 510, 510},   {"12/05", 725, 725},
+        {"8,15", 495, 495},   {"23:59", 1439, 1439}, {"0:00", 0, 0},       {"9", 540, 540},
+        {" 09:40 ", 580, 580}, {"830", 49800, -1},   {"8.30", 480, -1},    {QStringLiteral("8時30分"), 480, -1},
+        {"24:00", 1440, -1},  {"12:60", 780, -1},    {"12:345", 754, -1},  {":30", 30, -1},
+        {"hh:mm", 0, -1},     {"", 0, -1},           {"-1:00", -60, -1},   {"123:00", 7380, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ZigenCellMinutes(c.cell), c.minutes) << c.cell.toStdString();
+        EXPECT_EQ(ZigenTimeOfDay(c.cell).value_or(-1), c.timeOfDay) << c.cell.toStdString();
+    }
+}
+
+namespace {
+ZigenTable gridOf(const std::vector<std::array<QString, 3>>& rows)
+{
+    ZigenTable grid;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        grid.names[r] = rows[r][0];
+        grid.starts[r] = rows[r][1];
+        grid.ends[r] = rows[r][2];
+    }
+    return grid;
+}
+} // namespace
+
+TEST(ZigenGrid, FileLinesAndRefusals)
+{
+    const ZigenTable three = gridOf({{QStringLiteral("1時間目"), "08:50", "09:40"},
+                                     {QStringLiteral("2時間目"), "09:50", "10:40"},
+                                     {QStringLiteral("昼休み"), "12:30", "13:10"}});
+    const ZigenLines ok = ZigenFileLines(three);
+    EXPECT_EQ(ok.refusal, "");
+    EXPECT_EQ(ok.lines, QStringList({QStringLiteral("1時間目,530,580"), QStringLiteral("2時間目,590,640"),
+                                     QStringLiteral("昼休み,750,790")}));
+    // An empty grid is an empty timetable; rows without a name after the last
+    // named one are not looked at.
+    EXPECT_EQ(ZigenFileLines(ZigenTable{}).lines, QStringList{});
+    EXPECT_EQ(ZigenFileLines(gridOf({{"a", "8:00", "9:00"}, {"", "x", "y"}})).lines, QStringList{"a,480,540"});
+
+    struct Case {
+        std::vector<std::array<QString, 3>> rows;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {{{"a", "8:00", "9:00"}, {"", "", ""}, {"c", "10:00", "11:00"}},
+         QStringLiteral("2 コマ目に時限名がありません！\n時限名のない行より後の時限は保存できません。")},
+        {{{"a", "8:00", "9:00"}, {"b", "", "10:00"}},
+         QStringLiteral("2 コマ目の開始時間が不正です！（hh:mm、00:00～23:59）")},
+        {{{"a", "hh:mm", "9:00"}}, QStringLiteral("1 コマ目の開始時間が不正です！（hh:mm、00:00～23:59）")},
+        {{{"a", "8:00", "24:10"}}, QStringLiteral("1 コマ目の終了時間が不正です！（hh:mm、00:00～23:59）")},
+        {{{"a", "8:00", "830"}}, QStringLiteral("1 コマ目の終了時間が不正です！（hh:mm、00:00～23:59）")},
+        {{{"a", "9:00", "8:59"}}, QStringLiteral("1 コマ目の終了時間が開始時間より前です！")},
+        {{{"a,b", "8:00", "9:00"}},
+         QStringLiteral("1 コマ目の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")},
+        {{{QStringLiteral("朝 会"), "8:00", "9:00"}},
+         QStringLiteral("1 コマ目の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")},
+    };
+    for (const Case& c : cases) {
+        const ZigenLines z = ZigenFileLines(gridOf(c.rows));
+        EXPECT_EQ(z.refusal, c.refusal) << c.refusal.toStdString();
+        EXPECT_TRUE(z.lines.isEmpty());
+    }
+    // Sixteen named rows: only fifteen fit in the file.
+    std::vector<std::array<QString, 3>> sixteen;
+    for (int r = 0; r < 16; ++r)
+        sixteen.push_back({QString::number(r), QStringLiteral("%1:00").arg(r), QStringLiteral("%1:30").arg(r)});
+    EXPECT_EQ(ZigenFileLines(gridOf(sixteen)).refusal,
+              QStringLiteral("16 コマ目に時限があります！\n時限は15コマ目までしか保存できません。"));
+    sixteen.pop_back();
+    EXPECT_EQ(ZigenFileLines(gridOf(sixteen)).lines.size(), 15);
+}
+
+TEST(HokenUsers, RefusalsOfTheDialog)
+{
+    tavor::LineList list{{HokenUserLine("tanaka", "pass1"), HokenUserLine("suzuki", "pass2")},
+                         tavor::Encoding::Ansi};
+    EXPECT_EQ(list.lines.at(0), "tanaka,TDCFc");
+    struct Case {
+        QString user;
+        QString password;
+        qsizetype replacing;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"tanaka", "x", -1, kDuplicateUserMessage},
+        {"aka", "x", -1, ""},
+        {"tanaka2", "x", -1, ""},
+        {"tanaka", "x", 1, kDuplicateUserMessage}, // suzuki's line changed to tanaka
+        {"tanaka", "new", 0, ""},                  // tanaka's own line
+        {"a,b", "x", -1, kBadUserNameMessage},
+        {"a b", "x", -1, kBadUserNameMessage},
+        {"a\tb", "x", -1, kBadUserNameMessage},
+        {"\"ab", "x", -1, kBadUserNameMessage},
+        {QStringLiteral("a😀"), "x", -1, kBadUserNameMessage}, // not in the ANSI code page
+        {QStringLiteral("養護"), "x", -1, ""},
+        {"nurse", "abcdefghij0123456789", -1, ""},
+        {"nurse", "abcdefghij0123456789x", -1, kPasswordTooLongMessage},
+        {"nurse", "pass word", -1, kBadPasswordMessage},
+        {"nurse", QStringLiteral("ｐａｓｓ"), -1, kBadPasswordMessage},
+        {"nurse", "$&@_-", -1, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HokenUserRefusal(list, c.user, c.password, c.replacing), c.refusal)
+            << c.user.toStdString() << " / " << c.password.toStdString();
+}
+
+class HokenUserSaveTest : public TavorTest {
+protected:
+    void SetUp() override
+    {
+        TavorTest::SetUp();
+        makeDataTree();
+    }
+};
+
+TEST_F(HokenUserSaveTest, SavedBytesAndAListThatWouldLockEveryoneOut)
+{
+    writeBytes(tavor::kHokenUserPath, "old\r\n");
+    for (const QStringList& lines : {QStringList{}, QStringList{"broken,a,b", "nopass,"}}) {
+        EXPECT_EQ(SaveHokenUsers({lines, tavor::Encoding::Ansi}), kNoUsersMessage);
+        EXPECT_EQ(readBytes(tavor::kHokenUserPath), "old\r\n");
+    }
+    EXPECT_EQ(SaveHokenUsers({{DefaultUserLine(), HokenUserLine(QStringLiteral("養護"), "kango1")},
+                              tavor::Encoding::Ansi}),
+              "");
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath),
+              "sickbaymgr,YRXEQQXPBK\r\n" + cp932(QStringLiteral("養護")) + ",JDTRY$\r\n");
+    // A file read with a byte-order mark is written back with it.
+    EXPECT_EQ(SaveHokenUsers({{"a,d@"}, tavor::Encoding::Utf8}), "");
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "\xEF\xBB\xBF" "a,d@\r\n");
+}
+
+// ---------------------------------------------------------------- launcher
+
+TEST(DesktopLink, PathsFromTheStartFolder)
+{
+    struct Case {
+        QString start;
+        bool unc;
+        QString target, working;
+    };
+    const Case cases[] = {
+        {"X:\\Tavor\\Bin", false, "X:\\Tavor\\Bin\\carelog.exe", "X:\\Tavor\\Bin\\"},
+        {"X:\\Schule\\Programme", false, "X:\\Tavor\\Bin\\carelog.exe", "X:\\Tavor\\Bin\\"},
+        {"d:\\", false, "d:\\Tavor\\Bin\\carelog.exe", "d:\\Tavor\\Bin\\"},
+        {"\\\\server\\share\\Tavor\\Bin", true, "\\\\server\\share\\Tavor\\Bin\\carelog.exe",
+         "\\\\server\\share\\Tavor\\Bin\\"},
+        // A folder without a drive letter: the program folder of its drive.
+        {"/mnt/school/Tavor/Bin", false, "\\Tavor\\Bin\\carelog.exe", "\\Tavor\\Bin\\"},
+    };
+    for (const Case& c : cases) {
+        const DesktopLinkPaths p = DesktopLinkTarget(c.start, c.unc);
+        EXPECT_EQ(p.target, c.target) << c.start.toStdString();
+        EXPECT_EQ(p.workingFolder, c.working) << c.start.toStdString();
+    }
+}
+
+class DesktopLinkTest : public TavorTest {
+protected:
+    void SetUp() override
+    {
+        TavorTest::SetUp();
+        savedHome = qgetenv("HOME");
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        home = std::make_unique<QTemporaryDir>();
+        qputenv("HOME", QFile::encodeName(home->path()));
+        qunsetenv("XDG_CONFIG_HOME");
+        desktop = home->path() + "/Desktop";
+        link = desktop + "/Careview.desktop";
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", savedHome);
+        if (!savedConfig.isEmpty())
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        TavorTest::TearDown();
+    }
+    // carelog's program file in D:\Tavor\Bin.
+    void placeProgram()
+    {
+        QFile program(host("D:\\Tavor\\Bin\\carelog"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.close();
+        program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    static QByteArray bytesOf(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    std::unique_ptr<QTemporaryDir> home;
+    QByteArray savedHome, savedConfig;
+    QString desktop, link;
+};
+
+TEST_F(DesktopLinkTest, MadeOnceForTheProgramOfTheStartDrive)
+{
+    const QString bin = host("D:\\Tavor\\Bin");
+    EXPECT_EQ(SuiteFolderOf(bin), "D:\\Tavor\\Bin");
+    EXPECT_EQ(SuiteFolderOf("/elsewhere/Tavor/Bin"), "/elsewhere/Tavor/Bin");
+
+    // No desktop folder, or no program file: no launcher, nothing said.
+    placeProgram();
+    MakeDesktopLink(QDir::currentPath(), false);
+    EXPECT_FALSE(QFileInfo::exists(desktop));
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    QFile::remove(bin + "/carelog");
+    MakeDesktopLink(QDir::currentPath(), false);
+    EXPECT_FALSE(QFileInfo::exists(link));
+
+    // Started from another folder of drive D: the program of D:\Tavor\Bin.
+    placeProgram();
+    ASSERT_TRUE(QDir().mkpath(host("D:\\Schule")));
+    MakeDesktopLink(host("D:\\Schule"), false);
+    EXPECT_EQ(bytesOf(link), QStringLiteral("[Desktop Entry]\nType=Application\nName=Careview\n"
+                                            "Comment=保健室利用記録起動\nExec=env TAVOR_DRIVES=%1 %2/carelog\n"
+                                            "Path=%2\nTerminal=false\n")
+                                 .arg(drives->path(), bin)
+                                 .toUtf8());
+    EXPECT_TRUE(QFileInfo(link).isExecutable());
+
+    // An existing launcher is kept as it is.
+    QFile mine(link);
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    mine.write("[Desktop Entry]\nExec=/elsewhere\n");
+    mine.close();
+    MakeDesktopLink(QDir::currentPath(), false);
+    EXPECT_EQ(bytesOf(link), "[Desktop Entry]\nExec=/elsewhere\n");
+}
