@@ -347,7 +347,7 @@ void TEnvDialog::LBhokenuserClick()
     Puserinput->setEnabled(true);
     selected_ = row;
     Euser->setText(fields.at(0));
-    Epass->setText(tavor::PassScramble(fields.at(1), 0));
+    Epass->setText(tavor::PassScramble(fields.at(1), tavor::ScrambleMode::Decode));
     showEncoded(fields.at(1));
     for (QPushButton* b : {BeditU, BdelU, BcanU})
         b->setEnabled(true);
@@ -365,7 +365,7 @@ bool TEnvDialog::EpassKeyPress(int key)
 {
     if (key != kEnterKey)
         return false;
-    showEncoded(tavor::PassScramble(Epass->text(), 1));
+    showEncoded(tavor::PassScramble(Epass->text(), tavor::ScrambleMode::Encode));
     return true;
 }
 
@@ -379,10 +379,10 @@ void TEnvDialog::showEncoded(const QString& scrambled)
 void TEnvDialog::LpassClick()
 {
     if (!encodedView_) {
-        showEncoded(tavor::PassScramble(Epass->text(), 1));
+        showEncoded(tavor::PassScramble(Epass->text(), tavor::ScrambleMode::Encode));
         return;
     }
-    Epass2->setText(tavor::PassScramble(Epass2->text(), 0));
+    Epass2->setText(tavor::PassScramble(Epass2->text(), tavor::ScrambleMode::Decode));
     encodedView_ = false;
     Lpass->setText(QStringLiteral("エンコード"));
 }

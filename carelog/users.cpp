@@ -34,7 +34,7 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
     if (password.isEmpty())
         return {-2, {}};
     const QString key = user + u',';
-    const QString scrambled = tavor::PassScramble(password, 1);
+    const QString scrambled = tavor::PassScramble(password, tavor::ScrambleMode::Encode);
     bool known = false;
     for (const QString& line : users) {
         if (!line.startsWith(key))
@@ -51,7 +51,7 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
 
 QString HokenUserLine(const QString& user, const QString& password)
 {
-    return user + u',' + tavor::PassScramble(password, 1);
+    return user + u',' + tavor::PassScramble(password, tavor::ScrambleMode::Encode);
 }
 
 QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const QString& password,
@@ -66,7 +66,7 @@ QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const
     }
     if (password.size() > kMaxPasswordLength)
         return kPasswordTooLongMessage;
-    if (tavor::PassScramble(password, 1).isEmpty())
+    if (tavor::PassScramble(password, tavor::ScrambleMode::Encode).isEmpty())
         return kBadPasswordMessage;
     return {};
 }
