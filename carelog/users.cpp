@@ -1,7 +1,7 @@
 #include "users.h"
 
 #include "common/datatree.h"
-#include "linefield.h"
+#include "common/storedfield.h"
 
 #include "common/passscramble.h"
 #include "common/textrules.h"
@@ -49,6 +49,11 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
     return {-2, kWrongPasswordMessage};
 }
 
+QString BadUserNameMessage()
+{
+    return tavor::UnstorableFieldMessage(QStringLiteral("ユーザー名"));
+}
+
 QString HokenUserLine(const QString& user, const QString& password)
 {
     return user + u',' + tavor::PassScramble(password, tavor::ScrambleMode::Encode);
@@ -57,8 +62,8 @@ QString HokenUserLine(const QString& user, const QString& password)
 QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const QString& password,
                          qsizetype replacing)
 {
-    if (!ReadsBackAsField(user, list.encoding))
-        return kBadUserNameMessage;
+    if (!tavor::ReadsBackAsField(user, list.encoding))
+        return BadUserNameMessage();
     const QString key = user + u',';
     for (qsizetype i = 0; i < list.lines.size(); ++i) {
         if (i != replacing && list.lines.at(i).startsWith(key))

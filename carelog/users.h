@@ -32,8 +32,8 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
 // ---- the settings dialog's list of accounts
 
 inline const QString kDuplicateUserMessage = QStringLiteral("既に同名のユーザーが登録されています！");
-inline const QString kBadUserNameMessage =
-    QStringLiteral("ユーザー名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）");
+// The refusal of a user name that would not read back from its line.
+QString BadUserNameMessage();
 inline const QString kPasswordTooLongMessage = QStringLiteral("パスワードは半角２０文字以下です！");
 inline const QString kBadPasswordMessage = QStringLiteral("使用できない文字が含まれています！");
 inline const QString kNoUsersMessage =

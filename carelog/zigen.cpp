@@ -3,7 +3,7 @@
 #include "common/datatree.h"
 
 #include "common/linefile.h"
-#include "linefield.h"
+#include "common/storedfield.h"
 #include "timeconv.h"
 #include "common/textrules.h"
 #include "platform/files.h"
@@ -163,9 +163,8 @@ ZigenLines ZigenFileLines(const ZigenTable& grid)
                           .arg(ZigenRowLabel(firstUnnamed));
         else if (r > kZigenSavedRows)
             refusal = QStringLiteral("%1に時限があります！\n時限は15コマ目までしか保存できません。").arg(ZigenRowLabel(r));
-        else if (!ReadsBackAsField(name, grid.encoding))
-            refusal = QStringLiteral("%1の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")
-                          .arg(ZigenRowLabel(r));
+        else if (!tavor::ReadsBackAsField(name, grid.encoding))
+            refusal = tavor::UnstorableFieldMessage(ZigenRowLabel(r) + QStringLiteral("の時限名"));
         else if (!start)
             refusal = QStringLiteral("%1の開始時間が不正です！（hh:mm、00:00～23:59）").arg(ZigenRowLabel(r));
         else if (!end)

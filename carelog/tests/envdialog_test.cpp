@@ -172,7 +172,7 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         click("BaddU");
         EXPECT_TRUE(dialog().focusWidget() == child<QLineEdit>(dialog(), "Epass"));
         const std::pair<QString, QString> refused[] = {
-            {"sickbaymgr", kDuplicateUserMessage}, {"a,b", kBadUserNameMessage}};
+            {"sickbaymgr", kDuplicateUserMessage}, {"a,b", BadUserNameMessage()}};
         for (const auto& [user, message] : refused) {
             type("Euser", user);
             type("Epass", "x");

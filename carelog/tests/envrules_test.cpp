@@ -4,6 +4,7 @@
 #include "carelog/zigen.h"
 
 #include "common/datatree.h"
+#include "common/storedfield.h"
 #include "platform/paths.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
@@ -75,9 +76,9 @@ TEST(ZigenGrid, FileLinesAndRefusals)
         {{{"a", "8:00", "830"}}, QStringLiteral("1 コマ目の終了時間が不正です！（hh:mm、00:00～23:59）")},
         {{{"a", "9:00", "8:59"}}, QStringLiteral("1 コマ目の終了時間が開始時間より前です！")},
         {{{"a,b", "8:00", "9:00"}},
-         QStringLiteral("1 コマ目の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")},
+         tavor::UnstorableFieldMessage(QStringLiteral("1 コマ目の時限名"))},
         {{{QStringLiteral("朝 会"), "8:00", "9:00"}},
-         QStringLiteral("1 コマ目の時限名に使用できない文字が含まれています！（カンマ・空白・先頭の\"）")},
+         tavor::UnstorableFieldMessage(QStringLiteral("1 コマ目の時限名"))},
     };
     for (const Case& c : cases) {
         const ZigenLines z = ZigenFileLines(gridOf(c.rows));
@@ -111,11 +112,11 @@ TEST(HokenUsers, RefusalsOfTheDialog)
         {"tanaka2", "x", -1, ""},
         {"tanaka", "x", 1, kDuplicateUserMessage}, // suzuki's line changed to tanaka
         {"tanaka", "new", 0, ""},                  // tanaka's own line
-        {"a,b", "x", -1, kBadUserNameMessage},
-        {"a b", "x", -1, kBadUserNameMessage},
-        {"a\tb", "x", -1, kBadUserNameMessage},
-        {"\"ab", "x", -1, kBadUserNameMessage},
-        {QStringLiteral("a😀"), "x", -1, kBadUserNameMessage}, // not in the ANSI code page
+        {"a,b", "x", -1, BadUserNameMessage()},
+        {"a b", "x", -1, BadUserNameMessage()},
+        {"a\tb", "x", -1, BadUserNameMessage()},
+        {"\"ab", "x", -1, BadUserNameMessage()},
+        {QStringLiteral("a😀"), "x", -1, BadUserNameMessage()}, // not in the ANSI code page
         {QStringLiteral("養護"), "x", -1, ""},
         {"nurse", "abcdefghij0123456789", -1, ""},
         {"nurse", "abcdefghij0123456789x", -1, kPasswordTooLongMessage},
