@@ -315,7 +315,7 @@ TEST_F(EnvDialogTest, SavedTimetableTakesEffectAtOnce)
 {
     auto& tab = form->tab();
     // Before: 9:55 lies in the second period.
-    EXPECT_EQ(form->ZikokuInput(0, "9:55"), 0);
+    EXPECT_EQ(form->ZikokuInput(VisitTime::In, "9:55"), 0);
     EXPECT_EQ(tagOf(*form, "Lingen"), 2);
     inDialog([&] {
         click("BzigenCls");
@@ -343,6 +343,6 @@ TEST_F(EnvDialogTest, SavedTimetableTakesEffectAtOnce)
     QTest::keyClick(tab.Einroom, Qt::Key_Return);
     EXPECT_EQ(tagOf(*form, "Lingen"), 4);
     EXPECT_EQ(text(*form, "Lingen"), QStringLiteral("2時間目"));
-    form->ZikokuInput(0, "9:45");
+    form->ZikokuInput(VisitTime::In, "9:45");
     EXPECT_EQ(text(*form, "Lingen"), QStringLiteral("休み時間"));
 }
