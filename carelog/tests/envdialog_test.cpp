@@ -1,4 +1,5 @@
 #include "carelog/envdialog.h"
+#include "carelog/envparts.h"
 #include "carelog/mainform.h"
 #include "carelog/users.h"
 
