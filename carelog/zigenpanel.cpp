@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kGridRows = kZigenGridRows + 1; // row 0 holds the titles
 constexpr int kGridColumns = 4;               // column 0 holds the row labels
+constexpr int kRowHeight = 20;
 
 const QStringList kZigenNames{
     QStringLiteral("0時間目"), QStringLiteral("1時間目"), QStringLiteral("2時間目"), QStringLiteral("3時間目"),
@@ -50,7 +51,10 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
                         QStringLiteral("固定列クリックで行選択、1列目クリックで時限名セット、2・3列目クリックで時刻セット"));
     SGzigenName->horizontalHeader()->hide();
     SGzigenName->verticalHeader()->hide();
-    SGzigenName->verticalHeader()->setDefaultSectionSize(21);
+    SGzigenName->verticalHeader()->setMinimumSectionSize(kRowHeight);
+    SGzigenName->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    SGzigenName->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SGzigenName->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SGzigenName->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                                  | QAbstractItemView::AnyKeyPressed);
     SGzigenName->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -67,8 +71,9 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
             SGzigenName->setItem(r, c, item);
         }
     }
-    SGzigenName->setFixedWidth(80 + 130 + 80 + 80 + 2 * SGzigenName->frameWidth() + 2);
-    SGzigenName->setMinimumHeight(21 * 12);
+    // The whole grid shows, without scrolling.
+    SGzigenName->setFixedSize(80 + 130 + 80 + 80 + 2 * SGzigenName->frameWidth(),
+                              kGridRows * kRowHeight + 2 * SGzigenName->frameWidth());
     left->addWidget(SGzigenName, 1);
     h->addLayout(left);
 
@@ -113,7 +118,6 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
     auto* rowNote = redLabel(QStringLiteral("左端の固定列をクリックした直後に、追加・削除をクリックして下さい。"), this);
     rowNote->setWordWrap(true);
     side->addWidget(rowNote);
-    side->addStretch(1);
     auto* saveRow = new QHBoxLayout;
     BzigenCls = plainButton(QStringLiteral("リセット"), "BzigenCls", QStringLiteral("現在の時限設定表示を消去します。"), this);
     BzigenName = plainButton(QStringLiteral("更　新"), "BzigenName", QStringLiteral("新しい時限設定を保存します。"), this);
