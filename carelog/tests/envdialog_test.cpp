@@ -7,6 +7,9 @@
 #include "common/linklabel.h"
 #include "formfixture.h"
 
+#include "platform/files.h"
+
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -23,6 +26,11 @@ protected:
     {
         CarelogFormTest::SetUp();
         writeMasterData();
+        start();
+    }
+    // Starts carelog afresh (reading its files) and logs in.
+    void start()
+    {
         form = std::make_unique<TMainForm>();
         form->show();
         login(*form);
@@ -37,11 +45,14 @@ protected:
     void inDialog(const std::function<void()>& steps)
     {
         TEnvDialog* d = form->envDialog();
-        QTimer::singleShot(0, d, [d, &steps] {
+        bool ran = false;
+        QTimer::singleShot(0, d, [d, &steps, &ran] {
+            ran = true;
             steps();
             d->accept();
         });
         action(*form, "N5")->trigger();
+        EXPECT_TRUE(ran);
     }
     TEnvDialog& dialog() { return *form->envDialog(); }
     QPushButton* button(const char* name) { return child<QPushButton>(dialog(), name); }
@@ -163,7 +174,7 @@ TEST_F(EnvDialogTest, AddChangeDeleteAndSaveUsers)
 TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
 {
     writeBytes(tavor::kHokenUserPath, "sickbaymgr,YRXEQQXPBK\r\nbad line,x\r\n");
-    form = std::make_unique<TMainForm>(); // reads the file with the odd line
+    start(); // reads the file with the odd line
     inDialog([&] {
         // Empty fields only move the focus.
         clickLink("Ladduser");
@@ -192,10 +203,10 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         EXPECT_EQ(userLines().size(), 2);
 
         // A line that is no account cannot be picked.
+        click("BcanU");
         clickUser(1);
         EXPECT_EQ(states(), "-----");
         // "変更" to a name another line has is refused.
-        click("BcanU");
         clickLink("Ladduser");
         type("Euser", "nurse");
         type("Epass", "x");
@@ -204,7 +215,7 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         type("Euser", "sickbaymgr");
         click("BeditU");
         EXPECT_EQ(takeMessages(), QStringList{kDuplicateUserMessage});
-        EXPECT_EQ(userLines().at(2), "nurse,S");
+        EXPECT_EQ(userLines().at(2), "nurse,O");
     });
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\nbad line,x\r\n");
 }
@@ -346,4 +357,40 @@ TEST_F(EnvDialogTest, SavedTimetableTakesEffectAtOnce)
     EXPECT_EQ(text(*form, "Lingen"), QStringLiteral("2時間目"));
     form->ZikokuInput(VisitTime::In, "9:45");
     EXPECT_EQ(text(*form, "Lingen"), QStringLiteral("休み時間"));
+}
+
+TEST_F(EnvDialogTest, AFailedSaveChangesNothing)
+{
+    QDir(host("\\TavorData\\HOKENSITU\\env")).removeRecursively();
+    inDialog([&] {
+        clickLink("Ladduser");
+        type("Euser", "nurse1");
+        type("Epass", "kango1");
+        click("BaddU");
+        click("BsaveUser");
+        EXPECT_EQ(takeMessages(),
+                  QStringList{plat::PlatformError(plat::PlatformError::Kind::Write, tavor::kHokenUserPath).message()});
+        EXPECT_TRUE(button("BsaveUser")->isEnabled());
+    });
+    EXPECT_EQ(logIn("nurse1", "kango1"), -1);
+    EXPECT_EQ(takeMessages(), QStringList{kUnknownUserMessage});
+    EXPECT_EQ(logIn("sickbaymgr", "sickbaymgr"), 1);
+}
+
+TEST_F(EnvDialogTest, TimetableKeepsTheEncodingItWasReadIn)
+{
+    writeBytes(tavor::kZigenPath, "\xEF\xBB\xBF" + QStringLiteral("朝,480,520\r\n").toUtf8());
+    start();
+    inDialog([&] {
+        pickName(QStringLiteral("昼休み"));
+        clickCell(2, 1);
+        type("Ezikoku", "12:30");
+        clickCell(2, 2);
+        type("Ezikoku", "13:10");
+        clickCell(2, 3);
+        click("BzigenName");
+        EXPECT_EQ(takeMessages(), QStringList{kSavedMessage});
+    });
+    EXPECT_EQ(readBytes(tavor::kZigenPath),
+              "\xEF\xBB\xBF" + QStringLiteral("朝,480,520\r\n昼休み,750,790\r\n").toUtf8());
 }
