@@ -87,6 +87,12 @@ void SaveHistory(const QString& schoolYear, const QStringList& history)
     plat::writeFileAtomic(tavor::RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
 }
 
+bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock)
+{
+    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
+                                       tavor::encodeLines(history, tavor::Encoding::Utf16LE), lock);
+}
+
 int CountVisits(const QStringList& history, const QString& pupilId)
 {
     if (pupilId.isEmpty())
@@ -132,6 +138,11 @@ int LoadDraftList(tavor::LineList& drafts)
 void SaveDraftList(const tavor::LineList& drafts)
 {
     tavor::saveLineFile(tavor::kKakikakePath, drafts);
+}
+
+bool SaveDraftListLocked(const tavor::LineList& drafts, plat::FileLock& lock)
+{
+    return plat::writeFileAtomicLocked(tavor::kKakikakePath, tavor::encodeLines(drafts.lines, drafts.encoding), lock);
 }
 
 } // namespace carelog

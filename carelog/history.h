@@ -8,6 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace plat {
+class FileLock;
+}
+
 namespace carelog {
 
 // The 13 fields of the history line of a visit, joined by "," (unscrambled).
@@ -26,6 +30,9 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
 int LoadRireki(const QString& schoolYear, QStringList& history);
 // Rewrites the whole history file (UTF-16LE with mark) from `history`.
 void SaveHistory(const QString& schoolYear, const QStringList& history);
+// The same under the history lock: false (file unchanged) when the lock is
+// no longer this terminal's.
+bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock);
 
 // The visits of a pupil: history lines whose pupil-ID field (field 8) is
 // exactly `pupilId`. 0 for an empty ID.
@@ -41,5 +48,8 @@ QStringList ListKirokuFiles(const QString& schoolYear);
 int LoadDraftList(tavor::LineList& drafts);
 // Rewrites the draft list from `drafts` (its remembered encoding).
 void SaveDraftList(const tavor::LineList& drafts);
+// The same under the draft-list lock: false (file unchanged) when the lock is
+// no longer this terminal's.
+bool SaveDraftListLocked(const tavor::LineList& drafts, plat::FileLock& lock);
 
 } // namespace carelog

@@ -101,6 +101,16 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 
 TMainForm::~TMainForm() = default;
 
+void TMainForm::closeEvent(QCloseEvent* event)
+{
+    // An entry in progress is not dropped without a word.
+    if (state_.mode.entry && !plat::endRequested() && !plat::askYesNo(kCloseWithEntryQuestion, kCaption)) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 // ---------------------------------------------------------------- window
 
 void TMainForm::buildWindow()
@@ -393,6 +403,7 @@ void TMainForm::FormActivate()
 
 void TMainForm::TsystimerTimer()
 {
+    followTheDate();
     SetNowAndPeriod();
 }
 
@@ -524,8 +535,13 @@ void TMainForm::SetToday()
     tab_.Lday->setText(QString::number(t.day));
     tab_.Lweek->setText(WeekName(t.weekday));
     setTag(tab_.Lweek, t.weekday);
-    tab_.LrirekiDate->setText(t.todayWeekText);
     setTag(tab_.LrirekiDate, t.dayNumber);
+    // The idle form shows the day as the date of the next visit; an open
+    // entry keeps the date at which its pupil was accepted.
+    if (!state_.mode.entry && !state_.mode.designatedDay) {
+        visit_.rirekiDate = t.todayWeekText;
+        tab_.LrirekiDate->setText(visit_.rirekiDate);
+    }
 }
 
 void TMainForm::setTime(VisitTime which, const QString& text, int32_t minutes, const QString& period,
@@ -656,8 +672,10 @@ void TMainForm::followTheDate()
         return;
     if (MakeToday(day).schoolYear != t.schoolYear) {
         // Visits stay filed under the school year of the start until the
-        // program is started again.
-        plat::showMessage(kNewSchoolYearMessage);
+        // program is started again; the nurse is told once.
+        if (!newYearTold_)
+            plat::showMessage(kNewSchoolYearMessage);
+        newYearTold_ = true;
         return;
     }
     SetToday();
@@ -734,14 +752,18 @@ void TMainForm::RecordToForm(const QStringList& recordLines)
 bool TMainForm::EidKeyPress(int /*key*/)
 {
     const QString typed = tab_.Eid->text();
-    if (typed.size() == 5)
-        FindSeito(typed, PupilKey::RosterKey);
-    else if (typed.size() == 8)
-        FindSeito(typed, PupilKey::PupilId);
-    else
+    if (typed.size() != 5 && typed.size() != 8)
         return false;
+    if (!ValidPupilKey(typed)) {
+        plat::showMessage(kBadPupilKeyMessage);
+        tab_.Eid->selectAll();
+        return false;
+    }
+    FindSeito(typed, typed.size() == 5 ? PupilKey::RosterKey : PupilKey::PupilId);
     visit_.memoId = visit_.eid;
     if (!state_.mode.designatedDay) {
+        // The visit takes the day at which its pupil is accepted.
+        followTheDate();
         SetNowAndPeriod();
         const Today& t = state_.today;
         visit_.memoDate = t.todayCode;
@@ -833,15 +855,22 @@ void TMainForm::BBokClick(QObject* sender)
         tab_.MEsecu->setFocus();
         return;
     }
-    const RegisterResult result = registration_.registerVisit(e, kind, state_.mode.history);
-    if (const auto& record = registration_.record()) {
-        visit_.page = tavor::RecordNumberText(record->number);
-        tab_.Lpage->setText(visit_.page);
+    // Nothing is stored that would read back changed.
+    if (const QString problem = StorageProblem(e); !problem.isEmpty()) {
+        plat::showMessage(problem);
+        (problem == kBadInjuryDayMessage ? tab_.EzikoDay : tab_.EzikoZikoku)->setFocus();
+        return;
     }
+    const QString proposed = e.page;
+    const RegisterResult result = registration_.registerVisit(e, kind);
     showDrafts();
     if (result.outcome != RegisterOutcome::Done) {
         showRegisterOutcome(result);
         return;
+    }
+    if (result.numberTaken) {
+        const QString stored = tavor::RecordNumberText(registration_.record()->number);
+        plat::showMessage(kNumberTakenMessage.arg(proposed, stored));
     }
     returnToIdle();
 }
@@ -967,6 +996,9 @@ void TMainForm::applyMode()
     tab_.BBok->setEnabled(c.okCancel);
     tab_.BBcan->setEnabled(c.okCancel);
     tab_.Bkakikake->setEnabled(c.kakikake);
+    // The designated-date panel is for the idle form only.
+    if (!c.siteibi)
+        tab_.Psiteibi->hide();
     for (QAction* menu : {N5, N6, N7, N8->menuAction()})
         menu->setEnabled(c.menus);
     tab_.LrirekiKensaku->setEnabled(c.menus);
@@ -1014,6 +1046,8 @@ void TMainForm::openRecord(const StoredRecord& record, const QStringList& record
     // is dropped, and the record's boxes are the only ones ticked.
     ResetEntryForm();
     RecordToForm(recordLines);
+    visit_.rirekiCount = QString::number(CountVisits(state_.history, visit_.memoId));
+    tab_.Lrirekicount->setText(visit_.rirekiCount);
     registration_.startOpened(record, state_.today.schoolYearText);
     state_.mode.entry = true;
     state_.mode.opened = true;
@@ -1083,6 +1117,9 @@ void TMainForm::BBsiteibiClick()
 
 void TMainForm::BstartSiteibiClick()
 {
+    // An entry in progress keeps its date.
+    if (state_.mode.entry)
+        return;
     const std::optional<DesignatedDay> day = ParseDesignatedDay(tab_.Psiteibi->typedDay(), state_.today);
     if (!day) {
         plat::showMessage(kBadDesignatedDayMessage);

@@ -130,6 +130,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildWindow();
@@ -180,6 +181,7 @@ private:
     Registration registration_{state_.history, state_.drafts};
     VisitTab tab_;
     bool shownOnce_ = false;
+    bool newYearTold_ = false;
     // A protected record waiting for its PIN.
     std::optional<StoredRecord> pending_;
     QStringList pendingLines_;

@@ -22,4 +22,8 @@ inline const QString kBadEndDateMessage = QStringLiteral("終了年月日が不�
 inline const QString kNewSchoolYearMessage =
     QStringLiteral("年度が変わりました！\nこのメニューを終了して、起動し直して下さい。");
 
+inline const QString kNumberTakenMessage =
+    QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 で登録しました。");
+inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");
+
 } // namespace carelog

@@ -6,6 +6,7 @@
 
 #include "common/datatree.h"
 #include "common/textrules.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 
 namespace carelog {
@@ -26,74 +27,99 @@ void Registration::startOpened(const StoredRecord& record, const QString& school
     record_ = record;
 }
 
-RegisterResult Registration::registerVisit(const VisitEntry& e, RegisterKind kind, bool correction)
+RegisterResult Registration::registerVisit(const VisitEntry& e, RegisterKind kind)
 {
-    const bool draft = kind == RegisterKind::Draft;
+    RegisterResult result;
     try {
-        if (!writeRecord(e, draft))
-            return {RegisterOutcome::NumbersFull, {}};
-        if (!draft && !correction && !addHistoryLine(e))
-            return {RegisterOutcome::Busy, {}};
-        if (!updateDraftList(e, draft))
-            return {RegisterOutcome::Busy, {}};
+        result.outcome = store(e, kind == RegisterKind::Draft, result);
     } catch (const plat::PlatformError& error) {
-        return {RegisterOutcome::Failed, error.message()};
+        result.outcome = RegisterOutcome::Failed;
+        result.message = error.message();
     }
-    return {RegisterOutcome::Done, {}};
+    return result;
 }
 
-bool Registration::writeRecord(const VisitEntry& e, bool draft)
+RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterResult& result)
 {
-    if (record_) {
-        RewriteRecordFile(record_->path, BuildHokenRecord(e, record_->number, draft));
-        return true;
-    }
+    const QString year = record_ ? record_->schoolYear : schoolYear_;
     const int proposed = tavor::DecimalValue(e.page);
-    if (!tavor::ValidRecordNumber(proposed))
-        return false;
-    const int number =
-        CreateRecordFile(schoolYear_, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); });
-    if (number == 0)
-        return false;
-    StoredRecord created;
-    created.path = tavor::RecordPath(schoolYear_, number);
-    created.number = number;
-    created.schoolYear = schoolYear_;
-    record_ = created;
-    return true;
-}
+    if (!record_ && !tavor::ValidRecordNumber(proposed))
+        return RegisterOutcome::NumbersFull;
+    const QString oldDraftLine = record_ ? record_->draftLine : QString();
+    const bool draftsChange = draft || !oldDraftLine.isEmpty();
 
-bool Registration::addHistoryLine(const VisitEntry& e)
-{
-    if (record_->historyAdded)
-        return true;
-    // The history line goes to the history of the year whose folder holds
-    // the record (a draft of an earlier year is finished there).
-    QStringList otherYear;
-    QStringList& history = record_->schoolYear == schoolYear_ ? history_ : otherYear;
-    const QString line = ScrambleText(BuildRirekiLine(e, record_->number));
-    if (AddHistoryLineShared(record_->schoolYear, history, line) == SharedUpdate::Busy)
-        return false;
-    record_->historyAdded = true;
-    return true;
-}
+    // The locks first: a busy lock leaves nothing written.
+    const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(year));
+    if (!historyLock)
+        return RegisterOutcome::Busy;
+    std::unique_ptr<plat::FileLock> draftLock;
+    if (draftsChange) {
+        draftLock = TakeSharedLock(tavor::kKakikakeLockPath);
+        if (!draftLock)
+            return RegisterOutcome::Busy;
+    }
 
-bool Registration::updateDraftList(const VisitEntry& e, bool draft)
-{
-    const QString old = record_->draftLine;
-    if (!draft && old.isEmpty())
+    // The record.
+    StoredRecord record;
+    bool created = false;
+    if (record_) {
+        record = *record_;
+        RewriteRecordFile(record.path, BuildHokenRecord(e, record.number, draft));
+    } else {
+        const NewRecord made = CreateRecordFile(
+            year, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); }, *historyLock);
+        if (made.outcome == NewRecord::Outcome::NumbersFull)
+            return RegisterOutcome::NumbersFull;
+        if (made.outcome == NewRecord::Outcome::LockLost)
+            return RegisterOutcome::Busy;
+        record.path = tavor::RecordPath(year, made.number);
+        record.number = made.number;
+        record.schoolYear = year;
+        created = true;
+        result.numberTaken = made.number != proposed;
+    }
+
+    // Its lines, read afresh under the locks and written back.
+    const auto linkIn = [&]() -> bool {
+        QStringList history;
+        if (!draft) {
+            LoadRireki(year, history);
+            PutHistoryLine(history, record.number, ScrambleText(BuildRirekiLine(e, record.number)));
+            if (!SaveHistoryLocked(year, history, *historyLock))
+                return false;
+            if (year == schoolYear_)
+                history_ = history;
+        }
+        if (draftsChange) {
+            tavor::LineList drafts;
+            drafts.encoding = drafts_.encoding;
+            LoadDraftList(drafts);
+            if (!oldDraftLine.isEmpty())
+                RemoveDraftLine(drafts.lines, oldDraftLine);
+            record.draftLine = draft ? BuildKakikakeLine(e, record.number) : QString();
+            if (draft)
+                PutDraftLine(drafts.lines, record.draftLine);
+            if (!SaveDraftListLocked(drafts, *draftLock))
+                return false;
+            drafts_ = drafts;
+        }
         return true;
-    const QString line = draft ? BuildKakikakeLine(e, record_->number) : QString();
-    const SharedUpdate done = UpdateDraftListShared(drafts_, [&](QStringList& lines) {
-        if (!old.isEmpty())
-            RemoveDraftLine(lines, old);
-        if (draft)
-            PutDraftLine(lines, line);
-    });
-    if (done == SharedUpdate::Busy)
-        return false;
-    record_->draftLine = line;
-    return true;
+    };
+    bool linked = false;
+    try {
+        linked = linkIn();
+    } catch (const plat::PlatformError&) {
+        if (created)
+            RemoveRecordFile(record.path);
+        throw;
+    }
+    if (!linked) {
+        if (created)
+            RemoveRecordFile(record.path);
+        return RegisterOutcome::Busy;
+    }
+    record_ = record;
+    return RegisterOutcome::Done;
 }
 
 } // namespace carelog

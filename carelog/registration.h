@@ -3,7 +3,10 @@
 // record file and where it goes, the history line of a finished visit, the
 // draft line of a draft, under the locks that many terminals share. The
 // window reads its controls into the visit, calls registerVisit and shows
-// the outcome; several presses on one open entry are one registration.
+// the outcome. A registration completes or leaves nothing behind: its locks
+// are taken before anything is written, and a new record that could not be
+// linked in is taken back, so no record exists without its history or draft
+// line.
 #include "entry.h"
 
 #include "common/linefile.h"
@@ -29,6 +32,9 @@ enum class RegisterOutcome {
 struct RegisterResult {
     RegisterOutcome outcome = RegisterOutcome::Done;
     QString message; // for Failed: the default error message naming the file
+    // A new record stored under another number than the proposed one, which
+    // another terminal took meanwhile.
+    bool numberTaken = false;
 };
 
 // Where the open entry is stored, once it is.
@@ -37,7 +43,6 @@ struct StoredRecord {
     int number = 0;
     QString schoolYear;  // the year whose folder holds the record
     QString draftLine;   // its line in the draft list, while it is a draft
-    bool historyAdded = false;
 };
 
 class Registration {
@@ -56,17 +61,15 @@ public:
     // The stored record of the entry, once there is one.
     const std::optional<StoredRecord>& record() const { return record_; }
 
-    // Stores the visit. `correction`: the entry is a visit opened from the
-    // history, whose history line exists. A new visit takes the number of
-    // `e.page`, or the next free one when another terminal took it. Each
-    // step that succeeded is remembered, so a press after Busy or Failed
-    // neither writes a second record nor adds a second line.
-    RegisterResult registerVisit(const VisitEntry& e, RegisterKind kind, bool correction);
+    // Stores the visit. A new visit takes the number of `e.page`, or the
+    // next free one when another terminal took it. A finished visit's history
+    // line replaces any line of its record, so a record has one line however
+    // often, and from however many terminals, it is finished or corrected; a
+    // draft that is finished loses its draft line at the same time.
+    RegisterResult registerVisit(const VisitEntry& e, RegisterKind kind);
 
 private:
-    bool writeRecord(const VisitEntry& e, bool draft);
-    bool addHistoryLine(const VisitEntry& e);
-    bool updateDraftList(const VisitEntry& e, bool draft);
+    RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
 
     QStringList& history_;
     tavor::LineList& drafts_;

@@ -50,10 +50,14 @@ std::optional<QStringList> findPupilLine(const QStringList& lines, const QString
 SeitoLookup findByRosterKey(const QString& key, const Today& today)
 {
     SeitoLookup r;
-    r.gcn = QString();
-    CutRosterKey(key, r);
     if (key.size() != 5 || !asciiDigits(key))
         return r;
+    r.gcn = QString();
+    CutRosterKey(key, r);
+    // Nothing of an earlier pupil stays with the visit, also when the class
+    // has no roster.
+    r.name = kUnknownPupilName;
+    r.tannin = QString();
     const auto lines = readLines(tavor::ClassRosterPath(today.schoolYearText, DecimalValue(key.left(1)), DecimalValue(key.mid(1, 2))));
     if (!lines)
         return r;

@@ -35,7 +35,9 @@ struct SeitoLookup {
 enum class PupilKey { RosterKey, PupilId };
 
 // `kind` tells what `key` is.
-// Keys of other lengths or holding anything but ASCII digits find nothing.
+// A RosterKey of another length or holding anything but ASCII digits finds
+// and sets nothing. A lookup by RosterKey that finds no roster shows grade,
+// class and seat, and clears the name and the homeroom teacher.
 // A lookup by PupilId that finds no pupil clears the name, the roster key,
 // grade, class, seat and homeroom teacher, so that nothing of an earlier
 // lookup stays with the visit.

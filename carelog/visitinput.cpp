@@ -5,6 +5,8 @@
 
 #include "common/textrules.h"
 
+#include <QRegularExpression>
+
 namespace carelog {
 
 using tavor::DecimalValue;
@@ -27,6 +29,10 @@ std::optional<TypedTime> ParseVisitTime(const QString& text)
 {
     std::optional<TypedTime> typed = ParseTypedTime(text);
     if (!typed)
+        return std::nullopt;
+    // A time is written in digits and separators only ("ab:cd" is no time).
+    static const QRegularExpression written(QStringLiteral("^[0-9:;,/.]*$"));
+    if (!written.match(text).hasMatch())
         return std::nullopt;
     // ParseTypedTime shows hours and minutes in two digits each; a time of
     // the day has hours below 24 and minutes below 60.
@@ -79,6 +85,29 @@ std::optional<DesignatedDay> ParseDesignatedDay(const QString& text, const Today
     day.weekday = DayOfWeekIndex(date.year(), date.month(), date.day());
     day.weekText = date.toString(QStringLiteral("yyyy/MM/dd")) + u'(' + WeekName(day.weekday) + u')';
     return day;
+}
+
+QString StorageProblem(const VisitEntry& e)
+{
+    if (!e.zikoDay.isEmpty()) {
+        const QStringList parts = e.zikoDay.split(u'/');
+        const bool shaped = parts.size() == 3 && parts.at(0).size() == 4 && parts.at(1).size() <= 2
+                            && parts.at(2).size() <= 2 && asciiDigits(parts.at(0)) && asciiDigits(parts.at(1))
+                            && asciiDigits(parts.at(2));
+        if (!shaped || !QDate(DecimalValue(parts.at(0)), DecimalValue(parts.at(1)), DecimalValue(parts.at(2))).isValid())
+            return kBadInjuryDayMessage;
+    }
+    if (!e.zikoZikoku.isEmpty()) {
+        const qsizetype colon = e.zikoZikoku.indexOf(u':');
+        if (colon < 0 || e.zikoZikoku.size() - colon - 1 != 2 || !ParseVisitTime(e.zikoZikoku))
+            return kBadInjuryTimeMessage;
+    }
+    return {};
+}
+
+bool ValidPupilKey(const QString& key)
+{
+    return (key.size() == 5 || key.size() == 8) && asciiDigits(key);
 }
 
 int DraftLineFieldCount(const QString& line)

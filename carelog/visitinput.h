@@ -3,6 +3,7 @@
 // typed visit times, the record PIN, the designated day, the history
 // search's dates, the draft-list line and a record's protection line.
 #include "calendar.h"
+#include "entry.h"
 #include "zigen.h"
 
 #include <QString>
@@ -15,6 +16,19 @@ namespace carelog {
 std::optional<TypedTime> ParseVisitTime(const QString& text);
 // True when a time edit shows the time that it carries as its value.
 bool TimeTextAgrees(const QString& text, int32_t minutes);
+
+// Registration refuses a visit that would read back changed: an injury date
+// that is not a real date written yyyy/mm/dd, an injury time that is not a
+// time of the day written hh:mm. The message names the field; empty when the
+// visit can be stored.
+inline const QString kBadInjuryDayMessage = QStringLiteral("発生日が不正です！（yyyy/mm/dd）");
+inline const QString kBadInjuryTimeMessage = QStringLiteral("発生時刻が不正です！（hh:mm、00:00～23:59）");
+QString StorageProblem(const VisitEntry& e);
+
+// A typed pupil key: five (RosterKey) or eight (PupilId) ASCII digits.
+bool ValidPupilKey(const QString& key);
+inline const QString kBadPupilKeyMessage =
+    QStringLiteral("年組席番号（５桁）または学籍番号（８桁）を半角数字で入力して下さい！");
 
 // The PIN of a protected record: one to four ASCII digits, value above 0.
 bool ValidSecuPin(const QString& pin);

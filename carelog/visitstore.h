@@ -1,32 +1,57 @@
 #pragma once
-// Visits written by many terminals into one shared folder. A new record file
-// is created exclusively, so no terminal ever overwrites another's record;
-// the history file and the draft list are changed under a short lock file
-// beside them: read again, this terminal's change applied, written
-// atomically, and the merged list taken into memory.
+// Visits written by many terminals into one shared folder. Every registration
+// of a school year holds that year's history lock (rireki_<year>.lock), which
+// serializes the new record files of the year and the changes of its history
+// file; a registration that changes the draft list holds the draft-list lock
+// (kakikake.lock) as well, taken after the history lock. Under its locks a
+// registration reads the shared files afresh, applies its change and writes
+// them atomically, checking right before each commit that its locks are
+// still its own.
 #include "common/linefile.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+
+namespace plat {
+class FileLock;
+}
 
 namespace carelog {
 
-// Writes a new record file of `schoolYear`: under the proposed number, or,
-// when another terminal has taken that number meanwhile, under the next free
-// one. `build` gives the scrambled record text for a number. Returns the
-// number used, or 0 when no number up to 9999 is free. Throws
-// plat::PlatformError when the file cannot be written.
-int CreateRecordFile(const QString& schoolYear, int proposed,
-                     const std::function<QString(int number)>& build);
+// Takes the lock `lockPath`. Null when another terminal holds it (busy).
+// Throws plat::PlatformError naming the lock file when the lock cannot be
+// made at all (its folder is missing or not writable): that is a failed
+// write, not another terminal saving.
+std::unique_ptr<plat::FileLock> TakeSharedLock(const QString& lockPath);
+
+// A new record file of `schoolYear`, created under the year's history lock:
+// the record's content goes to a hidden temporary file that takes the
+// proposed number, or, when that number is taken, the next free one.
+struct NewRecord {
+    enum class Outcome { Created, NumbersFull, LockLost } outcome = Outcome::Created;
+    int number = 0;
+};
+NewRecord CreateRecordFile(const QString& schoolYear, int proposed,
+                           const std::function<QString(int number)>& build, plat::FileLock& historyLock);
 
 // Replaces an existing record file (a visit opened from the history or the
 // draft list is written back where it was read from), atomically.
 void RewriteRecordFile(const QString& path, const QString& scrambled);
+// Takes back a record file that a registration created and could not link
+// in. Best effort: a file that stays is found by the start-up repair.
+void RemoveRecordFile(const QString& path);
+
+// The history with the line of record `number` replaced by `scrambledLine`:
+// any line of that record taken out, the new line put in its sorted place.
+void PutHistoryLine(QStringList& history, int number, const QString& scrambledLine);
+// True when the history holds a line of record `number`.
+bool HistoryHasRecord(const QStringList& history, int number);
 
 enum class SharedUpdate {
     Done,
-    Busy, // the lock could not be had in time; nothing was changed
+    Busy, // the lock could not be had in time, or was lost; nothing was changed
 };
 
 // Adds a scrambled history line to the year's history file under its lock;

@@ -8,6 +8,7 @@
 #include "carelog/mainform.h"
 #include "carelog/record.h"
 #include "carelog/history.h"
+#include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 
 #include "platform/files.h"
@@ -674,7 +675,15 @@ TEST_F(HistoryRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     EXPECT_TRUE(record.startsWith("0,0001,1///")) << record.toStdString();
     EXPECT_TRUE(record.contains("///10,625///")) << record.toStdString();
     EXPECT_TRUE(record.contains("///24,101000000000000///")) << record.toStdString();
-    EXPECT_EQ(form->state().history, historyBefore);
+    // The record's history line is replaced by the corrected one.
+    VisitEntry corrected = SampleVisit("20190005");
+    corrected.outMinutes = 625;
+    corrected.outPeriodIndex = 2;
+    QStringList historyAfter = historyBefore;
+    PutHistoryLine(historyAfter, 1, ScrambleText(BuildRirekiLine(corrected, 1)));
+    EXPECT_NE(historyAfter, historyBefore);
+    EXPECT_EQ(form->state().history, historyAfter);
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), tavor::encodeLines(historyAfter, tavor::Encoding::Utf16LE));
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 4)));
     EXPECT_EQ(controls(*form), kHistoryIdle);
     EXPECT_EQ(lines(*form, "LBrirekiHitData"), hits);
@@ -707,6 +716,9 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
     writeBytes(tavor::RecordPath("2019", 1), "other terminal");
     accept(*form, "10105");
     press(*form, "BBok");
+    // The nurse is told where the visit went.
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。")});
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
     EXPECT_TRUE(UnscrambleText(form->state().history.value(0)).startsWith("0002,"));
@@ -738,9 +750,9 @@ TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
     writeBytes(tavor::RirekiPath("2019") + ".lock", "held");
     press(*form, "BBok");
     EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
-    // The record is written under the number shown; the entry is still open.
+    // Nothing is written while the lock is busy; the entry is still open.
     EXPECT_EQ(text(*form, "Lpage"), "0001");
-    EXPECT_TRUE(plat::fileExists(tavor::RecordPath("2019", 1)));
+    EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 1)));
     EXPECT_EQ(controls(*form), kNormalEntry);
     EXPECT_EQ(editText(*form, "Eid"), "20190005");
     EXPECT_TRUE(form->state().history.isEmpty());
@@ -773,4 +785,233 @@ TEST_F(EntryRoadTest, TheDateFollowsTheClockAtEachReset)
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("年度が変わりました！\nこのメニューを終了して、起動し直して下さい。")});
     EXPECT_EQ(text(*form, "Ltnendo"), "2019");
     EXPECT_EQ(text(*form, "Ltoday"), "20190607");
+}
+
+// ---------------------------------------------------------------- under the right date, once, never lost
+
+TEST_F(EntryRoadTest, TheDateFollowsTheClockPastMidnightWhileIdle)
+{
+    setNow(2019, 6, 6, 23, 59);
+    auto form = openForm();
+    // The clock passes midnight with nothing else happening but its tick.
+    setNow(2019, 6, 7, 0, 1);
+    form->TsystimerTimer();
+    EXPECT_EQ(text(*form, "Ltoday"), "20190607");
+    EXPECT_EQ(text(*form, "Lday"), "7");
+    EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/07(金)"));
+    accept(*form, "10105");
+    press(*form, "BBok");
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,20190607,68,5,")) << history[0].toStdString();
+
+    // Without a tick, the pupil accepted after midnight takes the new day; a
+    // pupil accepted before it keeps the day of acceptance.
+    setNow(2019, 6, 8, 0, 0);
+    accept(*form, "10105");
+    EXPECT_EQ(text(*form, "LmemoDATE"), "20190608");
+    setNow(2019, 6, 9, 0, 1);
+    form->TsystimerTimer();
+    EXPECT_EQ(text(*form, "LmemoDATE"), "20190608");
+    EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/08(土)"));
+    press(*form, "BBok");
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_TRUE(history[1].startsWith("0002,20190608,69,6,")) << history[1].toStdString();
+    EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/09(日)"));
+}
+
+TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
+{
+    auto first = openForm();
+    accept(*first, "10105");
+    press(*first, "Bkakikake");
+    // Two terminals open the same draft; both finish it.
+    auto second = openForm();
+    for (TMainForm* form : {second.get(), first.get()}) {
+        action(*form, "N7")->trigger();
+        clickLine(*form, "LBkakikake", 0);
+        ASSERT_EQ(controls(*form), kDraftOpened);
+    }
+    press(*first, "BBok");
+    press(*second, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    EXPECT_EQ(history.size(), 1);
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
+
+    // A finish refused by a busy draft list, cancelled, reopened and
+    // finished: still one line.
+    accept(*first, "10106");
+    press(*first, "Bkakikake");
+    action(*first, "N7")->trigger();
+    clickLine(*first, "LBkakikake", 0);
+    writeBytes(tavor::kKakikakeLockPath, "held");
+    press(*first, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    press(*first, "BBcan");
+    ASSERT_TRUE(QFile::remove(host(tavor::kKakikakeLockPath)));
+    action(*first, "N7")->trigger();
+    clickLine(*first, "LBkakikake", 0);
+    press(*first, "BBok");
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    EXPECT_EQ(history.size(), 2);
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
+}
+
+TEST_F(EntryRoadTest, ALockThatCannotBeMadeIsAFailedWrite)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    ASSERT_TRUE(QDir(host(QStringLiteral("\\TavorData\\HOKENSITU\\rireki"))).removeRecursively());
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{plat::PlatformError(plat::PlatformError::Kind::Write,
+                                                              tavor::RirekiLockPath("2019")).message()});
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+    EXPECT_EQ(controls(*form), kNormalEntry);
+}
+
+TEST_F(EntryRoadTest, NoRecordIsLeftWithoutItsLine)
+{
+    auto form = openForm();
+    // A draft refused by a busy draft list, then dropped.
+    accept(*form, "10105");
+    writeBytes(tavor::kKakikakeLockPath, "held");
+    press(*form, "Bkakikake");
+    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    press(*form, "BBcan");
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+    ASSERT_TRUE(QFile::remove(host(tavor::kKakikakeLockPath)));
+
+    // A finished visit whose history line cannot be written.
+    ASSERT_TRUE(QDir().mkpath(host(tavor::RirekiPath("2019"))));
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages().size(), 1);
+    press(*form, "BBcan");
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+}
+
+TEST_F(EntryRoadTest, TheDesignatedDayCannotStartDuringAnEntry)
+{
+    auto form = openForm();
+    press(*form, "BBsiteibi");
+    form->tab().Psiteibi->MCsiteibiClick(QDate(2019, 6, 5));
+    accept(*form, "10105");
+    EXPECT_FALSE(visible(*form, "Psiteibi"));
+    press(*form, "BstartSiteibi");
+    EXPECT_EQ(controls(*form), kNormalEntry);
+    EXPECT_EQ(text(*form, "LmemoDATE"), "20190606");
+    EXPECT_EQ(editText(*form, "Einroom"), "10:00");
+}
+
+TEST_F(EntryRoadTest, AKeyThatFindsNoPupilLeavesNothingOfTheLastOne)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    ASSERT_EQ(text(*form, "Lname"), kYamada);
+    // Class 3 has no roster: the name and the teacher of 10105 go.
+    accept(*form, "10305");
+    EXPECT_EQ(text(*form, "Lname"), QStringLiteral("氏名不明"));
+    EXPECT_EQ(child<QComboBox>(*form, "CBtannin")->currentText(), "");
+    EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn"), "10305");
+    press(*form, "BBcan");
+    // A key that is not five or eight digits is refused and shows nothing.
+    for (const char* key : {"abcde", "2019ab05", "1.105"}) {
+        accept(*form, QString::fromUtf8(key));
+        EXPECT_EQ(takeMessages(), QStringList{kBadPupilKeyMessage}) << key;
+        EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn") + text(*form, "Lname"), "") << key;
+        EXPECT_EQ(controls(*form), kNormalIdle) << key;
+    }
+}
+
+TEST_F(EntryRoadTest, ValuesThatWouldReadBackChangedAreRefused)
+{
+    auto form = openForm();
+    const struct {
+        const char* edit;
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"EzikoDay", "2026/99/99", kBadInjuryDayMessage},
+        {"EzikoDay", "2019/02/30", kBadInjuryDayMessage},
+        {"EzikoDay", "06/06", kBadInjuryDayMessage},
+        {"EzikoZikoku", "99:99", kBadInjuryTimeMessage},
+        {"EzikoZikoku", "24:00", kBadInjuryTimeMessage},
+        {"EzikoZikoku", "9.30", kBadInjuryTimeMessage},
+        {"Eoutroom", "ab:cd", kTimeFormat},
+    };
+    for (const auto& c : cases) {
+        accept(*form, "10105");
+        typeInto(*form, c.edit, QString::fromUtf8(c.typed), false);
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{c.message}) << c.typed;
+        EXPECT_TRUE(child<QLineEdit>(*form, c.edit)->hasFocus()) << c.typed;
+        EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty()) << c.typed;
+        press(*form, "BBcan");
+    }
+    // Real values are stored.
+    accept(*form, "10105");
+    typeInto(*form, "EzikoDay", "2019/06/05", false);
+    typeInto(*form, "EzikoZikoku", "9:30", false);
+    press(*form, "BBok");
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains("///13,66///14,570///"));
+}
+
+TEST_F(EntryRoadTest, ClosingWithAnEntryOpenAsksFirst)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    plat::DialogSeam::queueAnswer(false);
+    press(*form, "BBclose");
+    EXPECT_TRUE(form->isVisible());
+    const auto shown = plat::DialogSeam::takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("入力中のデータは保存されません。終了しますか？"));
+    plat::DialogSeam::queueAnswer(true);
+    press(*form, "BBclose");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(plat::DialogSeam::takeShown().size(), 1u);
+
+    // Without an open entry it closes as before.
+    auto idle = openForm();
+    press(*idle, "BBclose");
+    EXPECT_FALSE(idle->isVisible());
+    EXPECT_TRUE(plat::DialogSeam::takeShown().empty());
+}
+
+TEST_F(HistoryRoadTest, AnOpenedVisitShowsThePupilsVisitCount)
+{
+    auto form = openForm();
+    clickLink(*form, "LrirekiKensaku");
+    clickLink(*form, "LselAll");
+    const QStringList hits = lines(*form, "LBrirekiHitData");
+    clickLine(*form, "LBrirekiHitData", int(hits.indexOf(QRegularExpression("^0001,.*"))));
+    EXPECT_EQ(text(*form, "Lpage"), "0001");
+    EXPECT_EQ(text(*form, "Lrirekicount"), "2");
+}
+
+TEST_F(EntryRoadTest, TheProtectionPanelOpensWithoutMovingTheForm)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    const auto places = [&form] {
+        QList<QRect> at;
+        for (const char* name : {"Pid", "Pdate", "Psyoken", "Psyoti", "Ptouroku", "Pkiroku", "Lpage", "SPsecu"}) {
+            auto* w = child<QWidget>(*form, name);
+            at << QRect(w->mapTo(form.get(), QPoint(0, 0)), w->size());
+        }
+        return at;
+    };
+    QApplication::processEvents();
+    const QList<QRect> before = places();
+    press(*form, "SPsecu");
+    QApplication::processEvents();
+    ASSERT_TRUE(visible(*form, "Psecu"));
+    EXPECT_EQ(places(), before);
+    press(*form, "SPsecu");
+    QApplication::processEvents();
+    EXPECT_EQ(places(), before);
 }

@@ -222,17 +222,21 @@ TEST_F(FindSeitoTest, ByRosterKey)
     }
     EXPECT_EQ(FindSeito("10201", PupilKey::RosterKey, today2019).tannin, "");
 
-    // Missing roster: grade, class and seat are shown, the rest is kept.
+    // Missing roster: grade, class and seat are shown, and nothing of an
+    // earlier pupil stays: the name is unknown, the homeroom teacher empty.
     r = FindSeito("10305", PupilKey::RosterKey, today2019);
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.gcn, "");
     EXPECT_EQ(r.cls, "03");
-    EXPECT_FALSE(r.name || r.eid || r.tannin);
-    // Only ASCII digits name a roster file.
-    for (const QString& key : {QStringLiteral("１0105"), QStringLiteral("1.105"), QStringLiteral("101")}) {
+    EXPECT_EQ(r.name, kUnknownPupilName);
+    EXPECT_EQ(r.tannin, "");
+    EXPECT_FALSE(r.eid);
+    // Only ASCII digits name a roster file; other keys set nothing.
+    for (const QString& key : {QStringLiteral("１0105"), QStringLiteral("1.105"), QStringLiteral("101"),
+                               QStringLiteral("abcde")}) {
         r = FindSeito(key, PupilKey::RosterKey, today2019);
         EXPECT_EQ(r.result, -1);
-        EXPECT_FALSE(r.name || r.eid || r.tannin);
+        EXPECT_FALSE(r.name || r.eid || r.tannin || r.grade || r.cls || r.seat || r.gcn);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "carelog/record.h"
 #include "carelog/history.h"
 #include "carelog/registration.h"
+#include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 #include "common/textrules.h"
 #include "platform/filelock.h"
@@ -16,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QMap>
 #include <QSet>
 
 using namespace carelog;
@@ -30,12 +32,10 @@ void registerVisit(Registration& registration, VisitEntry e, RegisterKind kind)
     e.page = tavor::RecordNumberText(LastRecordNumber("2019") + 1);
     RegisterOutcome outcome;
     do {
-        outcome = registration.registerVisit(e, kind, false).outcome;
+        outcome = registration.registerVisit(e, kind).outcome;
     } while (outcome == RegisterOutcome::Busy);
     ASSERT_EQ(outcome, RegisterOutcome::Done);
 }
-
-} // namespace
 
 class VisitStoreTest : public TavorTest {
 protected:
@@ -51,13 +51,17 @@ TEST_F(VisitStoreTest, TakenNumberMovesOnAndNeverOverwrites)
     plat::createFolder(tavor::RecordFolder("2019"));
     writeBytes(tavor::RecordPath("2019", 5), "other terminal");
     const VisitEntry e = SampleVisit("20190005");
-    const int number = CreateRecordFile("2019", 5, [&](int n) { return BuildHokenRecord(e, n, false); });
-    EXPECT_EQ(number, 6);
+    const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+    ASSERT_TRUE(lock);
+    const auto build = [&](int n) { return BuildHokenRecord(e, n, false); };
+    const NewRecord made = CreateRecordFile("2019", 5, build, *lock);
+    EXPECT_EQ(made.outcome, NewRecord::Outcome::Created);
+    EXPECT_EQ(made.number, 6);
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 5)), QByteArray("other terminal"));
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 6)), RecordFileBytes(BuildHokenRecord(e, 6, false)));
 
     writeBytes(tavor::RecordPath("2019", 9999), "last");
-    EXPECT_EQ(CreateRecordFile("2019", 9999, [&](int n) { return BuildHokenRecord(e, n, false); }), 0);
+    EXPECT_EQ(CreateRecordFile("2019", 9999, build, *lock).outcome, NewRecord::Outcome::NumbersFull);
 }
 
 TEST_F(VisitStoreTest, HistoryMergesWhatOtherTerminalsWrote)
@@ -120,7 +124,40 @@ TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({BuildKakikakeLine(changed, 3)}));
 }
 
-// Child mode of the test below: one terminal registering visits.
+// The drafts that the terminals below open and finish: those of pupils with
+// an odd number; the others stay drafts.
+bool finishedLater(const QString& pupilId)
+{
+    return pupilId.right(3).toInt() % 2 == 1;
+}
+
+// Opens the draft of `line` and finishes it, as the draft panel and "登録" do.
+void finishDraft(Registration& registration, const QString& line)
+{
+    const std::optional<DraftRef> ref = DraftRefOf(line);
+    ASSERT_TRUE(ref.has_value()) << line.toStdString();
+    StoredRecord record;
+    record.path = tavor::RecordPath(ref->schoolYear, ref->number);
+    record.number = ref->number;
+    record.schoolYear = ref->schoolYear;
+    record.draftLine = line;
+    const std::optional<QString> text = ReadRecordFile(record.path);
+    ASSERT_TRUE(text.has_value()) << record.path.toStdString();
+    VisitEntry e;
+    RecordToForm(SplitRecordLines(*text), ZigenTable(), 2019, e);
+    registration.startOpened(record, "2019");
+    RegisterOutcome outcome;
+    do {
+        outcome = registration.registerVisit(e, RegisterKind::Finished).outcome;
+    } while (outcome == RegisterOutcome::Busy);
+    ASSERT_EQ(outcome, RegisterOutcome::Done);
+}
+
+} // namespace
+
+// Child mode of the test below: one terminal registering visits and drafts,
+// then finishing the drafts to be finished that the draft list shows, its own
+// and the other terminals' (several terminals may finish one draft at once).
 TEST(VisitStoreChild, RegisterVisits)
 {
     const QString terminal = qEnvironmentVariable("TAVOR_VISIT_TERMINAL");
@@ -132,6 +169,12 @@ TEST(VisitStoreChild, RegisterVisits)
     for (int i = 0; i < 12; ++i) {
         const QString pupilId = QStringLiteral("2019%1%2").arg(terminal).arg(i, 3, 10, QChar('0'));
         registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
+    }
+    tavor::LineList listed;
+    LoadDraftList(listed);
+    for (const QString& line : listed.lines) {
+        if (finishedLater(tavor::SplitCommaText(line).value(5)))
+            finishDraft(registration, line);
     }
 }
 
@@ -153,31 +196,48 @@ TEST_F(VisitStoreTest, TerminalsRegisteringAtOnceLoseNothing)
         EXPECT_EQ(child->exitCode(), 0) << child->readAll().toStdString();
     }
 
-    // Every visit has its own record file holding its pupil.
-    QSet<QString> recorded;
+    // The lines of each record number in the history and the draft list.
+    QStringList history;
+    LoadRireki("2019", history);
+    tavor::LineList drafts;
+    LoadDraftList(drafts);
+    QMap<int, QStringList> historyOf, draftsOf;
+    for (const QString& line : history) {
+        const QStringList fields = tavor::SplitCommaText(UnscrambleText(line));
+        historyOf[fields.value(0).toInt()] << fields.value(8);
+    }
+    for (const QString& line : drafts.lines) {
+        const QStringList fields = tavor::SplitCommaText(line);
+        draftsOf[fields.value(0).toInt()] << fields.value(5);
+    }
+
+    // Every visit has exactly one record; a finished record exactly one
+    // history line and no draft line, a draft exactly one draft line and no
+    // history line: no record without its line.
+    QSet<QString> pupils;
+    int finished = 0;
     const QStringList files = ListKirokuFiles("2019");
     for (const QString& name : files) {
         const auto text = ReadRecordFile(tavor::RecordFolder("2019") + "\\" + name);
         ASSERT_TRUE(text.has_value()) << name.toStdString();
-        const auto values = RecordValues(SplitRecordLines(*text));
-        for (const RecordValue& v : values) {
-            if (v.value.startsWith("2019") && v.value.size() == 8)
-                recorded.insert(v.value);
+        QString pupil, head;
+        for (const RecordValue& v : RecordValues(SplitRecordLines(*text))) {
+            if (v.tag == 0)
+                head = v.value;
+            if (v.tag == 4)
+                pupil = v.value;
         }
+        pupils.insert(pupil);
+        const int number = head.left(4).toInt();
+        const bool isFinished = head.endsWith(",1");
+        finished += isFinished ? 1 : 0;
+        EXPECT_EQ(isFinished, finishedLater(pupil) || pupil.right(3).toInt() % 3 != 2) << name.toStdString();
+        EXPECT_EQ(historyOf.value(number), isFinished ? QStringList{pupil} : QStringList()) << name.toStdString();
+        EXPECT_EQ(draftsOf.value(number), isFinished ? QStringList() : QStringList{pupil}) << name.toStdString();
     }
     EXPECT_EQ(files.size(), terminals * 12);
-    EXPECT_EQ(recorded.size(), terminals * 12);
-
-    // Every finished visit has exactly one history line, every draft its line.
-    QStringList history;
-    LoadRireki("2019", history);
-    QSet<QString> finished;
-    for (const QString& line : history)
-        finished.insert(tavor::SplitCommaText(UnscrambleText(line)).value(8));
-    EXPECT_EQ(history.size(), terminals * 8);
-    EXPECT_EQ(finished.size(), terminals * 8);
-    tavor::LineList drafts;
-    LoadDraftList(drafts);
-    EXPECT_EQ(drafts.lines.size(), terminals * 4);
-    EXPECT_EQ(QSet<QString>(drafts.lines.begin(), drafts.lines.end()).size(), terminals * 4);
+    EXPECT_EQ(pupils.size(), terminals * 12);
+    EXPECT_EQ(finished, terminals * 10);
+    EXPECT_EQ(history.size(), terminals * 10);
+    EXPECT_EQ(drafts.lines.size(), terminals * 2);
 }
