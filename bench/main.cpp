@@ -8,6 +8,7 @@
 #include "carelog/visittab.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
+#include "carelog/registration.h"
 #include "carelog/history.h"
 #include "carelog/historysearch.h"
 #include "carelog/users.h"
@@ -210,20 +211,23 @@ void Bench::runPlain()
     add(QStringLiteral("history file loaded (LoadRireki)"), timesOf([&] { carelog::LoadRireki(year, history); }),
         QStringLiteral("reading the same bytes"), read);
 
-    // Registration as the form does it: a new record file, then the history
-    // line under the lock (the file read again, the line added, written).
+    // Registration as the form does it: under the history lock a new record
+    // file, then the history line (the file read again, the line put in,
+    // written).
     const QByteArray historyBytes = plat::readFile(path);
     const Timing write = timesOf([&] { plat::writeFileAtomic(path, historyBytes); });
-    const Timing registration = times([&] {
-        const carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
+    tavor::LineList drafts;
+    carelog::Registration registration(history, drafts);
+    const Timing registering = times([&] {
+        carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
+        e.page = tavor::RecordNumberText(nextNumber);
+        registration.startNew(year);
         return timed([&] {
-            const int n = carelog::CreateRecordFile(
-                year, nextNumber, [&](int number) { return carelog::BuildHokenRecord(e, number, false); });
-            carelog::AddHistoryLineShared(year, history, carelog::ScrambleText(carelog::BuildRirekiLine(e, n)));
-            nextNumber = n + 1;
+            registration.registerVisit(e, carelog::RegisterKind::Finished);
+            nextNumber = registration.record() ? registration.record()->number + 1 : nextNumber + 1;
         });
     });
-    add(QStringLiteral("registration: record file + history line under the lock"), registration,
+    add(QStringLiteral("registration: record file + history line under the lock"), registering,
         QStringLiteral("one atomic write of the history file"), write, QStringLiteral("≤ 1.5 ×"));
 
     // The searches, beside one pass over the decoded lines.

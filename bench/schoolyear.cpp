@@ -108,12 +108,14 @@ bool isDraft(const YearSize& size, int number, int count)
 void writeRecords(const YearSize& size, int schoolYear, int count, int spread, bool withDrafts)
 {
     const QString year = QString::number(schoolYear);
+    plat::createFolder(tavor::RecordFolder(year));
     QStringList history;
     tavor::LineList drafts;
     for (int number = 1; number <= count; ++number) {
         const carelog::VisitEntry e = VisitOf(size, schoolYear, number, spread);
         const bool draft = withDrafts && isDraft(size, number, spread);
-        carelog::CreateRecordFile(year, number, [&](int n) { return carelog::BuildHokenRecord(e, n, draft); });
+        plat::createFileExclusive(tavor::RecordPath(year, number),
+                                  carelog::RecordFileBytes(carelog::BuildHokenRecord(e, number, draft)));
         if (draft)
             drafts.lines << carelog::BuildKakikakeLine(e, number);
         else
