@@ -6,6 +6,9 @@
 
 #include "carelog/calendar.h"
 #include "carelog/visittab.h"
+#include "carelog/kitirandialog.h"
+#include "carelog/kitiranlist.h"
+#include "carelog/historyrebuild.h"
 #include "carelog/mainform.h"
 #include "carelog/record.h"
 #include "carelog/registration.h"
@@ -20,6 +23,7 @@
 #include "platform/cmdline.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -32,6 +36,8 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QComboBox>
+#include <QProcess>
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -199,6 +205,7 @@ struct Bench {
 
     void runPlain();
     void runForm();
+    void runList();
 };
 
 // ---------------------------------------------------------------- plain functions
@@ -437,6 +444,82 @@ void Bench::runForm()
     press("BrirekiKenCan");
 }
 
+// ---------------------------------------------------------------- the record list
+
+void Bench::runList()
+{
+    // The floor: the bytes of every record file of the year, read by cat.
+    const QString folder = plat::hostPath(tavor::RecordFolder(year));
+    const Timing cat = timesOf([&] {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("cat \"$0\"/*"), folder});
+        p.waitForFinished(-1);
+    });
+    const QString catName = QStringLiteral("cat of the year's record files");
+    carelog::CarelogState state;
+    state.today = carelog::MakeToday(plat::today());
+    carelog::LoadZigenTable(state.zigen);
+    const QString month = QString::number(state.today.month);
+
+    add(QStringLiteral("record list: a month, every file read"), timesOf([&] {
+            carelog::KirokuCache fresh;
+            carelog::BuildMonthList(year, month, state.zigen, fresh);
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+    carelog::KirokuCache kept;
+    carelog::BuildMonthList(year, month, state.zigen, kept);
+    add(QStringLiteral("record list: a month, unchanged files kept"),
+        timesOf([&] { carelog::BuildMonthList(year, month, state.zigen, kept); }), catName, cat, QStringLiteral("≤ 2 ×"));
+
+    add(QStringLiteral("record list dialog: first opening"), times([&] {
+            carelog::TKitiranDialog dialog(state, nullptr);
+            const double ms = timed([&] {
+                showAndPaint(&dialog);
+                settle();
+            });
+            dialog.hide();
+            return ms;
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+    carelog::TKitiranDialog dialog(state, nullptr);
+    showAndPaint(&dialog);
+    settle();
+    add(QStringLiteral("record list dialog: opening again"), times([&] {
+            dialog.hide();
+            settle();
+            return timed([&] {
+                showAndPaint(&dialog);
+                settle();
+            });
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+    auto* months = child<QComboBox>(dialog, "CBmonth");
+    int m = 0;
+    add(QStringLiteral("record list dialog: choosing a month (%1 rows)").arg(dialog.list().rows.size()), timesOf([&] {
+            months->setCurrentIndex(m++ % 12);
+            settle();
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+    auto* years = child<QComboBox>(dialog, "CBnendo");
+    add(QStringLiteral("record list dialog: a key typed in the year box"), times([&] {
+            years->setEditText(year.left(3));
+            settle();
+            return timed([&] {
+                QTest::keyClick(years->lineEdit(), year.at(3).toLatin1());
+                settle();
+            });
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+    dialog.hide();
+
+    add(QStringLiteral("history rebuild (履歴データ再構成)"), timesOf([&] {
+            carelog::KirokuCache fresh;
+            carelog::RebuildHistory(year, fresh);
+        }),
+        catName, cat, QStringLiteral("≤ 2 ×"));
+}
+
 } // namespace
 
 // The offscreen platform's notes on window hints say nothing about speed.
@@ -507,6 +590,7 @@ int main(int argc, char** argv)
 
     b.runPlain();
     b.runForm();
+    b.runList();
     QStringList history;
     carelog::LoadRireki(b.year, history);
     say(QStringLiteral("history at the end: %1 lines").arg(history.size()));

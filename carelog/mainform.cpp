@@ -96,7 +96,14 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     if (!plat::guarded([this] { FormCreate(); }))
         plat::requestEnd();
     envDialog_ = new TEnvDialog(state_.users, state_.zigen, state_.settings.zigen.value_or(QString()), this);
-    kitiranDialog_ = new TKitiranDialog(this);
+    kitiranDialog_ = new TKitiranDialog(state_, this);
+    // A rebuilt history of the current year replaces the one in memory at once.
+    connect(kitiranDialog_, &TKitiranDialog::rirekiRebuilt, this, [this](const QString& year) {
+        plat::guarded([this, year] {
+            if (year == state_.today.schoolYearText)
+                LoadRireki(year, state_.history);
+        });
+    });
 }
 
 TMainForm::~TMainForm() = default;

@@ -14,7 +14,7 @@ if [[ ! -d "$TAVOR_DRIVES" ]]; then
 fi
 bin="$TAVOR_DRIVES/D/Tavor/Bin"
 mkdir -p "$bin"
-for program in tavormenu termset campuscfg staffreg rostermk carelog; do
+for program in tavormenu termset campuscfg staffreg rostermk carelog kirokuprint; do
   for built in build/menu/$program build/$program/$program; do
     [[ -x "$built" ]] && cp -f "$built" "$bin/"
   done

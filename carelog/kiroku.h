@@ -1,0 +1,71 @@
+#pragma once
+// The values of a visit record file that the record list, the history
+// rebuild and the print line use, read with the entry form's own reader: the
+// record cut at "///", each value taken whole after its tag, the findings
+// memo unescaped on its own.
+#include "platform/filestamp.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace carelog {
+
+struct KirokuValues {
+    QString number;                 // line 0, field 1
+    bool finished = false;          // line 0, field 2 is the finished mark 1
+    int pin = 0;                    // line 1: the PIN's value, 0 when not protected
+    QString date;                   // line 2, field 1: YYYYMMDD
+    std::optional<QString> weekday; // line 2, field 2, when the line has one
+    QString dayNumber;              // line 3
+    QString pupilId;                // line 4
+    QString rosterKey;              // line 5
+    QString name;                   // line 6
+    QString homeroom;               // line 7: the staff number, or all of it without a comma
+    std::optional<QString> homeroomName; // line 7: what follows its first comma
+    QString staff;                  // line 8
+    QString inMinutes, outMinutes;  // lines 9, 10
+    QString inPeriod, outPeriod;    // lines 11, 12
+    QString injuryDay;              // line 13
+    QString injuryMinutes;          // line 14
+    QString temperature;            // line 15
+    QString naika, geka, sonota, syoti; // lines 21 to 24
+    QString memo;                   // line 25, line breaks as CR LF
+};
+
+// The values of an unscrambled record text; what the record lacks is empty.
+KirokuValues KirokuValuesOf(const QString& recordText);
+
+// The homeroom as the list and the history show it: the staff number, ":"
+// and the name; the bare text of a line without a name.
+QString HomeroomText(const KirokuValues& v);
+
+// The record files of a year's folder, read once and kept while each file's
+// stamp (size, times, file number) stays the same, so that listing a month again
+// reads only what another terminal changed.
+class KirokuCache {
+public:
+    // The values of a record file, or none when the file does not exist.
+    // Throws plat::PlatformError when it exists but cannot be read.
+    std::optional<KirokuValues> read(const QString& path);
+
+    // The values of the files `names` of a folder, in order (none for a file
+    // that no longer exists), several files read at once. `progress`(done,
+    // total) is asked between batches; false from it stops the reading (the
+    // result is then none).
+    using Values = QList<std::optional<KirokuValues>>;
+    std::optional<Values> readFolder(const QString& folder, const QStringList& names,
+                                     const std::function<bool(int done, int total)>& progress = {});
+
+    struct Entry {
+        plat::FileStamp stamp;
+        KirokuValues values;
+    };
+
+private:
+    QHash<QString, Entry> entries_;
+};
+
+} // namespace carelog

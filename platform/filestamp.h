@@ -1,0 +1,23 @@
+#pragma once
+// What tells a file's versions apart without reading it: its size, its
+// modification and status-change times (in nanoseconds) and its file number.
+// A file replaced by a rename (an atomic save) gets a new file number.
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace plat {
+
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;
+    quint64 fileNumber = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of an ordinary file (a program path or a host path); none when
+// there is no such file.
+std::optional<FileStamp> fileStamp(const QString& path);
+
+} // namespace plat
