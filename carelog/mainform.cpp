@@ -362,7 +362,8 @@ void TMainForm::FormCreate()
     MakeDesktopLink(state_.startFolder, state_.uncFlag);
 
     SetToday();
-    readSchoolSettingsAtStart();
+    if (!readSchoolSettingsAtStart())
+        return;
     LoadHokenUsers(state_.users);
     loadTanninAtStart();
     LoadRireki(state_.today.schoolYearText, state_.history);
@@ -370,12 +371,22 @@ void TMainForm::FormCreate()
         showDrafts();
 }
 
-void TMainForm::readSchoolSettingsAtStart()
+bool TMainForm::readSchoolSettingsAtStart()
 {
-    tavor::LoadOrStartWriter([this] { return tavor::ReadSchoolSettings(state_.settings) != -1; },
-                             {tavor::kCampuscfg, state_.standalone, kSettingsMissingStandalone, kSettingsMissing},
-                             this);
+    int read = -1;
+    tavor::LoadOrStartWriter(
+        [this, &read] {
+            read = tavor::ReadSchoolSettings(state_.settings);
+            return read != -1;
+        },
+        {tavor::kCampuscfg, state_.standalone, kSettingsMissingStandalone, kSettingsMissing}, this);
+    if (read == tavor::kSchoolSettingsDamaged) {
+        plat::showMessage(tavor::SchoolSettingsDamagedMessage());
+        plat::requestEnd();
+        return false;
+    }
     showSchoolSettings();
+    return true;
 }
 
 void TMainForm::showSchoolSettings()

@@ -141,7 +141,7 @@ private:
     void connectEntry();
     void connectPanels();
 
-    void readSchoolSettingsAtStart();
+    bool readSchoolSettingsAtStart(); // false: the program ends
     void showSchoolSettings();
     void loadTanninAtStart();
     void runClock();

@@ -34,7 +34,7 @@ bool ValidRecordNumber(int number)
 
 QString RecordNumberText(int number)
 {
-    return QString::number(number + 10000).mid(1, 4);
+    return QString::number(qint64(number) + 10000).mid(1, 4);
 }
 
 QString RecordFolder(const QString& schoolYear)

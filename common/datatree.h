@@ -58,7 +58,9 @@ inline const QString kKakikakeLockPath = QStringLiteral("\\TavorData\\HOKENSITU\
 // Record numbers run from 1 to 9999: a record file's name holds four digits.
 constexpr int kMaxRecordNumber = 9999;
 bool ValidRecordNumber(int number);
-// The four digits of a record number (12 gives 0012).
+// The four digits of a record number (12 gives 0012). Safe for any int (a
+// damaged line's number field may hold a huge one): check ValidRecordNumber
+// before using the number.
 QString RecordNumberText(int number);
 // \TavorData\HOKENSITU\data\<year>
 QString RecordFolder(const QString& schoolYear);

@@ -90,7 +90,12 @@ int ReadSchoolSettings(SchoolSettings& settings, const QString& dataRoot)
     LineList list;
     loadLineFile(path, list);
     ApplySchoolSettingsLines(list.lines, settings);
-    return 0;
+    return settings.gradeCount > 0 && settings.classCount > 0 ? 0 : kSchoolSettingsDamaged;
+}
+
+QString SchoolSettingsDamagedMessage()
+{
+    return QStringLiteral("学校設定ファイル %1 が壊れています。学校設定で設定し直して下さい。").arg(kSchoolSettingsPath);
 }
 
 } // namespace tavor

@@ -63,10 +63,15 @@ struct SchoolSettings {
 // key wins).
 void ApplySchoolSettingsLines(const QStringList& lines, SchoolSettings& settings);
 // Reads `\TavorData\ENV\tvsys_school.txt` of the current drive: 0 when the
-// file exists (whatever it holds), -1 when it does not (nothing changed).
+// file exists and gives the grades and classes, kSchoolSettingsDamaged when it
+// exists but does not (empty, garbage, a line of no use; what it holds is
+// applied all the same), -1 when it does not exist (nothing changed).
+constexpr int kSchoolSettingsDamaged = -2;
 int ReadSchoolSettings(SchoolSettings& settings);
 // The same file under a data root ("" for the current drive, or "D:"), as the
 // staff register reads it.
 int ReadSchoolSettings(SchoolSettings& settings, const QString& dataRoot);
+// The message that names the damaged school settings file.
+QString SchoolSettingsDamagedMessage();
 
 } // namespace tavor

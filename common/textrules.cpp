@@ -18,7 +18,7 @@ QStringList SplitCommaText(const QString& line)
             ++i;
     };
     skipBlanks();
-    while (i < end) {
+    while (i < end && fields.size() < kMaxCommaFields) {
         QString field;
         if (line.at(i) == u'"') {
             ++i;
@@ -43,7 +43,7 @@ QStringList SplitCommaText(const QString& line)
         fields << field;
         skipBlanks();
         if (i < end && line.at(i) == u',') {
-            if (i == end - 1)
+            if (i == end - 1 && fields.size() < kMaxCommaFields)
                 fields << QString();
             ++i;
             skipBlanks();

@@ -9,7 +9,11 @@ namespace tavor {
 
 // Splits one line into fields: a comma separates fields, an unquoted field
 // also ends at an ASCII blank or control character, double quotes group a
-// field. U+0000 ends the line.
+// field. U+0000 ends the line. A line gives at most kMaxCommaFields fields:
+// no file of the suite has near as many, and the rest of a longer (damaged)
+// line is passed over, so that splitting stays within a small multiple of
+// the line's size.
+constexpr qsizetype kMaxCommaFields = 4096;
 QStringList SplitCommaText(const QString& line);
 
 // Leading white space, an optional sign, ASCII digits up to the first other

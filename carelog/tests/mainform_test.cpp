@@ -118,6 +118,16 @@ TEST_F(CarelogFormTest, LaunchedWithoutSchoolSettingsEnds)
     EXPECT_TRUE(takeStarts().empty());
 }
 
+TEST_F(CarelogFormTest, DamagedSchoolSettingsAreNamed)
+{
+    writeHomeroom();
+    writeBytes(tavor::kSchoolSettingsPath, "\x81\xFFgarbage");
+    plat::setArguments({"379"});
+    TMainForm form;
+    EXPECT_EQ(takeMessages(), QStringList{tavor::SchoolSettingsDamagedMessage()});
+    EXPECT_TRUE(plat::endRequested());
+}
+
 TEST_F(CarelogFormTest, LaunchedWithoutHomeroomTeachersEnds)
 {
     writeSchool();

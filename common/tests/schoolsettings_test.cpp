@@ -56,11 +56,26 @@ TEST_F(SchoolSettingsFileTest, MissingEmptyAndPresentFile)
     EXPECT_EQ(ReadSchoolSettings(s), -1);
     makeDataTree();
     writeBytes(kSchoolSettingsPath, "");
-    EXPECT_EQ(ReadSchoolSettings(s), 0);
+    EXPECT_EQ(ReadSchoolSettings(s), kSchoolSettingsDamaged);
     EXPECT_FALSE(s.school.has_value());
     writeBytes(kSchoolSettingsPath, cp932Lines({QStringLiteral("1,青葉中学校"), "2,2,3", "3,3,4"}));
     EXPECT_EQ(ReadSchoolSettings(s), 0);
     EXPECT_EQ(s.school, QStringLiteral("青葉中学校"));
     EXPECT_EQ(s.gradeCount, 3);
     EXPECT_EQ(s.classCount, 4);
+}
+
+// A file that is there but gives no grades or classes is damaged (not missing):
+// the programs name it rather than complaining about the rosters it leads to.
+TEST_F(SchoolSettingsFileTest, DamagedFileIsToldApart)
+{
+    makeDataTree();
+    const QByteArray longLine = QByteArray("1,") + QByteArray(8 << 20, 'x') + QByteArray(1 << 20, ',') + "\r\n";
+    for (const QByteArray& bytes : {QByteArray("\x81\xFF\x00garbage\xFE"), longLine,
+                                    cp932Lines({"2,2,3", "3,3,abc"})}) {
+        writeBytes(kSchoolSettingsPath, bytes);
+        SchoolSettings s;
+        EXPECT_EQ(ReadSchoolSettings(s), kSchoolSettingsDamaged);
+    }
+    EXPECT_TRUE(SchoolSettingsDamagedMessage().contains(kSchoolSettingsPath));
 }

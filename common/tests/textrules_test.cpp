@@ -73,3 +73,12 @@ TEST_F(LaunchCodeTest, FirstArgumentDecides)
         EXPECT_TRUE(LaunchCodeOk(code));
     }
 }
+
+// A damaged line of a million commas gives no more fields than any file of
+// the suite could use, so reading it stays within its size.
+TEST(TextRules, SplitStopsAtTheFieldLimit)
+{
+    const QStringList fields = tavor::SplitCommaText(QString(1 << 20, u','));
+    EXPECT_EQ(fields.size(), tavor::kMaxCommaFields);
+    EXPECT_EQ(tavor::SplitCommaText(QString(tavor::kMaxCommaFields - 1, u',')).size(), tavor::kMaxCommaFields);
+}
