@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -22,5 +23,14 @@ struct MissingFileRule {
 // `load` reads the file and tells whether it was there. True when the file
 // was read, at once or after the writer ran; false when the program ends.
 bool LoadOrStartWriter(const std::function<bool()>& load, const MissingFileRule& rule, QWidget* window);
+
+// A data drive on a FUSE mount (an SMB or SSH file system in user space)
+// serves one terminal well, but gives no exclusion between computers: the
+// notice that says so and names the mount, or nothing for a mount that is
+// safe for several terminals. `hostDataPath` is a host path on the drive.
+std::optional<QString> UnsafeDataDriveNotice(const QString& hostDataPath);
+// Shows the notice for the current drive's data tree, once per start of the
+// program (later calls show nothing). Each program calls it at start-up.
+void NoticeUnsafeDataDriveOnce();
 
 } // namespace tavor
