@@ -2,6 +2,7 @@
 
 #include "common/datatree.h"
 #include "record.h"
+#include "historysearch.h"
 
 #include "common/textrules.h"
 #include "platform/files.h"
@@ -93,16 +94,19 @@ bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, pl
                                        tavor::encodeLines(history, tavor::Encoding::Utf16LE), lock);
 }
 
-int CountVisits(const QStringList& history, const QString& pupilId)
+int CountPlainVisits(const QStringList& plainLines, const QString& pupilId)
 {
     if (pupilId.isEmpty())
         return 0;
-    int count = 0;
-    for (const QString& line : history) {
-        if (tavor::SplitCommaText(UnscrambleText(line)).value(8) == pupilId)
-            ++count;
-    }
-    return count;
+    constexpr int kPupilIdField = 8;
+    return int(std::count_if(plainLines.begin(), plainLines.end(), [&](const QString& line) {
+        return HistoryField(line, kPupilIdField) == pupilId;
+    }));
+}
+
+int CountVisits(const QStringList& history, const QString& pupilId)
+{
+    return CountPlainVisits(AllHistory(history), pupilId);
 }
 
 int LastRecordNumber(const QString& schoolYear)

@@ -35,7 +35,9 @@ void SaveHistory(const QString& schoolYear, const QStringList& history);
 bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock);
 
 // The visits of a pupil: history lines whose pupil-ID field (field 8) is
-// exactly `pupilId`. 0 for an empty ID.
+// exactly `pupilId`. 0 for an empty ID. Over plain lines, or over the
+// scrambled lines of the history list.
+int CountPlainVisits(const QStringList& plainLines, const QString& pupilId);
 int CountVisits(const QStringList& history, const QString& pupilId);
 
 // The highest record number of the year's data folder: numbers are tried

@@ -54,6 +54,11 @@ TEST(History, CountVisitsByThePupilField)
     EXPECT_EQ(CountVisits(history, "20190606"), 1);
     EXPECT_EQ(CountVisits(history, "2019"), 0);
     EXPECT_EQ(CountVisits(history, ""), 0);
+    // A quoted field with a comma before the pupil's field is one field.
+    const QStringList quoted{QStringLiteral("0006,20190606,67,4,600,2,600,2,20190005,\"1,2\",20190007,x,y"),
+                             QStringLiteral("0007,\"20190606,67\",4,600,2,600,2,20190005,20190007,a,x,y")};
+    EXPECT_EQ(CountPlainVisits(quoted, "20190005"), 1);
+    EXPECT_EQ(CountPlainVisits(quoted, "20190007"), 1);
 }
 
 TEST(History, ListStaysSorted)

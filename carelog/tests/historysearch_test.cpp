@@ -81,3 +81,26 @@ TEST(HistorySearch, ShowAllListsEveryLine)
 {
     EXPECT_EQ(AllHistory(scrambled()), kPlain);
 }
+
+TEST(RirekiSearch, FieldsAreTheCommaSplittersEvenWithQuotesAndBlanks)
+{
+    const QStringList lines{
+        QStringLiteral("0005,20190613,74,4,600,3,610,3,20190008,10108,\"上田,陽翔\",1001:佐藤　一郎,hoken"),
+        QStringLiteral("0006, 20190614 ,75,5,600,3,610,3,20190009,10109,上田　蓮,1001:佐藤　一郎,hoken"),
+        QStringLiteral("0007,20190617,78,1,600,3,610,3,20190010,10110,上田\t結衣,1001:佐藤　一郎,hoken"),
+    };
+    EXPECT_EQ(numbers(SearchPlainHistory(lines, text(2, QStringLiteral("上田")))), (QStringList{"0005", "0006"}));
+    EXPECT_EQ(numbers(SearchPlainHistory(lines, text(2, QStringLiteral("上田,陽")))), QStringList{"0005"});
+
+    const struct {
+        QString line;
+        int index;
+        QString field;
+    } fields[] = {
+        {"a,b,c", 1, "b"},          {"a, b ,c", 1, "b"},   {"\"x,y\",z", 0, "x,y"}, {"\"x,y\",z", 1, "z"},
+        {"a b,c", 1, "b"},          {"a,b", 5, ""},        {"", 0, ""},             {"a,b,", 2, ""},
+        {",a", 0, ""},              {"a,b,c", 20, ""},
+    };
+    for (const auto& f : fields)
+        EXPECT_EQ(HistoryField(f.line, f.index), f.field) << f.line.toStdString() << " " << f.index;
+}
