@@ -13,6 +13,7 @@
 #include "carelog/record.h"
 #include "carelog/registration.h"
 #include "carelog/history.h"
+#include "carelog/historylist.h"
 #include "carelog/historysearch.h"
 #include "carelog/users.h"
 #include "carelog/visitstore.h"
@@ -213,10 +214,14 @@ struct Bench {
 void Bench::runPlain()
 {
     const QString path = tavor::RirekiPath(year);
-    QStringList history;
     const Timing read = timesOf([&] { plat::readFile(path); });
-    add(QStringLiteral("history file loaded (LoadRireki)"), timesOf([&] { carelog::LoadRireki(year, history); }),
+    add(QStringLiteral("history file read, decoded, unscrambled"), timesOf([&] {
+            carelog::HistoryList fresh(year);
+            fresh.refresh();
+        }),
         QStringLiteral("reading the same bytes"), read);
+    carelog::HistoryList history(year);
+    history.refresh();
 
     // Registration as the form does it: under the history lock a new record
     // file, then the history line (the file read again, the line put in,
@@ -238,7 +243,7 @@ void Bench::runPlain()
         QStringLiteral("one atomic write of the history file"), write, QStringLiteral("≤ 1.5 ×"));
 
     // The searches, beside one pass over the decoded lines.
-    const QStringList plain = carelog::AllHistory(history);
+    const QStringList plain = history.plain();
     const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
     const auto scan = [&](const QString& needle) {
         return timesOf([&] {
@@ -251,7 +256,7 @@ void Bench::runPlain()
     const QString scanName = QStringLiteral("a scan of the decoded lines");
     const auto search = [&](const QString& what, const carelog::HistoryCriteria& c, const QString& needle) {
         add(QStringLiteral("history search: ") + what,
-            timesOf([&] { carelog::SearchHistory(history, c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
+            timesOf([&] { carelog::SearchPlainHistory(history.plain(), c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
     };
     carelog::HistoryCriteria byId;
     byId.useText[0] = true;
@@ -266,11 +271,11 @@ void Bench::runPlain()
     byWeek.weekIndex = 3;
     search(QStringLiteral("weekday"), byWeek, QStringLiteral(",3,"));
     search(QStringLiteral("no criterion"), carelog::HistoryCriteria{}, QStringLiteral(","));
-    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllHistory(history); }),
+    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllHistory(history.lines()); }),
         scanName, scan(QStringLiteral(",")), QStringLiteral("< 30 ms"));
 
     add(QStringLiteral("visit count of a pupil (CountVisits)"),
-        timesOf([&] { carelog::CountVisits(history, someId); }), QStringLiteral("a scan for the ID"),
+        timesOf([&] { carelog::CountPlainVisits(history.plain(), someId); }), QStringLiteral("a scan for the ID"),
         scan(u',' + someId), QStringLiteral("< 2 ms"));
     add(QStringLiteral("last record number (the reset's proposal)"),
         timesOf([&] { carelog::LastRecordNumber(year); }), {}, std::nullopt, QStringLiteral("< 2 ms"));

@@ -109,6 +109,13 @@ int CountVisits(const QStringList& history, const QString& pupilId)
     return CountPlainVisits(AllHistory(history), pupilId);
 }
 
+int HistoryLineNumber(const QString& plainLine)
+{
+    const QString field = plainLine.left(plainLine.indexOf(u','));
+    const int number = tavor::DecimalValue(field);
+    return field.size() == 4 && field == tavor::RecordNumberText(number) ? number : 0;
+}
+
 int LastRecordNumber(const QString& schoolYear)
 {
     const QStringList names = plat::listFiles(tavor::RecordFolder(schoolYear));

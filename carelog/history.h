@@ -40,6 +40,10 @@ bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, pl
 int CountPlainVisits(const QStringList& plainLines, const QString& pupilId);
 int CountVisits(const QStringList& history, const QString& pupilId);
 
+// The record number of a plain history line: its first field when that is a
+// record number written as one (four digits), else 0.
+int HistoryLineNumber(const QString& plainLine);
+
 // The highest record number of the year's data folder: numbers are tried
 // from 1 upwards, and the search stops at the 51st missing number (or at 9999).
 int LastRecordNumber(const QString& schoolYear);

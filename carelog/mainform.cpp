@@ -366,7 +366,8 @@ void TMainForm::FormCreate()
         return;
     LoadHokenUsers(state_.users);
     loadTanninAtStart();
-    LoadRireki(state_.today.schoolYearText, state_.history);
+    state_.history = HistoryList(state_.today.schoolYearText);
+    state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
 }
@@ -412,6 +413,12 @@ void TMainForm::loadTanninAtStart()
     };
     tavor::LoadOrStartWriter([&load] { return load() != -1; },
                              {tavor::kRostermk, state_.standalone, kRosterMissingStandalone, kRosterMissing}, this);
+}
+
+int TMainForm::visitCount(const QString& pupilId)
+{
+    state_.history.refresh();
+    return CountPlainVisits(state_.history.plain(), pupilId);
 }
 
 void TMainForm::FormActivate()
@@ -788,7 +795,7 @@ bool TMainForm::EidKeyPress(int /*key*/)
         visit_.memoDay = t.dayNumber;
         visit_.memoWeek = t.weekday;
     }
-    visit_.rirekiCount = QString::number(CountVisits(state_.history, visit_.memoId));
+    visit_.rirekiCount = QString::number(visitCount(visit_.memoId));
     tab_.show(visit_);
     state_.mode.entry = true;
     applyMode();
@@ -1064,7 +1071,7 @@ void TMainForm::openRecord(const StoredRecord& record, const QStringList& record
     // is dropped, and the record's boxes are the only ones ticked.
     ResetEntryForm();
     RecordToForm(recordLines);
-    visit_.rirekiCount = QString::number(CountVisits(state_.history, visit_.memoId));
+    visit_.rirekiCount = QString::number(visitCount(visit_.memoId));
     tab_.Lrirekicount->setText(visit_.rirekiCount);
     registration_.startOpened(record, state_.today.schoolYearText);
     state_.mode.entry = true;
@@ -1179,8 +1186,6 @@ void TMainForm::LrirekiKensakuClick()
     tab_.PrirekiPass->withdraw();
     pending_.reset();
     tab_.PrirekiKensaku->showHits({});
-    // The search sees the visits that the other terminals registered too.
-    LoadRireki(state_.today.schoolYearText, state_.history);
     state_.mode.history = true;
     applyMode();
 }
@@ -1209,12 +1214,15 @@ void TMainForm::BkensakuRirekiClick()
         panel->focusEndDate();
         return;
     }
-    panel->showHits(SearchHistory(state_.history, criteria));
+    // The search sees the visits that the other terminals registered too.
+    state_.history.refresh();
+    panel->showHits(SearchPlainHistory(state_.history.plain(), criteria));
 }
 
 void TMainForm::LselAllClick()
 {
-    tab_.PrirekiKensaku->showHits(AllHistory(state_.history));
+    state_.history.refresh();
+    tab_.PrirekiKensaku->showHits(state_.history.plain());
 }
 
 void TMainForm::LBrirekiHitDataClick(const QString& line)

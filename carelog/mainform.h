@@ -144,6 +144,8 @@ private:
     bool readSchoolSettingsAtStart(); // false: the program ends
     void showSchoolSettings();
     void loadTanninAtStart();
+    // The visits of a pupil in the history, with those of the other terminals.
+    int visitCount(const QString& pupilId);
     void runClock();
     void stopClock();
     void loginAccepted();

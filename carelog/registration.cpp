@@ -11,7 +11,7 @@
 
 namespace carelog {
 
-Registration::Registration(QStringList& history, tavor::LineList& drafts) : history_(history), drafts_(drafts)
+Registration::Registration(HistoryList& history, tavor::LineList& drafts) : history_(history), drafts_(drafts)
 {
 }
 
@@ -81,13 +81,16 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
 
     // Its lines, read afresh under the locks and written back.
     const auto linkIn = [&]() -> bool {
-        QStringList history;
         if (!draft) {
-            LoadRireki(year, history);
-            PutHistoryLine(history, record.number, ScrambleText(BuildRirekiLine(e, record.number)));
-            if (!SaveHistoryLocked(year, history, *historyLock))
+            // The history in memory is brought up to date (read again only
+            // when another terminal changed the file) and written back.
+            const bool current = year == history_.schoolYear();
+            HistoryList history = current ? history_ : HistoryList(year);
+            history.refresh();
+            history.put(record.number, ScrambleText(BuildRirekiLine(e, record.number)));
+            if (!history.saveLocked(*historyLock))
                 return false;
-            if (year == schoolYear_)
+            if (current)
                 history_ = history;
         }
         if (draftsChange) {

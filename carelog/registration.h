@@ -8,6 +8,7 @@
 // linked in is taken back, so no record exists without its history or draft
 // line.
 #include "entry.h"
+#include "historylist.h"
 
 #include "common/linefile.h"
 
@@ -50,7 +51,7 @@ public:
     // `history` is the history of the current school year in memory and
     // `drafts` the draft list: registrations keep them as merged with what
     // other terminals wrote.
-    Registration(QStringList& history, tavor::LineList& drafts);
+    Registration(HistoryList& history, tavor::LineList& drafts);
 
     // A new visit follows, filed under `schoolYear`, whose history is the
     // one in memory.
@@ -71,7 +72,7 @@ public:
 private:
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
 
-    QStringList& history_;
+    HistoryList& history_;
     tavor::LineList& drafts_;
     QString schoolYear_;
     std::optional<StoredRecord> record_;

@@ -3,6 +3,7 @@
 // (mode, start folder, calendar, school settings), the master data, the
 // history and draft lists, the logged-in user and the mode flags.
 #include "calendar.h"
+#include "historylist.h"
 #include "zigen.h"
 
 #include "common/linefile.h"
@@ -33,7 +34,7 @@ struct CarelogState {
     tavor::LineList users;        // the users file as read at start
     QStringList tanninItems;      // the homeroom combo's items
     ZigenTable zigen;             // the period table (the settings dialog's grid)
-    QStringList history;          // the year's history lines, scrambled, sorted
+    HistoryList history;          // the year's history, brought up to date before each use
     tavor::LineList drafts;       // the draft list (kakikake.txt)
     QString loggedInUser;         // kept apart from Ltantousya's caption
     ModeState mode;

@@ -26,10 +26,7 @@ QStringList draftKey(const QString& line)
 // a record number written as one.
 int historyLineNumber(const QString& scrambledLine)
 {
-    const QString plain = UnscrambleText(scrambledLine);
-    const QString field = plain.left(plain.indexOf(u','));
-    const int number = tavor::DecimalValue(field);
-    return field.size() == 4 && field == tavor::RecordNumberText(number) ? number : 0;
+    return HistoryLineNumber(UnscrambleText(scrambledLine));
 }
 
 bool folderWritable(const QString& path)

@@ -491,7 +491,7 @@ TEST_F(EntryRoadTest, RegistrationTakesTheTimesTheEditsShow)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains("///9,550///10,595///11,1///12,2///"));
     EXPECT_TRUE(form->state().history.size() == 1
-                && UnscrambleText(form->state().history[0]).startsWith("0001,20190606,67,4,550,1,595,2,"));
+                && UnscrambleText(form->state().history.lines()[0]).startsWith("0001,20190606,67,4,550,1,595,2,"));
 }
 
 TEST_F(EntryRoadTest, AProtectedVisitNeedsAUsablePin)
@@ -656,7 +656,7 @@ TEST_F(HistoryRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     clickLink(*form, "LselAll");
     const QStringList hits = lines(*form, "LBrirekiHitData");
     const auto rowOf = [&hits](const char* number) { return int(hits.indexOf(QRegularExpression(QString("^") + number + ",.*"))); };
-    const QStringList historyBefore = form->state().history;
+    const QStringList historyBefore = form->state().history.lines();
 
     clickLine(*form, "LBrirekiHitData", rowOf("0001"));
     EXPECT_EQ(controls(*form), kHistoryEntry);
@@ -682,7 +682,7 @@ TEST_F(HistoryRoadTest, AHitIsOpenedCorrectedAndWrittenBack)
     QStringList historyAfter = historyBefore;
     PutHistoryLine(historyAfter, 1, ScrambleText(BuildRirekiLine(corrected, 1)));
     EXPECT_NE(historyAfter, historyBefore);
-    EXPECT_EQ(form->state().history, historyAfter);
+    EXPECT_EQ(form->state().history.lines(), historyAfter);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), tavor::encodeLines(historyAfter, tavor::Encoding::Utf16LE));
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 4)));
     EXPECT_EQ(controls(*form), kHistoryIdle);
@@ -721,7 +721,7 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
               QStringList{QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。")});
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
-    EXPECT_TRUE(UnscrambleText(form->state().history.value(0)).startsWith("0002,"));
+    EXPECT_TRUE(UnscrambleText(form->state().history.lines().value(0)).startsWith("0002,"));
     EXPECT_EQ(text(*form, "Lpage"), "0003");
 }
 

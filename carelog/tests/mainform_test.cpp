@@ -68,7 +68,7 @@ TEST_F(CarelogFormTest, LaunchedStartWithMasterData)
     auto* combo = child<QComboBox>(form, "CBtannin");
     ASSERT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->itemText(0), QStringLiteral("1001,佐藤　一郎,101"));
-    EXPECT_EQ(form.state().history, history);
+    EXPECT_EQ(form.state().history.lines(), history);
     EXPECT_EQ(child<QListWidget>(form, "LBkakikake")->count(), 1);
     // The calendar of 6 June 2019 in the header.
     EXPECT_EQ(text(form, "Ltnendo"), "2019");

@@ -163,7 +163,7 @@ TEST(VisitStoreChild, RegisterVisits)
     const QString terminal = qEnvironmentVariable("TAVOR_VISIT_TERMINAL");
     if (terminal.isEmpty())
         GTEST_SKIP() << "run by VisitStoreTest.TerminalsRegisteringAtOnceLoseNothing";
-    QStringList history;
+    HistoryList history("2019");
     tavor::LineList drafts;
     Registration registration(history, drafts);
     for (int i = 0; i < 12; ++i) {

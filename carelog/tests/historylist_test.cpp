@@ -1,0 +1,116 @@
+#include "carelog/historylist.h"
+#include "carelog/record.h"
+#include "carelog/visitstore.h"
+#include "common/datatree.h"
+#include "platform/filelock.h"
+#include "platform/files.h"
+#include "testsupport/tavortest.h"
+
+using namespace carelog;
+
+namespace {
+
+QString visit(const char* number, const char* pupil)
+{
+    return ScrambleText(QStringLiteral("%1,20190606,67,4,600,2,600,2,%2,10105,山田　太郎,1001:佐藤　一郎,hoken")
+                            .arg(QLatin1String(number), QLatin1String(pupil)));
+}
+
+QStringList unscrambled(const QStringList& lines)
+{
+    QStringList plain;
+    for (const QString& line : lines)
+        plain << UnscrambleText(line);
+    return plain;
+}
+
+} // namespace
+
+class HistoryListTest : public TavorTest {
+protected:
+    void SetUp() override
+    {
+        TavorTest::SetUp();
+        makeDataTree();
+    }
+    // Another terminal's registration: its own list, read from the file.
+    static void otherTerminalAdds(const QString& line)
+    {
+        QStringList theirs;
+        ASSERT_EQ(AddHistoryLineShared("2019", theirs, line), SharedUpdate::Done);
+    }
+    static QStringList onFile()
+    {
+        HistoryList fresh("2019");
+        fresh.refresh();
+        return fresh.lines();
+    }
+};
+
+TEST_F(HistoryListTest, FollowsWhatOtherTerminalsWriteAndReadsOnlyChanges)
+{
+    HistoryList mine("2019");
+    EXPECT_FALSE(mine.refresh());
+    EXPECT_TRUE(mine.isEmpty());
+
+    otherTerminalAdds(visit("0002", "20190005"));
+    EXPECT_TRUE(mine.refresh());
+    EXPECT_EQ(mine.lines(), QStringList{visit("0002", "20190005")});
+    EXPECT_FALSE(mine.refresh());
+
+    // This terminal's own line: the list knows the file it wrote.
+    {
+        const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+        ASSERT_TRUE(lock);
+        mine.put(1, visit("0001", "20190006"));
+        ASSERT_TRUE(mine.saveLocked(*lock));
+    }
+    EXPECT_FALSE(mine.refresh());
+    EXPECT_EQ(mine.lines(), onFile());
+    EXPECT_EQ(mine.size(), 2);
+
+    // Another terminal's line lands in its sorted place; the plain lines follow.
+    otherTerminalAdds(visit("0003", "20190005"));
+    EXPECT_TRUE(mine.refresh());
+    EXPECT_EQ(mine.lines(), onFile());
+    EXPECT_EQ(mine.size(), 3);
+    EXPECT_TRUE(std::is_sorted(mine.lines().begin(), mine.lines().end()));
+    EXPECT_EQ(mine.plain(), unscrambled(mine.lines()));
+
+    // A rewrite of the same size (the history rebuilt from the records) and
+    // a removed file are seen too.
+    const QByteArray bytes = plat::readFile(tavor::RirekiPath("2019"));
+    QByteArray same = bytes;
+    same[same.indexOf(QByteArray("\n\0", 2)) + 2] = same.at(same.indexOf(QByteArray("\n\0", 2)) + 2) + 1;
+    plat::writeFileAtomic(tavor::RirekiPath("2019"), same);
+    EXPECT_TRUE(mine.refresh());
+    EXPECT_EQ(mine.lines(), onFile());
+    ASSERT_TRUE(QFile::remove(host(tavor::RirekiPath("2019"))));
+    EXPECT_TRUE(mine.refresh());
+    EXPECT_TRUE(mine.isEmpty());
+    EXPECT_TRUE(mine.plain().isEmpty());
+}
+
+TEST_F(HistoryListTest, UnsortedFileIsTakenSorted)
+{
+    const QStringList lines{visit("0009", "1"), visit("0001", "2"), visit("0005", "3")};
+    plat::writeFileAtomic(tavor::RirekiPath("2019"), tavor::encodeLines(lines, tavor::Encoding::Utf16LE));
+    HistoryList list("2019");
+    list.refresh();
+    QStringList sorted = lines;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(list.lines(), sorted);
+    EXPECT_EQ(list.plain(), unscrambled(sorted));
+}
+
+TEST_F(HistoryListTest, PutReplacesTheRecordsEarlierLine)
+{
+    HistoryList list("2019");
+    list.put(2, visit("0002", "20190005"));
+    list.put(1, visit("0001", "20190005"));
+    list.put(2, visit("0002", "20190006"));
+    EXPECT_EQ(list.plain(), unscrambled(QStringList{visit("0001", "20190005"), visit("0002", "20190006")}));
+    QStringList sorted{visit("0001", "20190005"), visit("0002", "20190006")};
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(list.lines(), sorted);
+}
