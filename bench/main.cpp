@@ -220,8 +220,11 @@ void Bench::runPlain()
             fresh.refresh();
         }),
         QStringLiteral("reading the same bytes"), read);
+    // The history list a terminal keeps, brought up to date before each use
+    // as the form does.
     carelog::HistoryList history(year);
     history.refresh();
+    add(QStringLiteral("history list brought up to date, file unchanged"), timesOf([&] { history.refresh(); }));
 
     // Registration as the form does it: under the history lock a new record
     // file, then the history line (the file read again, the line put in,
@@ -247,16 +250,19 @@ void Bench::runPlain()
     const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
     const auto scan = [&](const QString& needle) {
         return timesOf([&] {
-            int hits = 0;
+            qsizetype found = 0;
             for (const QString& line : plain)
-                hits += line.indexOf(needle) >= 0;
-            (void)hits;
+                found += line.count(needle);
+            (void)found;
         });
     };
     const QString scanName = QStringLiteral("a scan of the decoded lines");
     const auto search = [&](const QString& what, const carelog::HistoryCriteria& c, const QString& needle) {
         add(QStringLiteral("history search: ") + what,
-            timesOf([&] { carelog::SearchPlainHistory(history.plain(), c); }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
+            timesOf([&] {
+                history.refresh();
+                carelog::SearchPlainHistory(history.plain(), c);
+            }), scanName, scan(needle), QStringLiteral("≤ 3 ×"));
     };
     carelog::HistoryCriteria byId;
     byId.useText[0] = true;
@@ -271,11 +277,18 @@ void Bench::runPlain()
     byWeek.weekIndex = 3;
     search(QStringLiteral("weekday"), byWeek, QStringLiteral(",3,"));
     search(QStringLiteral("no criterion"), carelog::HistoryCriteria{}, QStringLiteral(","));
-    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] { carelog::AllHistory(history.lines()); }),
+    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] {
+            history.refresh();
+            QStringList lines = history.plain();
+            lines.detach();
+        }),
         scanName, scan(QStringLiteral(",")), QStringLiteral("< 30 ms"));
 
     add(QStringLiteral("visit count of a pupil (CountVisits)"),
-        timesOf([&] { carelog::CountPlainVisits(history.plain(), someId); }), QStringLiteral("a scan for the ID"),
+        timesOf([&] {
+            history.refresh();
+            carelog::CountPlainVisits(history.plain(), someId);
+        }), QStringLiteral("a scan for the ID"),
         scan(u',' + someId), QStringLiteral("< 2 ms"));
     add(QStringLiteral("last record number (the reset's proposal)"),
         timesOf([&] { carelog::LastRecordNumber(year); }), {}, std::nullopt, QStringLiteral("< 2 ms"));
@@ -596,8 +609,8 @@ int main(int argc, char** argv)
     b.runPlain();
     b.runForm();
     b.runList();
-    QStringList history;
-    carelog::LoadRireki(b.year, history);
+    carelog::HistoryList history(b.year);
+    history.refresh();
     say(QStringLiteral("history at the end: %1 lines").arg(history.size()));
     say(QString());
     say(Table(b.rows));

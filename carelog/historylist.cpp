@@ -3,6 +3,7 @@
 #include "common/datatree.h"
 #include "record.h"
 #include "history.h"
+#include "platform/files.h"
 
 #include <algorithm>
 
@@ -15,10 +16,10 @@ bool HistoryList::refresh()
     const QString path = tavor::RirekiPath(year_);
     // The stamp is taken before the read: a file replaced in between is read
     // once more at the next refresh, never missed.
-    const plat::FileStamp now = plat::fileStamp(path);
+    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (now == stamp_)
         return false;
-    const std::optional<QByteArray> bytes = now.exists ? plat::readFileIfPresent(path) : std::nullopt;
+    const std::optional<QByteArray> bytes = now ? plat::readFileIfPresent(path) : std::nullopt;
     QStringList lines = bytes ? Utf16LELines(*bytes) : QStringList();
     if (!std::is_sorted(lines.begin(), lines.end()))
         std::stable_sort(lines.begin(), lines.end());

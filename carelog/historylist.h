@@ -4,7 +4,7 @@
 // unscrambled for the search and the visit count. Other terminals change the
 // file; the list is brought up to date from it whenever it is used, and reads
 // it again only when the file's stamp (identity, size, times) has changed.
-#include "platform/files.h"
+#include "platform/filestamp.h"
 
 namespace plat {
 class FileLock;
@@ -46,7 +46,7 @@ private:
     QString year_;
     QStringList lines_;
     QStringList plain_;
-    plat::FileStamp stamp_;
+    std::optional<plat::FileStamp> stamp_; // none: no file
 };
 
 } // namespace carelog

@@ -101,7 +101,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     connect(kitiranDialog_, &TKitiranDialog::rirekiRebuilt, this, [this](const QString& year) {
         plat::guarded([this, year] {
             if (year == state_.today.schoolYearText)
-                LoadRireki(year, state_.history);
+                state_.history.refresh();
         });
     });
 }

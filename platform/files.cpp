@@ -129,21 +129,6 @@ bool fileExists(const QString& path)
     return info.exists() && !info.isDir();
 }
 
-FileStamp fileStamp(const QString& path)
-{
-    struct stat st {};
-    FileStamp stamp;
-    if (::stat(QFile::encodeName(hostPath(path)).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return stamp;
-    stamp.exists = true;
-    stamp.size = qint64(st.st_size);
-    stamp.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    stamp.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
-    stamp.device = quint64(st.st_dev);
-    stamp.identity = quint64(st.st_ino);
-    return stamp;
-}
-
 bool folderExists(const QString& path)
 {
     return QFileInfo(hostPath(path)).isDir();

@@ -29,21 +29,6 @@ private:
 
 bool fileExists(const QString& path);
 
-// What tells one version of a file from another without reading it: a file
-// replaced by an atomic save is a new file (another identity), an appended or
-// rewritten one has another size or modification time.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    qint64 changedNs = 0;
-    quint64 device = 0;
-    quint64 identity = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-// The stamp of a file now; a missing file (or a folder) gives a stamp that
-// does not exist.
-FileStamp fileStamp(const QString& path);
 bool folderExists(const QString& path);
 // Creates one folder level; an existing folder is no error. Throws when the
 // folder cannot be created.

@@ -283,7 +283,7 @@ TEST_F(KitiranDialogTest, RebuildingTheCurrentYearGivesTheMainFormItsHistory)
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("2019年度の履歴ファイルを保存しました。")});
     ASSERT_EQ(form.state().history.size(), 4);
     QStringList numbers;
-    for (const QString& line : AllHistory(form.state().history))
+    for (const QString& line : form.state().history.plain())
         numbers << line.left(4);
     numbers.sort();
     EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004"}));
