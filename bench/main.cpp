@@ -290,8 +290,12 @@ void Bench::runPlain()
             carelog::CountPlainVisits(history.plain(), someId);
         }), QStringLiteral("a scan for the ID"),
         scan(u',' + someId), QStringLiteral("< 2 ms"));
-    add(QStringLiteral("last record number (the reset's proposal)"),
-        timesOf([&] { carelog::LastRecordNumber(year); }), {}, std::nullopt, QStringLiteral("< 2 ms"));
+    add(QStringLiteral("last record number, the folder searched (once, at the first reset)"),
+        timesOf([&] { carelog::LastRecordNumber(year); }));
+    int known = -1;
+    carelog::KeptLastRecordNumber(year, known);
+    add(QStringLiteral("last record number as kept (the reset's proposal)"),
+        timesOf([&] { carelog::KeptLastRecordNumber(year, known); }), {}, std::nullopt, QStringLiteral("< 2 ms"));
 }
 
 // ---------------------------------------------------------------- the form

@@ -133,6 +133,15 @@ int LastRecordNumber(const QString& schoolYear)
     return last;
 }
 
+int KeptLastRecordNumber(const QString& schoolYear, int& known)
+{
+    if (known < 0)
+        known = LastRecordNumber(schoolYear);
+    while (known < tavor::kMaxRecordNumber && plat::fileExists(tavor::RecordPath(schoolYear, known + 1)))
+        ++known;
+    return known;
+}
+
 QStringList ListKirokuFiles(const QString& schoolYear)
 {
     return plat::listFiles(tavor::RecordFolder(schoolYear));

@@ -47,6 +47,12 @@ int HistoryLineNumber(const QString& plainLine);
 // The highest record number of the year's data folder: numbers are tried
 // from 1 upwards, and the search stops at the 51st missing number (or at 9999).
 int LastRecordNumber(const QString& schoolYear);
+// The highest record number as a terminal keeps it from one reset of the
+// entry form to the next: `known` (below 0 at first, when the folder is
+// searched by LastRecordNumber) moves past every record file that follows
+// it, so a record that this or another terminal wrote since is seen with one
+// look per new record and without listing the folder. Returns `known`.
+int KeptLastRecordNumber(const QString& schoolYear, int& known);
 // The names of the ordinary files of a year's data folder.
 QStringList ListKirokuFiles(const QString& schoolYear);
 

@@ -724,7 +724,7 @@ void TMainForm::ResetEntryForm()
     visit_.tantousya = state_.loggedInUser;
     visit_.rirekiDate = state_.today.todayWeekText;
     visit_.rirekiCount = QStringLiteral("0");
-    const int last = LastRecordNumber(state_.today.schoolYearText);
+    const int last = KeptLastRecordNumber(state_.today.schoolYearText, state_.lastRecord);
     if (tavor::ValidRecordNumber(last + 1))
         visit_.page = tavor::RecordNumberText(last + 1);
     tab_.show(visit_);

@@ -34,6 +34,7 @@ struct CarelogState {
     tavor::LineList users;        // the users file as read at start
     QStringList tanninItems;      // the homeroom combo's items
     ZigenTable zigen;             // the period table (the settings dialog's grid)
+    int lastRecord = -1;          // the highest record number known (-1: not yet searched)
     HistoryList history;          // the year's history, brought up to date before each use
     tavor::LineList drafts;       // the draft list (kakikake.txt)
     QString loggedInUser;         // kept apart from Ltantousya's caption

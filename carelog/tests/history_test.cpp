@@ -120,6 +120,27 @@ TEST_F(HistoryTest, FailedHistoryWriteChangesNothing)
     EXPECT_EQ(history.size(), 2);
 }
 
+TEST_F(HistoryTest, KeptLastRecordNumberSeesNewRecordsWithoutSearchingAgain)
+{
+    makeDataTree();
+    const auto put = [this](int n) { writeBytes(tavor::RecordPath("2019", n), "x"); };
+    for (int n = 1; n <= 40; ++n)
+        put(n);
+    put(100);
+    int known = -1;
+    EXPECT_EQ(KeptLastRecordNumber("2019", known), 40); // the first time by the folder's search
+    EXPECT_EQ(known, 40);
+    put(41);
+    put(42); // written meanwhile, by this terminal or another
+    EXPECT_EQ(KeptLastRecordNumber("2019", known), 42);
+    put(44); // after a gap: not looked for
+    EXPECT_EQ(KeptLastRecordNumber("2019", known), 42);
+    known = 9998;
+    put(9999);
+    EXPECT_EQ(KeptLastRecordNumber("2019", known), 9999);
+    EXPECT_EQ(KeptLastRecordNumber("2019", known), 9999);
+}
+
 TEST_F(HistoryTest, LastRecordNumberOverGaps)
 {
     makeDataTree();
