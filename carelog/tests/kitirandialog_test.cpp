@@ -251,6 +251,13 @@ TEST_F(KitiranDialogTest, TheListCsvGoesWhereTheNurseSaysAndTheCurrentFolderCome
     ASSERT_EQ(lines.size(), 4); // title, header and the two open rows
     EXPECT_EQ(lines[3].at(10), QStringLiteral("発熱, 早退\r\n様子見"));
 
+    // A folder that is not there: the default error message, no success.
+    plat::DialogSeam::queueSaveFile(host("\\TavorData\\none\\list.csv"));
+    trigger(d, "N6");
+    const QStringList failed = takeMessages();
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_FALSE(failed[0].contains(QStringLiteral("出力しました")));
+
     child<QComboBox>(d, "CBnendo")->setEditText("2018");
     plat::DialogSeam::queueSaveFile(path);
     trigger(d, "N6");
