@@ -104,6 +104,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
                 state_.history.refresh();
         });
     });
+    if (!plat::endRequested())
+        plat::guarded([this] { linkInUnreachedRecords(); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -419,6 +421,17 @@ int TMainForm::visitCount(const QString& pupilId)
 {
     state_.history.refresh();
     return CountPlainVisits(state_.history.plain(), pupilId);
+}
+
+void TMainForm::linkInUnreachedRecords()
+{
+    // A terminal that stopped between a record and its line left a visit that
+    // no search, count or draft list shows: it is linked in at start.
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen) == 0)
+        return;
+    state_.history.refresh();
+    if (LoadDraftList(state_.drafts) >= 0)
+        showDrafts();
 }
 
 void TMainForm::FormActivate()
@@ -763,14 +776,7 @@ void TMainForm::RecordToForm(const QStringList& recordLines)
 {
     takeInput();
     carelog::RecordToForm(recordLines, state_.zigen, state_.today.schoolYear, visit_);
-    // The record keeps the pupil's place as the roster key only.
-    if (visit_.grade.isEmpty() && visit_.cls.isEmpty() && visit_.seat.isEmpty()) {
-        SeitoLookup place;
-        CutRosterKey(visit_.gcn, place);
-        visit_.grade = *place.grade;
-        visit_.cls = *place.cls;
-        visit_.seat = *place.seat;
-    }
+    FillPupilPlace(visit_);
     tab_.show(visit_);
 }
 

@@ -146,6 +146,7 @@ private:
     void loadTanninAtStart();
     // The visits of a pupil in the history, with those of the other terminals.
     int visitCount(const QString& pupilId);
+    void linkInUnreachedRecords();
     void runClock();
     void stopClock();
     void loginAccepted();

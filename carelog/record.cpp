@@ -1,5 +1,7 @@
 #include "record.h"
 
+#include "roster.h"
+
 #include "calendar.h"
 #include "common/datatree.h"
 #include "timeconv.h"
@@ -433,6 +435,38 @@ QStringList Utf16LELines(const QByteArray& bytes)
 {
     const QByteArray mark("\xFF\xFE", 2);
     return tavor::decodeLines(bytes.startsWith(mark) ? bytes : mark + bytes);
+}
+
+void FillPupilPlace(VisitEntry& e)
+{
+    if (!e.grade.isEmpty() || !e.cls.isEmpty() || !e.seat.isEmpty())
+        return;
+    SeitoLookup place;
+    CutRosterKey(e.gcn, place);
+    e.grade = *place.grade;
+    e.cls = *place.cls;
+    e.seat = *place.seat;
+}
+
+VisitEntry VisitOfRecord(const QStringList& recordLines, const ZigenTable& zigen, int schoolYear)
+{
+    VisitEntry e;
+    RecordToForm(recordLines, zigen, schoolYear, e);
+    FillPupilPlace(e);
+    return e;
+}
+
+std::optional<bool> RecordIsFinished(const QStringList& recordLines)
+{
+    for (const RecordValue& v : RecordValues(recordLines)) {
+        if (v.tag != 0)
+            continue;
+        const QStringList fields = v.value.split(u',');
+        if (fields.size() != 2 || (fields.at(1) != u"0" && fields.at(1) != u"1"))
+            return std::nullopt;
+        return fields.at(1) == u"1";
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> RecordTextOfBytes(const QByteArray& bytes)

@@ -69,6 +69,17 @@ void SetMemoDate(const QString& date, const QString& weekday, VisitEntry& e);
 void RecordToForm(const QStringList& recordLines, const ZigenTable& zigen, int schoolYear,
                   VisitEntry& e);
 
+// The pupil's grade, class and seat of a visit read back from its record,
+// cut from the roster key, which is all the record keeps of them (when the
+// visit shows none).
+void FillPupilPlace(VisitEntry& e);
+// A visit read back from its record lines (as RecordToForm puts them into a
+// reset entry), with FillPupilPlace.
+VisitEntry VisitOfRecord(const QStringList& recordLines, const ZigenTable& zigen, int schoolYear);
+// Where a record text says it is finished ("0,<number>,1") or a draft
+// ("0,<number>,0"); none when its head line is missing or unusable.
+std::optional<bool> RecordIsFinished(const QStringList& recordLines);
+
 // The lines of a file that is always UTF-16LE: a leading FF FE is skipped, a
 // file without it is read the same way.
 QStringList Utf16LELines(const QByteArray& bytes);

@@ -1,5 +1,7 @@
 #include "roster.h"
 
+#include <QRegularExpression>
+
 #include "common/datatree.h"
 
 #include "common/linefile.h"
@@ -45,6 +47,14 @@ std::optional<QStringList> findPupilLine(const QStringList& lines, const QString
             return f;
     }
     return std::nullopt;
+}
+
+// A decimal value of at most nine digits (as DecimalValue reads it), which
+// any arithmetic of a class number can take.
+bool smallNumber(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[\\x01-\\x20]*[+-]?([0-9]*)"));
+    return digits.match(text).captured(1).size() <= 9;
 }
 
 SeitoLookup findByRosterKey(const QString& key, const Today& today)
@@ -114,7 +124,8 @@ int LoadTanninCombo(const QString& schoolYear, int gradeCount, QStringList& item
             continue;
         for (const QString& line : *lines) {
             const QStringList f = SplitCommaText(line);
-            if (f.size() != 3)
+            // A class number that does not fit is a damaged line.
+            if (f.size() != 3 || !smallNumber(f.at(0)))
                 continue;
             items << f.at(1) + u',' + f.at(2) + u',' + QString::number(g * 100 + DecimalValue(f.at(0)));
         }

@@ -3,6 +3,7 @@
 #include "common/datatree.h"
 #include "history.h"
 #include "record.h"
+#include "visitinput.h"
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace carelog {
 
@@ -129,6 +131,84 @@ void PutDraftLine(QStringList& lines, const QString& line)
 {
     RemoveDraftLine(lines, line);
     lines << line;
+}
+
+namespace {
+
+// The record numbers of a year that its history or the draft list reaches.
+QSet<int> reachedNumbers(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
+{
+    QSet<int> reached;
+    for (const QString& line : history)
+        reached.insert(historyLineNumber(line));
+    for (const QString& line : drafts) {
+        const std::optional<DraftRef> ref = DraftRefOf(line);
+        if (ref && ref->schoolYear == schoolYear)
+            reached.insert(ref->number);
+    }
+    return reached;
+}
+
+// The record numbers of the year's record files that nothing reaches.
+QList<int> unreachedNumbers(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
+{
+    const QSet<int> reached = reachedNumbers(schoolYear, history, drafts);
+    const QString prefix = schoolYear + u'_';
+    QList<int> unreached;
+    for (const QString& name : ListKirokuFiles(schoolYear)) {
+        const QString digits = name.mid(prefix.size());
+        const int number = tavor::DecimalValue(digits);
+        if (name.startsWith(prefix) && digits == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number)
+            && !reached.contains(number))
+            unreached << number;
+    }
+    return unreached;
+}
+
+} // namespace
+
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen)
+{
+    // A first look without the locks: most starts find nothing to do.
+    QStringList history;
+    tavor::LineList drafts;
+    LoadRireki(schoolYear, history);
+    LoadDraftList(drafts);
+    if (unreachedNumbers(schoolYear, history, drafts.lines).isEmpty())
+        return 0;
+
+    const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(schoolYear));
+    if (!historyLock)
+        return 0;
+    const auto draftLock = TakeSharedLock(tavor::kKakikakeLockPath);
+    if (!draftLock)
+        return 0;
+    LoadRireki(schoolYear, history);
+    LoadDraftList(drafts);
+    int linkedHistory = 0, linkedDrafts = 0;
+    for (int number : unreachedNumbers(schoolYear, history, drafts.lines)) {
+        const std::optional<QByteArray> bytes = plat::readFileIfPresent(tavor::RecordPath(schoolYear, number));
+        const std::optional<QString> text = bytes ? RecordTextOfBytes(*bytes) : std::nullopt;
+        if (!text)
+            continue;
+        const QStringList lines = SplitRecordLines(*text);
+        const std::optional<bool> finished = RecordIsFinished(lines);
+        if (!finished)
+            continue;
+        const VisitEntry e = VisitOfRecord(lines, zigen, tavor::DecimalValue(schoolYear));
+        if (*finished) {
+            PutHistoryLine(history, number, ScrambleText(BuildRirekiLine(e, number)));
+            ++linkedHistory;
+        } else {
+            PutDraftLine(drafts.lines, BuildKakikakeLine(e, number));
+            ++linkedDrafts;
+        }
+    }
+    if (linkedHistory > 0 && !SaveHistoryLocked(schoolYear, history, *historyLock))
+        return 0;
+    if (linkedDrafts > 0 && !SaveDraftListLocked(drafts, *draftLock))
+        return linkedHistory;
+    return linkedHistory + linkedDrafts;
 }
 
 QString SharedBusyMessage()

@@ -7,6 +7,8 @@
 // registration reads the shared files afresh, applies its change and writes
 // them atomically, checking right before each commit that its locks are
 // still its own.
+#include "zigen.h"
+
 #include "common/linefile.h"
 
 #include <QString>
@@ -73,6 +75,15 @@ SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
 // earlier line of the same draft.
 void RemoveDraftLine(QStringList& lines, const QString& line);
 void PutDraftLine(QStringList& lines, const QString& line);
+
+// The start-up repair of a school year: a record file that neither the
+// history nor the draft list reaches (a terminal stopped between writing a
+// record and its line) is linked in under the locks: a finished record gets
+// its history line, a draft its draft line, built from the record with the
+// period names of `zigen`. Empty or unreadable record files are passed over.
+// Returns how many records were linked in; 0 as well when another terminal
+// holds a lock (the next start repairs).
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen);
 
 // Shown when the lock could not be had: the form stays as it was, so the
 // nurse can press the button again.

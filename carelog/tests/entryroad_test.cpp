@@ -1015,3 +1015,55 @@ TEST_F(EntryRoadTest, TheProtectionPanelOpensWithoutMovingTheForm)
     QApplication::processEvents();
     EXPECT_EQ(places(), before);
 }
+
+// ---------------------------------------------------------------- the start-up repair
+
+TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
+{
+    writeMasterData();
+    writeRoster();
+    QDir().mkpath(host(tavor::RecordFolder("2019")));
+    // A finished record and a draft whose terminal stopped before their
+    // lines, a record that is reached, an empty and a damaged record file.
+    VisitEntry draft = SampleVisit("20190006");
+    draft.inPeriodIndex = 2;
+    writeBytes(tavor::RecordPath("2019", 1), RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), 1, false)));
+    writeBytes(tavor::RecordPath("2019", 2), RecordFileBytes(BuildHokenRecord(draft, 2, true)));
+    writeBytes(tavor::RecordPath("2019", 3), RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), 3, false)));
+    writeBytes(tavor::RecordPath("2019", 4), QByteArray());
+    writeBytes(tavor::RecordPath("2019", 5), "damaged");
+    SaveHistory("2019", {ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 3))});
+
+    TMainForm form;
+    EXPECT_TRUE(takeMessages().isEmpty());
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    history.sort();
+    EXPECT_EQ(history,
+              QStringList({QStringLiteral("0001,20190606,67,4,600,3,620,3,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr"),
+                           QStringLiteral("0003,20190606,67,4,600,3,620,3,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr")}));
+    const QString draftLine = QStringLiteral(
+        "0002,2019年06月06日,2時間目,1年01組06席,石井　結衣,20190006,1001:佐藤　一郎,sickbaymgr");
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+    EXPECT_EQ(form.state().drafts.lines, QStringList{draftLine});
+    EXPECT_EQ(form.state().history.size(), 2);
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+
+    // A second start finds nothing left to link in.
+    const QByteArray before = readBytes(tavor::RirekiPath("2019"));
+    TMainForm again;
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+}
+
+TEST_F(EntryRoadTest, AnEmptyRecordFileIsPassedOver)
+{
+    writeBytes(tavor::RecordPath("2019", 1), QByteArray());
+    auto form = openForm();
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray());
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
+}

@@ -276,3 +276,13 @@ TEST_F(FindSeitoTest, ByPupilId)
         EXPECT_EQ(r.tannin, "") << c.key;
     }
 }
+
+TEST_F(MasterDataTest, AHomeroomLineWhoseClassNumberDoesNotFitIsPassedOver)
+{
+    writeBytes(tavor::TanninListPath("2019", 1),
+               cp932Lines({QStringLiteral("99999999999999999999,1009,大山　次郎"), QStringLiteral("2147483647,1010,x"),
+                           QStringLiteral("-2147483648,1011,y"), QStringLiteral("1,1005,佐藤　一郎")}));
+    QStringList items;
+    EXPECT_EQ(LoadTanninCombo("2019", 1, items), 0);
+    EXPECT_EQ(items, QStringList{QStringLiteral("1005,佐藤　一郎,101")});
+}

@@ -64,6 +64,20 @@ TEST_F(VisitStoreTest, TakenNumberMovesOnAndNeverOverwrites)
     EXPECT_EQ(CreateRecordFile("2019", 9999, build, *lock).outcome, NewRecord::Outcome::NumbersFull);
 }
 
+TEST_F(VisitStoreTest, ARecordTakesItsNumberOnlyUnderItsLock)
+{
+    const VisitEntry e = SampleVisit("20190005");
+    const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+    ASSERT_TRUE(lock);
+    // Another terminal broke this terminal's lock and holds its own.
+    ASSERT_TRUE(QFile::remove(host(tavor::RirekiLockPath("2019"))));
+    writeBytes(tavor::RirekiLockPath("2019"), "another terminal");
+    const NewRecord made = CreateRecordFile("2019", 1, [&](int n) { return BuildHokenRecord(e, n, false); }, *lock);
+    EXPECT_EQ(made.outcome, NewRecord::Outcome::LockLost);
+    // Nothing is left in the folder, not even a hidden temporary file.
+    EXPECT_TRUE(QDir(host(tavor::RecordFolder("2019"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(VisitStoreTest, HistoryMergesWhatOtherTerminalsWrote)
 {
     QStringList mine;
