@@ -281,9 +281,10 @@ TEST_F(KitiranDialogTest, PrinterSetUpFromBothMenus)
 TEST_F(KitiranDialogTest, RebuildingTheCurrentYearGivesTheMainFormItsHistory)
 {
     writeMasterData();
+    // The visits come after the start (whose repair would link them in).
+    TMainForm form;
     writeVisits();
     WriteVisit("2019", 5, Visit("20191210", 2), true); // a draft gets no line
-    TMainForm form;
     EXPECT_TRUE(form.state().history.isEmpty());
     TKitiranDialog& d = *form.kitiranDialog();
     trigger(d, "N2");
