@@ -53,14 +53,14 @@ HokenUserPanel::HokenUserPanel(tavor::LineList& users, QWidget* parent) : QFrame
 
     auto* buttons = new QGridLayout;
     BaddU = plainButton(QStringLiteral("追加"), "BaddU",
-                   QStringLiteral("入力したデータをリストに追加します。＜更新保存＞をクリックするまでは保存されません。"),
-                   this);
+                        QStringLiteral("入力したデータをリストに追加します。＜更新保存＞をクリックするまでは保存されません。"),
+                        this);
     BeditU = plainButton(QStringLiteral("変更"), "BeditU",
-                    QStringLiteral("修正したデータをリストに戻します。＜更新保存＞をクリックするまでは保存されません。"),
-                    this);
+                         QStringLiteral("修正したデータをリストに戻します。＜更新保存＞をクリックするまでは保存されません。"),
+                         this);
     BdelU = plainButton(QStringLiteral("削除"), "BdelU",
-                   QStringLiteral("選択したデータを削除します。＜更新保存＞をクリックするまでは、保存されません。"),
-                   this);
+                        QStringLiteral("選択したデータを削除します。＜更新保存＞をクリックするまでは、保存されません。"),
+                        this);
     BcanU = plainButton(QStringLiteral("中止"), "BcanU", {}, this);
     BsaveUser = plainButton(QStringLiteral("更新保存"), "BsaveUser", QStringLiteral("変更したリストを保存します。"), this);
     buttons->addWidget(BaddU, 0, 0);

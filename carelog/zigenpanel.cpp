@@ -104,11 +104,11 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
     timeNote->setWordWrap(true);
     side->addWidget(timeNote);
     BselCls = plainButton(QStringLiteral("クリックしたセルをリセット"), "BselCls",
-                     QStringLiteral("現在選択されているセルの情報を消します。"), this);
+                          QStringLiteral("現在選択されているセルの情報を消します。"), this);
     side->addWidget(BselCls);
     auto* rowButtons = new QHBoxLayout;
     Binsert = plainButton(QStringLiteral("▼1行挿入"), "Binsert",
-                     QStringLiteral("現在の選択行以下を下にずらせて1行挿入します。"), this);
+                          QStringLiteral("現在の選択行以下を下にずらせて1行挿入します。"), this);
     Bdelete = plainButton(QStringLiteral("■1行削除"), "Bdelete", QStringLiteral("現在の選択行を削除します。"), this);
     Binsert->setEnabled(false);
     Bdelete->setEnabled(false);
