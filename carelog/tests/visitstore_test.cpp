@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QMap>
+#include <QRandomGenerator>
+#include <QThread>
 #include <QSet>
 
 using namespace carelog;
@@ -254,4 +256,64 @@ TEST_F(VisitStoreTest, TerminalsRegisteringAtOnceLoseNothing)
     EXPECT_EQ(finished, terminals * 10);
     EXPECT_EQ(history.size(), terminals * 10);
     EXPECT_EQ(drafts.lines.size(), terminals * 2);
+}
+
+// Child mode of the test below: a terminal registering visits and drafts
+// until it is killed.
+TEST(VisitStoreChild, RegisterUntilKilled)
+{
+    if (qEnvironmentVariable("TAVOR_VISIT_CRASH").isEmpty())
+        GTEST_SKIP() << "run by VisitStoreTest.TerminalsKilledWhileRegisteringLeaveEveryVisitReachable";
+    HistoryList history("2019");
+    tavor::LineList drafts;
+    Registration registration(history, drafts);
+    const QString round = qEnvironmentVariable("TAVOR_VISIT_CRASH");
+    for (int i = 0;; ++i) {
+        const QString pupilId = QStringLiteral("2%1%2").arg(round.toInt(), 3, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
+        registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
+    }
+}
+
+TEST_F(VisitStoreTest, TerminalsKilledWhileRegisteringLeaveEveryVisitReachable)
+{
+    // A lock left by a killed terminal is broken soon.
+    qputenv("TAVOR_LOCK_STALE_MS", "300");
+    QRandomGenerator random(17);
+    for (int round = 1; round <= 20; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TAVOR_VISIT_CRASH", QString::number(round));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VisitStoreChild.RegisterUntilKilled"});
+        ASSERT_TRUE(child.waitForStarted());
+        QThread::msleep(random.bounded(40, 250));
+        child.kill();
+        child.waitForFinished();
+    }
+
+    // Every record file is whole: never empty, always readable.
+    const QStringList files = ListKirokuFiles("2019");
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QByteArray bytes = readBytes(tavor::RecordFolder("2019") + "\\" + name);
+        EXPECT_FALSE(bytes.isEmpty()) << name.toStdString();
+        EXPECT_TRUE(RecordTextOfBytes(bytes).has_value()) << name.toStdString();
+    }
+
+    // After the start-up repair every record is reached by exactly one line.
+    LinkInUnreachedRecords("2019", ZigenTable());
+    QStringList history;
+    LoadRireki("2019", history);
+    tavor::LineList drafts;
+    LoadDraftList(drafts);
+    QMap<int, int> lines;
+    for (const QString& line : history)
+        ++lines[tavor::SplitCommaText(UnscrambleText(line)).value(0).toInt()];
+    for (const QString& line : drafts.lines)
+        ++lines[tavor::SplitCommaText(line).value(0).toInt()];
+    for (const QString& name : files)
+        EXPECT_EQ(lines.value(name.mid(5).toInt()), 1) << name.toStdString();
+    EXPECT_EQ(history.size() + drafts.lines.size(), files.size());
+    qunsetenv("TAVOR_LOCK_STALE_MS");
 }
