@@ -155,23 +155,28 @@ TEST_F(FileLockTest, SaveStalledPastTheStaleTimeLosesNothing)
     const QString mark = host("C:\\stalled");
     writeBytes("C:\\rireki", "");
     QObject owner;
-    std::vector<QProcess*> children;
-    for (int i = 0; i < 3; ++i) {
-        QStringList env = {"TAVOR_LOCK_FILE=" + file, QString("TAVOR_LOCK_CHILD=%1").arg(i), "TAVOR_LOCK_LINES=30",
+    const auto childEnv = [&](int i) {
+        return QStringList{"TAVOR_LOCK_FILE=" + file, QString("TAVOR_LOCK_CHILD=%1").arg(i), "TAVOR_LOCK_LINES=30",
                            "TAVOR_LOCK_STALE_MS=300"};
-        if (i == 0)
-            env << "LD_PRELOAD=" TAVOR_FAULT_SHIM << "TAVOR_STALL_FSYNC=/.rireki." << "TAVOR_STALL_MARK=" + mark
-                << "ASAN_OPTIONS=verify_asan_link_order=0:" + qEnvironmentVariable("ASAN_OPTIONS");
-        children.push_back(startChild("FileLockChild.*", env, &owner));
+    };
+    std::vector<QProcess*> children;
+    children.push_back(startChild("FileLockChild.*",
+                                  childEnv(0) + QStringList{"LD_PRELOAD=" TAVOR_FAULT_SHIM, "TAVOR_STALL_FSYNC=/.rireki.",
+                                                            "TAVOR_STALL_MARK=" + mark,
+                                                            "ASAN_OPTIONS=verify_asan_link_order=0:"
+                                                                + qEnvironmentVariable("ASAN_OPTIONS")},
+                                  &owner));
+    while (!QFileInfo::exists(mark) && !children[0]->waitForFinished(10)) {
     }
-    while (!QFileInfo::exists(mark))
-        QThread::msleep(10);
+    ASSERT_TRUE(QFileInfo::exists(mark)) << children[0]->readAll().toStdString();
     const qint64 stalled = children[0]->processId();
     ASSERT_EQ(::kill(pid_t(stalled), SIGSTOP), 0);
-    // The others can only go on by breaking the stalled terminal's lock.
-    const int before = lineCount(file);
-    while (lineCount(file) < before + 5 && children[1]->state() != QProcess::NotRunning)
-        QThread::msleep(10);
+    // The others start now and can only go on by breaking the stalled
+    // terminal's lock.
+    for (int i = 1; i < 3; ++i)
+        children.push_back(startChild("FileLockChild.*", childEnv(i), &owner));
+    while (lineCount(file) < 5 && !children[1]->waitForFinished(10)) {
+    }
     ASSERT_EQ(::kill(pid_t(stalled), SIGCONT), 0);
     QFile::remove(mark);
     for (QProcess* child : children) {

@@ -1,0 +1,236 @@
+// The health room's registrations on one shared folder, through the program's
+// own registration code, when a terminal stalls in the middle of a save and
+// when terminals are killed in the middle of their work.
+#include "carelog/history.h"
+#include "carelog/record.h"
+#include "carelog/registration.h"
+#include "carelog/tests/samplevisit.h"
+#include "common/datatree.h"
+#include "common/textrules.h"
+#include "platform/files.h"
+#include "testsupport/tavortest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cstdio>
+#include <signal.h>
+
+using namespace carelog;
+
+namespace {
+
+// Registers `e` as a new visit, pressing again while another terminal holds a
+// lock (or took it from this one).
+bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
+{
+    registration.startNew("2019");
+    e.page = tavor::RecordNumberText(LastRecordNumber("2019") + 1);
+    for (;;) {
+        const RegisterOutcome outcome = registration.registerVisit(e, kind).outcome;
+        if (outcome != RegisterOutcome::Busy)
+            return outcome == RegisterOutcome::Done;
+    }
+}
+
+QProcess* startTerminal(const QString& filter, const QStringList& environment, QObject* parent)
+{
+    auto* child = new QProcess(parent);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& pair : environment)
+        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
+    child->setProcessEnvironment(env);
+    child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+    return child;
+}
+
+// The pupils a terminal reported registered on its standard output.
+QStringList reportedPupils(const QByteArray& output)
+{
+    QStringList pupils;
+    for (const QString& line : QString::fromLatin1(output).split('\n')) {
+        if (line.startsWith("registered "))
+            pupils << line.mid(11);
+    }
+    return pupils;
+}
+
+QStringList preloaded(const QString& stallText, const QString& mark)
+{
+    return {"LD_PRELOAD=" TAVOR_FAULT_SHIM, "TAVOR_STALL_FSYNC=" + stallText, "TAVOR_STALL_MARK=" + mark,
+            "ASAN_OPTIONS=verify_asan_link_order=0:" + qEnvironmentVariable("ASAN_OPTIONS")};
+}
+
+// What the shared folder holds for the year: the pupil of each history line
+// and draft line by record number, and of each record file.
+struct SharedState {
+    QMap<int, QStringList> historyOf, draftsOf;
+    QMap<int, QString> recordOf;   // number -> pupil
+    QMap<int, bool> finishedOf;    // number -> finished record
+    QStringList damaged;           // what is not whole
+};
+
+SharedState readSharedState()
+{
+    SharedState s;
+    const QByteArray historyBytes = plat::readFileIfPresent(tavor::RirekiPath("2019")).value_or(QByteArray());
+    if (!historyBytes.isEmpty() && (!historyBytes.startsWith("\xFF\xFE") || historyBytes.size() % 2 != 0))
+        s.damaged << "history file";
+    for (const QString& line : Utf16LELines(historyBytes)) {
+        const QStringList fields = tavor::SplitCommaText(UnscrambleText(line));
+        const int number = tavor::DecimalValue(fields.value(0));
+        if (fields.size() < 13 || !tavor::ValidRecordNumber(number))
+            s.damaged << "history line " + line;
+        s.historyOf[number] << fields.value(8);
+    }
+    tavor::LineList drafts;
+    LoadDraftList(drafts);
+    for (const QString& line : drafts.lines) {
+        const QStringList fields = tavor::SplitCommaText(line);
+        s.draftsOf[tavor::DecimalValue(fields.value(0))] << fields.value(5);
+    }
+    for (const QString& name : ListKirokuFiles("2019")) {
+        const QString path = tavor::RecordFolder("2019") + "\\" + name;
+        const std::optional<QString> text = ReadRecordFile(path);
+        if (!text) {
+            s.damaged << "record " + name;
+            continue;
+        }
+        QString head, pupil;
+        for (const RecordValue& v : RecordValues(SplitRecordLines(*text))) {
+            if (v.tag == 0)
+                head = v.value;
+            if (v.tag == 4)
+                pupil = v.value;
+        }
+        const int number = head.left(4).toInt();
+        if (name != tavor::RecordFileName("2019", number))
+            s.damaged << "record " + name + " holds " + head;
+        s.recordOf[number] = pupil;
+        s.finishedOf[number] = head.endsWith(",1");
+    }
+    return s;
+}
+
+class SharedFolderTest : public TavorTest {
+protected:
+    void SetUp() override
+    {
+        TavorTest::SetUp();
+        makeDataTree();
+    }
+};
+
+} // namespace
+
+// Child mode: one terminal registering TAVOR_TERMINAL_VISITS finished visits
+// (or, without a count, visits and drafts until it is killed), each pupil
+// told on standard output once its registration is done.
+TEST(SharedFolderTerminal, Register)
+{
+    const QString terminal = qEnvironmentVariable("TAVOR_TERMINAL");
+    if (terminal.isEmpty())
+        GTEST_SKIP() << "run by SharedFolderTest";
+    const int visits = qEnvironmentVariableIntValue("TAVOR_TERMINAL_VISITS");
+    QStringList history;
+    tavor::LineList drafts;
+    Registration registration(history, drafts);
+    for (int i = 0; visits == 0 || i < visits; ++i) {
+        const QString pupilId = terminal + QStringLiteral("%1").arg(i, 4, 10, QChar('0'));
+        const RegisterKind kind = visits == 0 && i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished;
+        ASSERT_TRUE(registerNew(registration, SampleVisit(pupilId), kind));
+        std::printf("registered %s\n", qPrintable(pupilId));
+        std::fflush(stdout);
+    }
+}
+
+// One terminal's history save stalls (its write hangs, then the whole process
+// stops, so its lock goes stale) while the others go on and break its lock.
+// Back again, it finds the lock lost, takes its registration back and
+// registers again: no visit is lost, none is there twice.
+TEST_F(SharedFolderTest, SaveStalledPastTheStaleTimeLosesNothing)
+{
+    const QString mark = host("C:\\stalled");
+    QObject owner;
+    const auto terminalEnv = [](int t) {
+        return QStringList{QString("TAVOR_TERMINAL=201%1").arg(t), "TAVOR_TERMINAL_VISITS=8", "TAVOR_LOCK_STALE_MS=300"};
+    };
+    std::vector<QProcess*> terminals;
+    terminals.push_back(startTerminal("SharedFolderTerminal.*", terminalEnv(1) + preloaded("/.rireki_2019.", mark), &owner));
+    while (!QFileInfo::exists(mark) && !terminals[0]->waitForFinished(10)) {
+    }
+    ASSERT_TRUE(QFileInfo::exists(mark)) << terminals[0]->readAllStandardError().toStdString();
+    const pid_t stalled = pid_t(terminals[0]->processId());
+    ASSERT_EQ(::kill(stalled, SIGSTOP), 0);
+    // The others start now and can only go on by breaking the stalled
+    // terminal's lock.
+    for (int t = 2; t <= 3; ++t)
+        terminals.push_back(startTerminal("SharedFolderTerminal.*", terminalEnv(t), &owner));
+    const auto lines = [] {
+        QStringList history;
+        LoadRireki("2019", history);
+        return history.size();
+    };
+    while (lines() < 3 && !terminals[1]->waitForFinished(10)) {
+    }
+    ASSERT_EQ(::kill(stalled, SIGCONT), 0);
+    QFile::remove(mark);
+
+    QStringList registered;
+    for (QProcess* terminal : terminals) {
+        terminal->waitForFinished(-1);
+        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
+        registered << reportedPupils(terminal->readAllStandardOutput());
+    }
+    EXPECT_EQ(registered.size(), 24);
+    const SharedState s = readSharedState();
+    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
+    QStringList inHistory;
+    for (const QStringList& pupils : s.historyOf)
+        inHistory << pupils;
+    inHistory.sort();
+    registered.sort();
+    EXPECT_EQ(inHistory, registered);
+    EXPECT_EQ(s.recordOf.size(), 24);
+    for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
+        EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+}
+
+// A terminal registering visits and drafts is killed at random moments, again
+// and again. Every file it leaves is whole (the old content or the new), no
+// record file is empty or half written, and every visit it reported done is
+// there once.
+TEST_F(SharedFolderTest, TerminalsKilledAtRandomLeaveEveryFileWhole)
+{
+    QObject owner;
+    QStringList reported;
+    for (int round = 0; round < 25; ++round) {
+        QProcess* terminal =
+            startTerminal("SharedFolderTerminal.*", {QString("TAVOR_TERMINAL=3%1").arg(round, 3, 10, QChar('0')), "TAVOR_LOCK_STALE_MS=300"}, &owner);
+        // Killed while it works: after its first visit, at a random moment.
+        QByteArray output;
+        while (terminal->state() != QProcess::NotRunning && !output.contains("registered "))
+            if (terminal->waitForReadyRead(50))
+                output += terminal->readAllStandardOutput();
+        QThread::msleep(QRandomGenerator::global()->bounded(40));
+        ::kill(pid_t(terminal->processId()), SIGKILL);
+        terminal->waitForFinished(-1);
+        reported << reportedPupils(output + terminal->readAllStandardOutput());
+    }
+    ASSERT_FALSE(reported.isEmpty());
+    const SharedState s = readSharedState();
+    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
+    QMap<QString, int> recordsOfPupil;
+    for (const QString& pupil : s.recordOf)
+        ++recordsOfPupil[pupil];
+    for (const QString& pupil : reported)
+        EXPECT_EQ(recordsOfPupil.value(pupil), 1) << pupil.toStdString();
+    for (auto it = s.historyOf.cbegin(); it != s.historyOf.cend(); ++it)
+        EXPECT_EQ(it.value(), QStringList{s.recordOf.value(it.key())}) << it.key();
+    for (auto it = s.draftsOf.cbegin(); it != s.draftsOf.cend(); ++it)
+        EXPECT_EQ(it.value(), QStringList{s.recordOf.value(it.key())}) << it.key();
+}
