@@ -69,11 +69,9 @@ QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const
         if (i != replacing && list.lines.at(i).startsWith(key))
             return kDuplicateUserMessage;
     }
-    if (password.size() > kMaxPasswordLength)
-        return kPasswordTooLongMessage;
-    if (tavor::PassScramble(password, tavor::ScrambleMode::Encode).isEmpty())
-        return kBadPasswordMessage;
-    return {};
+    if (password.isEmpty())
+        return tavor::kBadPasswordMessage;
+    return tavor::ScrambleTypedPassword(password).refusal;
 }
 
 QString SaveHokenUsers(const tavor::LineList& list)

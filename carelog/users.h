@@ -1,5 +1,6 @@
 #pragma once
 // The health room's management users (tvhoken_user.txt) and the login check.
+#include "common/passscramble.h"
 #include "common/linefile.h"
 
 #include <QString>
@@ -34,11 +35,8 @@ LoginCheck CheckLogin(const QStringList& users, const QString& user, const QStri
 inline const QString kDuplicateUserMessage = QStringLiteral("既に同名のユーザーが登録されています！");
 // The refusal of a user name that would not read back from its line.
 QString BadUserNameMessage();
-inline const QString kPasswordTooLongMessage = QStringLiteral("パスワードは半角２０文字以下です！");
-inline const QString kBadPasswordMessage = QStringLiteral("使用できない文字が含まれています！");
 inline const QString kNoUsersMessage =
     QStringLiteral("ユーザーが１件も登録されていません！\nこのままでは誰もログインできないため、保存しません。");
-constexpr int kMaxPasswordLength = 20;
 
 // An account's line: the user name, a comma and the scrambled password.
 QString HokenUserLine(const QString& user, const QString& password);

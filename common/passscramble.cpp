@@ -84,4 +84,16 @@ QString PassScramble(const QString& text, ScrambleMode mode)
     return result;
 }
 
+ScrambledPassword ScrambleTypedPassword(const QString& password)
+{
+    if (password.isEmpty())
+        return {};
+    if (password.size() > kMaxPasswordLength)
+        return {QString(), kPasswordTooLongMessage};
+    const QString scrambled = PassScramble(password, ScrambleMode::Encode);
+    if (scrambled.isEmpty())
+        return {QString(), kBadPasswordMessage};
+    return {scrambled, QString()};
+}
+
 } // namespace tavor

@@ -13,4 +13,19 @@ QString PassScramble(const QString& text, ScrambleMode mode);
 // The stored form's own interface: mode 0 decodes, any other mode encodes.
 QString PassScramble(const QString& text, int mode);
 
+// A password typed by a user: at most 20 characters, each one the scrambler
+// can take, so that no account is ever stored with an empty scrambled form
+// for a typed password.
+constexpr int kMaxPasswordLength = 20;
+inline const QString kPasswordTooLongMessage = QStringLiteral("パスワードは半角２０文字以下です！");
+inline const QString kBadPasswordMessage = QStringLiteral("使用できない文字が含まれています！");
+
+// The stored form of a typed password, or the message that refuses it. An
+// empty password gives an empty stored form and no refusal.
+struct ScrambledPassword {
+    QString scrambled;
+    QString refusal; // empty when accepted
+};
+ScrambledPassword ScrambleTypedPassword(const QString& password);
+
 } // namespace tavor

@@ -275,7 +275,7 @@ void TMainForm::SGuserClick()
         // Never keep the password of a record selected before.
         Pinput->Epassword->clear();
         Pinput->EpassEncoded->clear();
-        plat::showMessage(kBadCharacterMessage);
+        plat::showMessage(tavor::kBadPasswordMessage);
     } else {
         Pinput->Epassword->setText(password);
         Pinput->EpassEncoded->setText(record[kPassword]);

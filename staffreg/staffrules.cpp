@@ -31,18 +31,6 @@ int NextStaffNumber(const std::vector<UserRecord>& rows)
     return highest + 1;
 }
 
-ScrambledPassword ScramblePassword(const QString& password)
-{
-    if (password.isEmpty())
-        return {};
-    if (password.size() > kMaxPasswordLength)
-        return {QString(), kPasswordTooLongMessage};
-    const QString scrambled = tavor::PassScramble(password, 1);
-    if (scrambled.isEmpty())
-        return {QString(), kBadCharacterMessage};
-    return {scrambled, QString()};
-}
-
 QString FieldRefusal(int field, const QString& value, tavor::Encoding encoding)
 {
     if (tavor::ReadsBackAsField(value, encoding))
@@ -60,7 +48,7 @@ CheckedUser CheckUserInput(const UserRecord& f, int targetRow, WriteKind kind, c
         return {{}, kEmptyInputMessage};
     if (kind == WriteKind::Add && UserNumExists(reg.rows, f[kUsernum]) == 1)
         return {{}, kDuplicateMessage};
-    const ScrambledPassword password = ScramblePassword(f[kPassword]);
+    const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(f[kPassword]);
     if (!password.refusal.isEmpty())
         return {{}, password.refusal};
     CheckedUser checked{f, QString()};

@@ -11,13 +11,8 @@ namespace staffreg {
 inline const QString kNoRowMessage = QStringLiteral("データの整理番号が不明です！最初からやり直して下さい。");
 inline const QString kEmptyInputMessage = QStringLiteral("未入力のデータがあります！");
 inline const QString kDuplicateMessage = QStringLiteral("職員番号が重複しています。");
-inline const QString kPasswordTooLongMessage = QStringLiteral("パスワードは半角２０文字以下です！");
-inline const QString kBadCharacterMessage = QStringLiteral("使用できない文字が含まれています！");
 inline const QString kRegisterFullMessage =
     QStringLiteral("職員データが999件に達しているため、これ以上追加できません。");
-
-// Passwords longer than this are refused.
-constexpr int kMaxPasswordLength = 20;
 
 // 1 when some record holds exactly `usernum` as its staff number, else 0.
 int UserNumExists(const std::vector<UserRecord>& rows, const QString& usernum);
@@ -28,14 +23,6 @@ int FirstFreeRow(const std::vector<UserRecord>& rows);
 // The proposed staff number: the highest decimal value among the staff
 // numbers, at least 1000, plus 1.
 int NextStaffNumber(const std::vector<UserRecord>& rows);
-
-// The scrambled form of a typed password, or the message that refuses it.
-// An empty password is stored empty.
-struct ScrambledPassword {
-    QString scrambled;
-    QString refusal; // empty when accepted
-};
-ScrambledPassword ScramblePassword(const QString& password);
 
 enum class WriteKind { Add, Edit };
 

@@ -212,7 +212,7 @@ void UserInputPanel::EpasswordKeyPress()
         EpassEncoded->clear();
         return;
     }
-    const ScrambledPassword password = ScramblePassword(Epassword->text());
+    const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(Epassword->text());
     if (!password.refusal.isEmpty()) {
         plat::showMessage(password.refusal);
         return;
@@ -229,7 +229,7 @@ void UserInputPanel::BdecodeClick()
 {
     const QString converted = tavor::PassScramble(EpassEncoded->text(), decoded_ ? 1 : 0);
     if (converted.isEmpty()) {
-        plat::showMessage(kBadCharacterMessage);
+        plat::showMessage(tavor::kBadPasswordMessage);
         return;
     }
     EpassEncoded->setText(converted);

@@ -1,3 +1,4 @@
+#include "common/passscramble.h"
 #include "carelog/envdialog.h"
 #include "carelog/envparts.h"
 #include "carelog/mainform.h"
@@ -194,8 +195,8 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         }
         type("Euser", "nurse");
         for (const auto& [password, message] :
-             {std::pair<QString, QString>{"pass word", kBadPasswordMessage},
-              {"abcdefghij0123456789x", kPasswordTooLongMessage}}) {
+             {std::pair<QString, QString>{"pass word", tavor::kBadPasswordMessage},
+              {"abcdefghij0123456789x", tavor::kPasswordTooLongMessage}}) {
             type("Epass", password);
             click("BaddU");
             EXPECT_EQ(takeMessages(), QStringList{message});

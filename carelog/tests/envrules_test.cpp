@@ -1,3 +1,4 @@
+#include "common/passscramble.h"
 #include "carelog/desktoplink.h"
 #include "carelog/timeconv.h"
 #include "carelog/users.h"
@@ -119,9 +120,9 @@ TEST(HokenUsers, RefusalsOfTheDialog)
         {QStringLiteral("a😀"), "x", -1, BadUserNameMessage()}, // not in the ANSI code page
         {QStringLiteral("養護"), "x", -1, ""},
         {"nurse", "abcdefghij0123456789", -1, ""},
-        {"nurse", "abcdefghij0123456789x", -1, kPasswordTooLongMessage},
-        {"nurse", "pass word", -1, kBadPasswordMessage},
-        {"nurse", QStringLiteral("ｐａｓｓ"), -1, kBadPasswordMessage},
+        {"nurse", "abcdefghij0123456789x", -1, tavor::kPasswordTooLongMessage},
+        {"nurse", "pass word", -1, tavor::kBadPasswordMessage},
+        {"nurse", QStringLiteral("ｐａｓｓ"), -1, tavor::kBadPasswordMessage},
         {"nurse", "$&@_-", -1, ""},
     };
     for (const Case& c : cases)

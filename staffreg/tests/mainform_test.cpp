@@ -167,7 +167,7 @@ TEST_F(StaffregTest, AddRefusesWhatWouldNotReadBack)
         {"CBsyozoku2", QStringLiteral("1:総務,2:教務"), tavor::UnstorableFieldMessage(QStringLiteral("所属２"))},
         {"CBsikaku", QStringLiteral("\"2:管理者"), tavor::UnstorableFieldMessage(QStringLiteral("資格"))},
         {"Etensyutu", QStringLiteral("2020/03/31\u0001"), tavor::UnstorableFieldMessage(QStringLiteral("転出"))},
-        {"Epassword", QString(21, 'a'), kPasswordTooLongMessage},
+        {"Epassword", QString(21, 'a'), tavor::kPasswordTooLongMessage},
         {"Epassword", QStringLiteral("pass,word"), kBadChar},
     };
     for (const Case& c : cases) {
@@ -295,7 +295,7 @@ TEST_F(StaffregTest, EnterInThePasswordEdit)
         {"abc", "KWX", {}},
         {"", "", {}},
         {twenty, tavor::PassScramble(twenty, 1), {}},
-        {twenty + "x", tavor::PassScramble(twenty, 1), {kPasswordTooLongMessage}},
+        {twenty + "x", tavor::PassScramble(twenty, 1), {tavor::kPasswordTooLongMessage}},
         {QStringLiteral("パス"), tavor::PassScramble(twenty, 1), {kBadChar}},
     };
     for (const Case& c : cases) {

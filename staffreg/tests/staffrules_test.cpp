@@ -61,14 +61,14 @@ TEST(StaffRules, FirstFreeRowUntilTheRegisterIsFull)
 
 TEST(StaffRules, PasswordsAreScrambledWithinTheirLimits)
 {
-    EXPECT_EQ(ScramblePassword("").scrambled, "");
-    EXPECT_EQ(ScramblePassword("").refusal, "");
+    EXPECT_EQ(tavor::ScrambleTypedPassword("").scrambled, "");
+    EXPECT_EQ(tavor::ScrambleTypedPassword("").refusal, "");
     const QString twenty = QStringLiteral("abcdefghij0123456789");
-    EXPECT_EQ(ScramblePassword(twenty).scrambled, tavor::PassScramble(twenty, 1));
-    EXPECT_EQ(ScramblePassword(twenty).scrambled.size(), 20);
-    EXPECT_EQ(ScramblePassword(twenty + "a").refusal, kPasswordTooLongMessage);
-    EXPECT_EQ(ScramblePassword("pass word").refusal, kBadCharacterMessage);
-    EXPECT_EQ(ScramblePassword(QStringLiteral("ぱす")).refusal, kBadCharacterMessage);
+    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty).scrambled, tavor::PassScramble(twenty, 1));
+    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty).scrambled.size(), 20);
+    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty + "a").refusal, tavor::kPasswordTooLongMessage);
+    EXPECT_EQ(tavor::ScrambleTypedPassword("pass word").refusal, tavor::kBadPasswordMessage);
+    EXPECT_EQ(tavor::ScrambleTypedPassword(QStringLiteral("ぱす")).refusal, tavor::kBadPasswordMessage);
 }
 
 TEST(StaffRules, TypedRecordChecksInOrder)
@@ -96,8 +96,8 @@ TEST(StaffRules, TypedRecordChecksInOrder)
         {"empty name", typed("1003", ""), 3, WriteKind::Add, kEmptyInputMessage},
         {"duplicate", typed("1002", "a"), 3, WriteKind::Add, kDuplicateMessage},
         {"edit keeps another's number", typed("1002", "a"), 1, WriteKind::Edit, ""},
-        {"long password", typed("1003", "a", QString(21, 'a')), 3, WriteKind::Add, kPasswordTooLongMessage},
-        {"unscramblable password", typed("1003", "a", "a+b"), 3, WriteKind::Edit, kBadCharacterMessage},
+        {"long password", typed("1003", "a", QString(21, 'a')), 3, WriteKind::Add, tavor::kPasswordTooLongMessage},
+        {"unscramblable password", typed("1003", "a", "a+b"), 3, WriteKind::Edit, tavor::kBadPasswordMessage},
         {"blank in the name", typed("1003", QStringLiteral("佐藤 一郎")), 3, WriteKind::Add, bad},
         {"control character", typed("1003", QStringLiteral("佐藤\t一郎")), 3, WriteKind::Add, bad},
         {"comma in a combo", commaInCombo, 3, WriteKind::Add,
