@@ -106,11 +106,6 @@ void setTag(QObject* control, int32_t value)
     control->setProperty("Tag", value);
 }
 
-int32_t tag(const QObject* control)
-{
-    return control->property("Tag").toInt();
-}
-
 void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
 {
     widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));

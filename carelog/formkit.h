@@ -26,9 +26,9 @@ using tavor::Named;
 using tavor::LinkLabel;
 using plat::guardedSlot;
 
-// The integer a control carries beside its text.
+// The integer a control carries beside its text (its Tag), as a view of a
+// value the window keeps in its own members.
 void setTag(QObject* control, int32_t value);
-int32_t tag(const QObject* control);
 
 // Character codes of key presses: 13 Enter, 8 Backspace, 27 Escape, else the
 // typed character; keys that type nothing are not reported.
