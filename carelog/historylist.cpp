@@ -35,8 +35,14 @@ bool HistoryList::refresh()
 
 void HistoryList::put(int number, const QString& scrambledLine)
 {
+    // A line is the record's when its first field is the record number.
+    const QString numberText = tavor::RecordNumberText(number);
+    const auto isTheRecords = [&](const QString& line) {
+        return line.startsWith(numberText) && (line.size() == numberText.size() || line.at(numberText.size()) == u',')
+               && HistoryLineNumber(line) == number;
+    };
     for (qsizetype i = plain_.size() - 1; i >= 0; --i) {
-        if (HistoryLineNumber(plain_.at(i)) == number) {
+        if (isTheRecords(plain_.at(i))) {
             plain_.removeAt(i);
             lines_.removeAt(i);
         }

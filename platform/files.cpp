@@ -8,7 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QMutex>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,26 +70,78 @@ QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray
     failWrite(path);
 }
 
+// When this process last read each folder's names, and whether a temporary
+// file was among them. A temporary file is removed only once it is older
+// than the stale time: one that appeared after a look that found none, less
+// than the stale time ago, cannot be that old yet, so the folder (a year's
+// record folder holds thousands of files) need not be read again.
+class FolderLooks {
+public:
+    bool needed(const QString& folder)
+    {
+        const QMutexLocker locker(&mutex_);
+        const auto found = looks_.constFind(folder);
+        return found == looks_.constEnd() || found->sawTemps
+               || found->since.hasExpired(FileLock::kDefaultStaleMs);
+    }
+    void remember(const QString& folder, bool sawTemps)
+    {
+        const QMutexLocker locker(&mutex_);
+        Look& look = looks_[folder];
+        look.since.start();
+        look.sawTemps = sawTemps;
+    }
+
+private:
+    struct Look {
+        QElapsedTimer since;
+        bool sawTemps = false;
+    };
+    QMutex mutex_;
+    QHash<QString, Look> looks_;
+};
+
+FolderLooks& folderLooks()
+{
+    static FolderLooks looks;
+    return looks;
+}
+
 // Removes the temporary files of `target` that other saves left behind (a
 // terminal stopped in the middle of a save) once they are older than the
 // stale-lock time. Their age is measured against the target just written, so
 // both times come from the same (the share's) clock.
 void removeLeftoverTemps(const QFileInfo& target)
 {
+    const QString folderPath = target.absolutePath();
+    if (!folderLooks().needed(folderPath))
+        return;
     const QDateTime saved = QFileInfo(target.absoluteFilePath()).lastModified();
     if (!saved.isValid())
         return;
     const QString prefix = tempPrefix(target);
-    const QDir folder(target.absolutePath());
-    const QStringList entries =
-        folder.entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& entry : entries) {
+    const QDir folder(folderPath);
+    // The names are read straight from the folder; only temporary files are
+    // looked at more closely.
+    DIR* dir = ::opendir(QFile::encodeName(folderPath).constData());
+    if (!dir)
+        return;
+    bool sawTemps = false;
+    while (const dirent* found = ::readdir(dir)) {
+        const char* name = found->d_name;
+        const std::size_t length = std::strlen(name);
+        if (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0)
+            continue;
+        sawTemps = true;
+        const QString entry = QFile::decodeName(name);
         if (!isTempOf(entry, prefix))
             continue;
         const QFileInfo temp(folder.filePath(entry));
-        if (temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
+        if (temp.isFile() && temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
             ::unlink(QFile::encodeName(temp.absoluteFilePath()).constData());
     }
+    ::closedir(dir);
+    folderLooks().remember(folderPath, sawTemps);
 }
 
 // Renames the finished temporary file over the target and makes it durable.
