@@ -800,6 +800,7 @@ bool TMainForm::EidKeyPress(int /*key*/)
         visit_.memoDate = t.todayCode;
         visit_.memoDay = t.dayNumber;
         visit_.memoWeek = t.weekday;
+        visit_.rirekiDate = t.todayWeekText;
     }
     visit_.rirekiCount = QString::number(visitCount(visit_.memoId));
     tab_.show(visit_);
