@@ -921,6 +921,9 @@ void TMainForm::showRegisterOutcome(const RegisterResult& result)
     case RegisterOutcome::Failed:
         plat::showMessage(result.message);
         break;
+    case RegisterOutcome::FinishedElsewhere:
+        plat::showMessage(kFinishedElsewhereMessage);
+        break;
     }
 }
 

@@ -24,6 +24,8 @@ inline const QString kNewSchoolYearMessage =
 
 inline const QString kNumberTakenMessage =
     QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 で登録しました。");
+inline const QString kFinishedElsewhereMessage =
+    QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");
 
 } // namespace carelog

@@ -64,6 +64,15 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     bool created = false;
     if (record_) {
         record = *record_;
+        // An opened draft that another terminal finished meanwhile stays
+        // finished: saving it as a draft again would leave a draft with a
+        // history line.
+        if (draft && !record.draftLine.isEmpty()) {
+            HistoryList history(year);
+            history.refresh();
+            if (HistoryHasRecord(history.lines(), record.number))
+                return RegisterOutcome::FinishedElsewhere;
+        }
         RewriteRecordFile(record.path, BuildHokenRecord(e, record.number, draft));
     } else {
         const NewRecord made = CreateRecordFile(

@@ -28,6 +28,7 @@ enum class RegisterOutcome {
     Busy,        // another terminal holds a lock: press again
     NumbersFull, // no record number up to 9999 is free
     Failed,      // a file could not be written; `message` names it
+    FinishedElsewhere, // a draft saved again that another terminal finished meanwhile
 };
 
 struct RegisterResult {

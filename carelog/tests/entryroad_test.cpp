@@ -6,6 +6,7 @@
 #include "carelog/designateddatepanel.h"
 #include "carelog/historysearchpanel.h"
 #include "carelog/mainform.h"
+#include "carelog/messages.h"
 #include "carelog/record.h"
 #include "carelog/history.h"
 #include "carelog/visitinput.h"
@@ -835,6 +836,12 @@ TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
         ASSERT_EQ(controls(*form), kDraftOpened);
     }
     press(*first, "BBok");
+    // Saved as a draft again after the other terminal finished it: refused,
+    // the record stays finished.
+    press(*second, "Bkakikake");
+    EXPECT_EQ(takeMessages(), QStringList{kFinishedElsewhereMessage});
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///"));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
     press(*second, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
     QStringList history;
