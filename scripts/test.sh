@@ -10,6 +10,8 @@ jobs=$(nproc)
 
 scripts/build.sh
 (cd build && ctest --output-on-failure -j "$jobs")
+# Several terminals on a Samba share mounted through a FUSE SMB client.
+scripts/sharetest.sh build
 # The benchmark once on a small school year: a smoke test, without any time limit.
 build/bench/carelog_bench --size small
 

@@ -6,11 +6,13 @@
 #include "carelog/registration.h"
 #include "carelog/tests/samplevisit.h"
 #include "common/datatree.h"
+#include "common/startup.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 #include "testsupport/tavortest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -39,6 +41,7 @@ bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
 QProcess* startTerminal(const QString& filter, const QStringList& environment, QObject* parent)
 {
     auto* child = new QProcess(parent);
+    child->setWorkingDirectory(QDir::currentPath());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& pair : environment)
         env.insert(pair.section('=', 0, 0), pair.section('=', 1));
@@ -187,4 +190,50 @@ TEST_F(SharedFolderTest, SaveStalledPastTheStaleTimeLosesNothing)
     EXPECT_EQ(s.recordOf.size(), 24);
     for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
         EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+}
+
+// Terminals registering at once on a real Windows-style share: a folder that
+// Samba serves on this machine, mounted through a FUSE SMB client (run by
+// scripts/sharetest.sh, which gives the mounted folder). Nothing is lost,
+// nothing is there twice, and no save fails that a retry would have absorbed
+// (a failed registration fails its terminal).
+TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
+{
+    const QString share = qEnvironmentVariable("TAVOR_SHARE_FOLDER");
+    if (share.isEmpty())
+        GTEST_SKIP() << "run by scripts/sharetest.sh on a mounted share";
+    // The drives folder on the share: drive D and the data tree live there.
+    const QString drivesOnShare = share + "/drives-" + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(drivesOnShare + "/D/Tavor/Bin"));
+    qputenv("TAVOR_DRIVES", drivesOnShare.toLocal8Bit());
+    ASSERT_TRUE(QDir::setCurrent(drivesOnShare + "/D/Tavor/Bin"));
+    makeDataTree();
+    const std::optional<QString> notice = tavor::UnsafeDataDriveNotice(host("\\TavorData"));
+    ASSERT_TRUE(notice.has_value());
+    EXPECT_TRUE(notice->contains(qEnvironmentVariable("TAVOR_SHARE_MOUNT"))) << notice->toStdString();
+
+    QObject owner;
+    std::vector<QProcess*> terminals;
+    for (int t = 1; t <= 4; ++t)
+        terminals.push_back(startTerminal("SharedFolderTerminal.*",
+                                          {QString("TAVOR_TERMINAL=401%1").arg(t), "TAVOR_TERMINAL_VISITS=15"}, &owner));
+    QStringList registered;
+    for (QProcess* terminal : terminals) {
+        terminal->waitForFinished(-1);
+        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
+        registered << reportedPupils(terminal->readAllStandardOutput());
+    }
+    EXPECT_EQ(registered.size(), 60);
+    const SharedState s = readSharedState();
+    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
+    QStringList inHistory;
+    for (const QStringList& pupils : s.historyOf)
+        inHistory << pupils;
+    inHistory.sort();
+    registered.sort();
+    EXPECT_EQ(inHistory, registered);
+    EXPECT_EQ(s.recordOf.size(), 60);
+    for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
+        EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+    QDir(drivesOnShare).removeRecursively();
 }
