@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <algorithm>
@@ -128,7 +129,8 @@ QStringList decodeLines(const QByteArray& bytes, Encoding* found)
     QString text;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         encoding = Encoding::Utf8;
-        text = QString::fromUtf8(bytes.mid(3));
+        // Only the file's own mark is taken off: a U+FEFF after it is text.
+        text = QStringDecoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom)(bytes.mid(3));
     } else if (bytes.startsWith("\xFF\xFE")) {
         encoding = Encoding::Utf16LE;
         text = fromRawUtf16(bytes, 2, false);

@@ -17,3 +17,7 @@ build/bench/carelog_bench --size small
 
 scripts/build.sh asan
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# Every file reader fuzzed for a minute (all targets at once), with libFuzzer,
+# AddressSanitizer and UndefinedBehaviorSanitizer.
+scripts/fuzz.sh

@@ -123,3 +123,15 @@ TEST_F(LineFileTest, SaveIsAtomicAndFailureThrows)
     EXPECT_THROW(loadLineFile("C:\\nothing.txt", untouched), plat::PlatformError);
     EXPECT_EQ(untouched.lines, QStringList({"x"}));
 }
+
+// Only a UTF-8 file's own mark is taken off: a U+FEFF that follows is text
+// and is written back.
+TEST_F(LineFileTest, Utf8TextAfterTheMarkKeepsALeadingFeff)
+{
+    const QByteArray bytes("\xEF\xBB\xBF\xEF\xBB\xBF" "a\r\n");
+    Encoding found = Encoding::None;
+    const QStringList lines = decodeLines(bytes, &found);
+    EXPECT_EQ(found, Encoding::Utf8);
+    EXPECT_EQ(lines, QStringList{QString(QChar(0xFEFF)) + "a"});
+    EXPECT_EQ(encodeLines(lines, Encoding::Utf8), bytes);
+}
