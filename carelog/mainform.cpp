@@ -890,7 +890,7 @@ void TMainForm::BBokClick(QObject* sender)
     // Nothing is stored that would read back changed.
     if (const QString problem = StorageProblem(e); !problem.isEmpty()) {
         plat::showMessage(problem);
-        (problem == kBadInjuryDayMessage ? tab_.EzikoDay : tab_.EzikoZikoku)->setFocus();
+        (problem == kBadInjuryTimeMessage ? tab_.EzikoZikoku : tab_.EzikoDay)->setFocus();
         return;
     }
     const QString proposed = e.page;

@@ -1,6 +1,7 @@
 #include "visitinput.h"
 
 #include "common/datatree.h"
+#include "common/schoolsettings.h"
 #include "record.h"
 
 #include "common/textrules.h"
@@ -94,8 +95,14 @@ QString StorageProblem(const VisitEntry& e)
         const bool shaped = parts.size() == 3 && parts.at(0).size() == 4 && parts.at(1).size() <= 2
                             && parts.at(2).size() <= 2 && asciiDigits(parts.at(0)) && asciiDigits(parts.at(1))
                             && asciiDigits(parts.at(2));
-        if (!shaped || !QDate(DecimalValue(parts.at(0)), DecimalValue(parts.at(1)), DecimalValue(parts.at(2))).isValid())
+        const QDate injury = shaped ? QDate(DecimalValue(parts.at(0)), DecimalValue(parts.at(1)),
+                                            DecimalValue(parts.at(2)))
+                                    : QDate();
+        if (!injury.isValid())
             return kBadInjuryDayMessage;
+        const std::optional<QDate> visit = DateOfCode(e.memoDate);
+        if (visit && tavor::SchoolYearOf(injury) != tavor::SchoolYearOf(*visit))
+            return kInjuryDayOutsideYearMessage;
     }
     if (!e.zikoZikoku.isEmpty()) {
         const qsizetype colon = e.zikoZikoku.indexOf(u':');

@@ -18,10 +18,13 @@ std::optional<TypedTime> ParseVisitTime(const QString& text);
 bool TimeTextAgrees(const QString& text, int32_t minutes);
 
 // Registration refuses a visit that would read back changed: an injury date
-// that is not a real date written yyyy/mm/dd, an injury time that is not a
-// time of the day written hh:mm. The message names the field; empty when the
-// visit can be stored.
+// that is not a real date written yyyy/mm/dd, or that lies outside the visit's
+// school year (the record keeps only its day of the school year), an injury
+// time that is not a time of the day written hh:mm. The message names the
+// field; empty when the visit can be stored.
 inline const QString kBadInjuryDayMessage = QStringLiteral("発生日が不正です！（yyyy/mm/dd）");
+inline const QString kInjuryDayOutsideYearMessage =
+    QStringLiteral("発生日は、利用日と同じ年度（4月1日～3月31日）の日付で入力して下さい！");
 inline const QString kBadInjuryTimeMessage = QStringLiteral("発生時刻が不正です！（hh:mm、00:00～23:59）");
 QString StorageProblem(const VisitEntry& e);
 

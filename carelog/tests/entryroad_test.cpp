@@ -945,6 +945,8 @@ TEST_F(EntryRoadTest, ValuesThatWouldReadBackChangedAreRefused)
         {"EzikoDay", "2026/99/99", kBadInjuryDayMessage},
         {"EzikoDay", "2019/02/30", kBadInjuryDayMessage},
         {"EzikoDay", "06/06", kBadInjuryDayMessage},
+        {"EzikoDay", "2019/03/31", kInjuryDayOutsideYearMessage}, // the school year before the visit's
+        {"EzikoDay", "2020/04/01", kInjuryDayOutsideYearMessage},
         {"EzikoZikoku", "99:99", kBadInjuryTimeMessage},
         {"EzikoZikoku", "24:00", kBadInjuryTimeMessage},
         {"EzikoZikoku", "9.30", kBadInjuryTimeMessage},
