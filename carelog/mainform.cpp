@@ -686,7 +686,7 @@ bool TMainForm::takeShownTimes()
         if (text.isEmpty()) {
             setTime(which, QString(), 0, QString(), 0);
         } else if (!TimeTextAgrees(text, minutes) && ZikokuInput(which, text) == -1) {
-            plat::showMessage(kTimeFormatMessage);
+            plat::showMessage(which == VisitTime::In ? kInTimeFormatMessage : kOutTimeFormatMessage);
             edit->setFocus();
             return false;
         }

@@ -5,6 +5,9 @@
 namespace carelog {
 
 inline const QString kTimeFormatMessage = QStringLiteral("時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
+// At registration the message names the time that is not a time of the day.
+inline const QString kInTimeFormatMessage = QStringLiteral("保健室入室時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
+inline const QString kOutTimeFormatMessage = QStringLiteral("保健室退室時刻の入力形式が不正です！（ｈｈ：ｍｍ）");
 inline const QString kRecordNumbersFull =
     QStringLiteral("書類番号が上限（9999）に達しました！\nTavorの管理者に連絡をお願いします");
 inline const QString kHistoryDraftRefused = QStringLiteral("履歴モードは、書きかけ登録を実行できません！");

@@ -481,7 +481,7 @@ TEST_F(EntryRoadTest, RegistrationTakesTheTimesTheEditsShow)
         typeInto(*form, "Eoutroom", QString::fromUtf8(bad));
         EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
         press(*form, "BBok");
-        EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
+        EXPECT_EQ(takeMessages(), QStringList{kOutTimeFormatMessage}) << bad;
         EXPECT_TRUE(child<QLineEdit>(*form, "Eoutroom")->hasFocus());
     }
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
@@ -950,7 +950,8 @@ TEST_F(EntryRoadTest, ValuesThatWouldReadBackChangedAreRefused)
         {"EzikoZikoku", "99:99", kBadInjuryTimeMessage},
         {"EzikoZikoku", "24:00", kBadInjuryTimeMessage},
         {"EzikoZikoku", "9.30", kBadInjuryTimeMessage},
-        {"Eoutroom", "ab:cd", kTimeFormat},
+        {"Eoutroom", "ab:cd", kOutTimeFormatMessage},
+        {"Einroom", "9:3x", kInTimeFormatMessage},
     };
     for (const auto& c : cases) {
         accept(*form, "10105");
