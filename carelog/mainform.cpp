@@ -372,6 +372,9 @@ void TMainForm::FormCreate()
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
+    // The next record number is looked for after the highest one listed
+    // (see ResetEntryForm), without searching the record folder.
+    state_.lastRecord = HighestListedNumber(state_.today.schoolYearText, state_.history.plain(), state_.drafts.lines);
 }
 
 bool TMainForm::readSchoolSettingsAtStart()
@@ -427,7 +430,9 @@ void TMainForm::linkInUnreachedRecords()
 {
     // A terminal that stopped between a record and its line left a visit that
     // no search, count or draft list shows: it is linked in at start.
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen) == 0)
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history.lines(),
+                               state_.drafts.lines)
+        == 0)
         return;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)

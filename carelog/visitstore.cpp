@@ -167,15 +167,36 @@ QList<int> unreachedNumbers(const QString& schoolYear, const QStringList& histor
 
 } // namespace
 
+int HighestListedNumber(const QString& schoolYear, const QStringList& plainHistory, const QStringList& drafts)
+{
+    int highest = 0;
+    for (const QString& line : plainHistory)
+        highest = std::max(highest, HistoryLineNumber(line));
+    for (const QString& line : drafts) {
+        const std::optional<DraftRef> ref = DraftRefOf(line);
+        if (ref && ref->schoolYear == schoolYear)
+            highest = std::max(highest, ref->number);
+    }
+    return highest;
+}
+
 int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen)
 {
-    // A first look without the locks: most starts find nothing to do.
     QStringList history;
     tavor::LineList drafts;
     LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
-    if (unreachedNumbers(schoolYear, history, drafts.lines).isEmpty())
+    return LinkInUnreachedRecords(schoolYear, zigen, history, drafts.lines);
+}
+
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const QStringList& knownHistory,
+                           const QStringList& knownDrafts)
+{
+    // A first look without the locks: most starts find nothing to do.
+    if (unreachedNumbers(schoolYear, knownHistory, knownDrafts).isEmpty())
         return 0;
+    QStringList history;
+    tavor::LineList drafts;
 
     const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(schoolYear));
     if (!historyLock)

@@ -84,6 +84,14 @@ void PutDraftLine(QStringList& lines, const QString& line);
 // Returns how many records were linked in; 0 as well when another terminal
 // holds a lock (the next start repairs).
 int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen);
+// The same, with the history lines (scrambled) and draft lines that the
+// caller has just read for the first look; the locked pass reads them again.
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const QStringList& knownHistory,
+                           const QStringList& knownDrafts);
+
+// The highest record number of `schoolYear` that the history (plain lines)
+// or the draft list holds; 0 when none.
+int HighestListedNumber(const QString& schoolYear, const QStringList& plainHistory, const QStringList& drafts);
 
 // Shown when the lock could not be had: the form stays as it was, so the
 // nurse can press the button again.

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -203,8 +204,27 @@ void createFolder(const QString& path)
 
 QStringList listFiles(const QString& folder)
 {
-    const QDir dir(hostPath(folder));
-    return dir.entryList(QDir::Files, QDir::Name);
+    // Read straight from the folder: a year's record folder holds thousands
+    // of files, and the kind of most entries comes with its name.
+    const QByteArray host = QFile::encodeName(hostPath(folder));
+    DIR* dir = ::opendir(host.constData());
+    if (!dir)
+        return {};
+    QStringList names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st {};
+            file = ::stat((host + '/' + entry->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+        }
+        if (file)
+            names << QFile::decodeName(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 std::optional<QByteArray> readFileIfPresent(const QString& path)

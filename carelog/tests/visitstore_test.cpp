@@ -317,3 +317,16 @@ TEST_F(VisitStoreTest, TerminalsKilledWhileRegisteringLeaveEveryVisitReachable)
     EXPECT_EQ(history.size() + drafts.lines.size(), files.size());
     qunsetenv("TAVOR_LOCK_STALE_MS");
 }
+
+TEST(VisitStore, HighestListedNumberOfTheYear)
+{
+    const QStringList history{QStringLiteral("0003,20190606,67,4,600,2,600,2,20190005,10105,a,b,c"),
+                              QStringLiteral("0012,20190607,68,5,600,2,600,2,20190005,10105,a,b,c"),
+                              QStringLiteral("x12,broken")};
+    const QStringList drafts{QStringLiteral("0015,2019年06月08日,2時間目,1年01組05席,a,20190005,b,c"),
+                             QStringLiteral("0040,2020年06月08日,2時間目,1年01組05席,a,20190005,b,c")};
+    EXPECT_EQ(HighestListedNumber("2019", history, drafts), 15);
+    EXPECT_EQ(HighestListedNumber("2019", history, {}), 12);
+    EXPECT_EQ(HighestListedNumber("2020", history, drafts), 40);
+    EXPECT_EQ(HighestListedNumber("2019", {}, {}), 0);
+}
