@@ -75,7 +75,7 @@ void RewriteRecordFile(const QString& path, const QString& scrambled)
 
 void RemoveRecordFile(const QString& path)
 {
-    QFile::remove(plat::hostPath(path));
+    plat::removeFile(path);
 }
 
 void PutHistoryLine(QStringList& history, int number, const QString& scrambledLine)

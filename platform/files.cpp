@@ -296,6 +296,11 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
     return CreateResult::Created;
 }
 
+bool removeFile(const QString& path)
+{
+    return sharedio::unlinkRetrying(QFile::encodeName(hostPath(path))) == 0 || errno == ENOENT;
+}
+
 bool createFileExclusive(const QString& path, const QByteArray& bytes)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));

@@ -66,6 +66,11 @@ enum class CreateResult { Created, Exists, LockLost };
 // file is never seen empty or half written. Throws as writeFileAtomic does.
 CreateResult createFileLocked(const QString& path, const QByteArray& bytes, FileLock& lock);
 
+// Removes a file, trying again for a few seconds while a share refuses
+// because another computer has it open. True when it is gone (or was never
+// there).
+bool removeFile(const QString& path);
+
 // Creates a new file holding `bytes`; false (nothing written) when the file
 // already exists. Every step is checked: on any error the new file is
 // removed and PlatformError is thrown.

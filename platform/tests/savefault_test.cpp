@@ -1,5 +1,7 @@
 #include "platform/files.h"
+#include "platform/host.h"
 #include "platform/paths.h"
+#include "platform/sharedio.h"
 #include "testsupport/tavortest.h"
 
 #include <QCoreApplication>
@@ -83,6 +85,14 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
     }
 }
 
+TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
+{
+    writeBytes("C:\\r.txt", "x");
+    EXPECT_TRUE(plat::removeFile("C:\\r.txt"));
+    EXPECT_FALSE(plat::fileExists("C:\\r.txt"));
+    EXPECT_TRUE(plat::removeFile("C:\\r.txt"));
+}
+
 TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 {
     writeBytes("C:\\sub\\keep.txt", "old");
@@ -102,4 +112,16 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     EXPECT_EQ(everyFile(host("C:\\sub")),
               QStringList({".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp",
                            "keep.txt", "keep.txt.old.tmp"}));
+}
+
+// Temporary and lock-aside names are unique across terminals: two processes
+// with one process ID on two computers never meet.
+TEST(SharedNames, TagHoldsTheComputerAndARandomPart)
+{
+    const QString first = plat::sharedio::uniqueTag();
+    const QString second = plat::sharedio::uniqueTag();
+    EXPECT_NE(first, second);
+    const QString computer = QString(plat::computerName()).replace('.', '_');
+    EXPECT_TRUE(first.startsWith((computer.isEmpty() ? QString("PC") : computer) + "-")) << first.toStdString();
+    EXPECT_FALSE(first.contains('.'));
 }
