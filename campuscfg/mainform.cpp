@@ -10,6 +10,7 @@
 #include "platform/process.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -28,6 +29,7 @@ namespace {
 
 const QString kNoTanmatuMessage =
     QStringLiteral("Tavorの端末設定ファイルが見つかりません。端末設定メニューを起動します。");
+const QString kCurrentDriveUsed = QStringLiteral("\n現在のドライブのデータを使用します。");
 const QString kNoSchoolFileMessage = QStringLiteral("学校設定ファイルが見つかりません！\n初期値を表示します。");
 
 QComboBox* combo(const QStringList& items, QWidget* parent)
@@ -47,7 +49,7 @@ QComboBox* combo(const QStringList& items, QWidget* parent)
 ComboValue comboValue(const QComboBox* box)
 {
     const int index = box->currentIndex();
-    const QString text = box->currentText();
+    const QString text = tavor::EditText(box);
     return {index >= 0 && box->itemText(index) == text ? index : -1, text};
 }
 
@@ -132,6 +134,10 @@ void TMainForm::buildWindow()
     connect(CBkumi, &QComboBox::activated, this, guardedSlot([this] { CBkumiClick(); }));
     connect(CBgakki, &QComboBox::activated, this, guardedSlot([this] { CBgakkiClick(); }));
     connect(CBzigen, &QComboBox::activated, this, guardedSlot([this] { CBzigenClick(); }));
+    // Any edit marks the change, confirmed with Enter or not.
+    for (QLineEdit* edit : {Eschname, Ebikou, CBgakunen->lineEdit(), CBkumi->lineEdit(), CBgakki->lineEdit(),
+                            CBzigen->lineEdit()})
+        connect(edit, &QLineEdit::textEdited, this, guardedSlot([this] { markChanged(); }));
     connect(Bkousin, &QPushButton::clicked, this, guardedSlot([this] { BkousinClick(); }));
     connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
     connect(Lversion, &tavor::LinkLabel::clicked, this, guardedSlot([this] { LversionClick(); }));
@@ -147,12 +153,12 @@ void TMainForm::buildWindow()
 SchoolValues TMainForm::shownValues() const
 {
     SchoolValues values;
-    values.schname = Eschname->text();
+    values.schname = tavor::EditText(Eschname);
     values.gakunen = comboValue(CBgakunen);
     values.kumi = comboValue(CBkumi);
     values.gakki = comboValue(CBgakki);
     values.zigen = comboValue(CBzigen);
-    values.bikou = Ebikou->text();
+    values.bikou = tavor::EditText(Ebikou);
     return values;
 }
 
@@ -174,6 +180,8 @@ void TMainForm::FormCreate()
     }
     tavor::LoadOrStartWriter([this] { return tavor::LoadTanmatuInfo(tanmatu_, work_) != -1; },
                              {tavor::kTermset, true, kNoTanmatuMessage, kNoTanmatuMessage}, this);
+    if (tanmatu_.badDrive)
+        plat::showMessage(tavor::BadDriveMessage(*tanmatu_.badDrive) + kCurrentDriveUsed);
     LtanmatuNUM->setText(tanmatu_.numberLabel());
     SchoolValues values = shownValues();
     if (ReadSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_) == -1)
@@ -189,11 +197,12 @@ void TMainForm::FormActivate()
     plat::showMessage(kNoSchoolFileMessage);
 }
 
-void TMainForm::changeEvent(QEvent* event)
+void TMainForm::showEvent(QShowEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        FormActivate();
+    QMainWindow::showEvent(event);
+    // The notice comes once the window is on the screen, whether or not it
+    // ever becomes the active window.
+    QMetaObject::invokeMethod(this, plat::guardedSlot([this] { FormActivate(); }), Qt::QueuedConnection);
 }
 
 void TMainForm::markChanged()
@@ -220,6 +229,11 @@ bool TMainForm::saveSettings()
     const QString unstorable = UnstorableValue(values, work_.encoding);
     if (!unstorable.isEmpty()) {
         plat::showMessage(tavor::UnstorableFieldMessage(unstorable));
+        return false;
+    }
+    const QString badCount = BadCountMessage(values);
+    if (!badCount.isEmpty()) {
+        plat::showMessage(badCount);
         return false;
     }
     if (!plat::guarded([&] { WriteSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_); }))

@@ -31,6 +31,8 @@ public:
     SchoolValues shownValues() const;
 
     void FormCreate();
+    // Shows the missing-file notice, once per run; called when the window is
+    // first shown.
     void FormActivate();
     // True when the window may close.
     bool FormCloseQuery();
@@ -44,7 +46,7 @@ public:
     void LversionClick();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "common/schoolsettings.h"
 #include "common/storedfield.h"
+#include "common/textrules.h"
 #include "platform/files.h"
 
 namespace campuscfg {
@@ -74,6 +75,31 @@ QString UnstorableValue(const SchoolValues& values, tavor::Encoding encoding)
         if (!tavor::ReadsBackAsField(value, encoding))
             return caption;
     }
+    return {};
+}
+
+namespace {
+
+bool wholeNumberIn(const QString& text, int32_t low, int32_t high)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const int32_t n = tavor::DecimalValue(text);
+    return n >= low && n <= high;
+}
+
+} // namespace
+
+QString BadCountMessage(const SchoolValues& values)
+{
+    if (!wholeNumberIn(values.gakunen.text, 1, tavor::kMaxGrades))
+        return QStringLiteral("学年数は 1 から %1 までの数字で指定して下さい。").arg(tavor::kMaxGrades);
+    if (!wholeNumberIn(values.kumi.text, 1, tavor::kMaxClasses))
+        return QStringLiteral("クラス数は 1 から %1 までの数字で指定して下さい。").arg(tavor::kMaxClasses);
     return {};
 }
 

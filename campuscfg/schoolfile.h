@@ -52,6 +52,9 @@ QStringList SchoolFileLines(const SchoolValues& values);
 // The caption of the first value that would not read back as shown (such as
 // "学校名"); empty when every value would.
 QString UnstorableValue(const SchoolValues& values, tavor::Encoding encoding);
+// The message that refuses a typed count of grades (1 to 14) or of classes
+// (1 to 20) which is not a whole number in range; empty when both are.
+QString BadCountMessage(const SchoolValues& values);
 // Writes the six lines through `work` (keeping the encoding it remembers);
 // throws plat::PlatformError when the file cannot be written.
 void WriteSchoolFile(const QString& path, const SchoolValues& values, tavor::LineList& work);

@@ -1,6 +1,10 @@
 #include "formparts.h"
 
+#include "textrules.h"
+
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -24,6 +28,16 @@ void FitMainWindow(QMainWindow* window, int width)
     const int contents = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                      : layout->totalSizeHint().height();
     window->resize(width, contents + window->statusBar()->sizeHint().height());
+}
+
+QString EditText(const QLineEdit* edit)
+{
+    return FromEdit(edit->text());
+}
+
+QString EditText(const QComboBox* combo)
+{
+    return FromEdit(combo->currentText());
 }
 
 QLabel* TitleLabel(const QString& text, QWidget* parent)

@@ -2,7 +2,9 @@
 // Pieces that every window of the suite builds alike.
 #include <QString>
 
+class QComboBox;
 class QLabel;
+class QLineEdit;
 class QMainWindow;
 class QVBoxLayout;
 class QWidget;
@@ -28,6 +30,12 @@ QVBoxLayout* SetUpMainWindow(QMainWindow* window, const QString& caption);
 
 // Sizes the main window to `width` and the height its wrapped texts need.
 void FitMainWindow(QMainWindow* window, int width);
+
+// The text of an edit (or of an editable combo) as the program takes it:
+// through FromEdit (common/textrules.h), so that what a Linux input method
+// typed is stored as code page 932 holds it.
+QString EditText(const QLineEdit* edit);
+QString EditText(const QComboBox* combo);
 
 // The large heading at the top of a window.
 QLabel* TitleLabel(const QString& text, QWidget* parent);

@@ -14,7 +14,7 @@ TanmatuLines ParseTanmatuLines(const QStringList& lines)
             continue;
         if (fields.at(0) == u"1") {
             result.drive = fields.at(1);
-            if (fields.at(1) != u"0")
+            if (IsDriveLetter(fields.at(1)))
                 result.namedDrive = fields.at(1);
         }
         else if (fields.at(0) == u"2")
@@ -23,11 +23,29 @@ TanmatuLines ParseTanmatuLines(const QStringList& lines)
     return result;
 }
 
+bool IsDriveLetter(const QString& drive)
+{
+    if (drive.size() != 1)
+        return false;
+    const char16_t c = drive.at(0).unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+bool IsBadDriveField(const QString& drive)
+{
+    return drive != u"0" && !IsDriveLetter(drive);
+}
+
 QString DataRootOfDrive(const QString& drive)
 {
-    if (drive.isEmpty() || drive == u"0")
+    if (!IsDriveLetter(drive))
         return {};
     return drive + QLatin1Char(':');
+}
+
+QString BadDriveMessage(const QString& drive)
+{
+    return QStringLiteral("端末設定ファイルのデータドライブ「%1」はドライブ名（Ａ～Ｚの１文字）ではありません。").arg(drive);
 }
 
 QString TanmatuInfo::numberLabel() const
@@ -41,8 +59,12 @@ int LoadTanmatuInfo(TanmatuInfo& info, LineList& work)
         return -1;
     loadLineFile(kTanmatuPath, work);
     const TanmatuLines read = ParseTanmatuLines(work.lines);
-    if (read.drive)
+    if (read.drive) {
         info.dataRoot = DataRootOfDrive(*read.drive);
+        info.badDrive.reset();
+        if (IsBadDriveField(*read.drive))
+            info.badDrive = read.drive;
+    }
     if (read.number)
         info.number = read.number;
     return 0;

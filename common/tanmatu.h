@@ -17,20 +17,28 @@ namespace tavor {
 // the same key overrides an earlier one.
 struct TanmatuLines {
     std::optional<QString> drive;      // field 1 of line 1: "0" for no drive letter, else the letter
-    std::optional<QString> namedDrive; // field 1 of the last line 1 that names a drive (not "0")
+    std::optional<QString> namedDrive; // field 1 of the last line 1 that names a drive letter
     std::optional<QString> number; // field 1 of line 2: the terminal number as written
 };
 TanmatuLines ParseTanmatuLines(const QStringList& lines);
 
-// The data root of a line 1 drive field: empty for "0", else the letter and a
-// colon. An empty field (a line "1," alone) also gives the empty root rather
-// than a lone colon.
+// A drive field names a drive only as a single letter A to Z (either case).
+bool IsDriveLetter(const QString& drive);
+// True for a line 1 drive field that is neither "0" nor a drive letter (a
+// path, an empty field, ...): it is read as no drive letter.
+bool IsBadDriveField(const QString& drive);
+// The data root of a line 1 drive field: the letter and a colon for a drive
+// letter, else empty (the current drive), so a file can never point the
+// programs at another folder.
 QString DataRootOfDrive(const QString& drive);
+// The message that says a terminal file's drive field is no drive letter.
+QString BadDriveMessage(const QString& drive);
 
 // What campuscfg and staffreg take from the terminal file.
 struct TanmatuInfo {
     QString dataRoot;              // put before every \TavorData\ path
     std::optional<QString> number; // the terminal number, when line 2 was read
+    std::optional<QString> badDrive; // a drive field that is no drive letter, as read
     // "端末番号：" and the number; empty while no number was read.
     QString numberLabel() const;
 };

@@ -1,5 +1,7 @@
 #include "textrules.h"
 
+#include <utility>
+
 namespace tavor {
 
 namespace {
@@ -77,6 +79,21 @@ int32_t DecimalValue(const QString& text)
 QString fieldAt(const QStringList& fields, qsizetype index)
 {
     return index >= 0 && index < fields.size() ? fields.at(index) : QString();
+}
+
+QString FromEdit(QString text)
+{
+    static constexpr std::pair<char16_t, char16_t> kCp932Forms[] = {
+        {0x301C, 0xFF5E}, {0x2212, 0xFF0D}, {0x2016, 0x2225}, {0x00A2, 0xFFE0}, {0x00A3, 0xFFE1},
+        {0x00AC, 0xFFE2}, {0x2014, 0x2015}, {0x00A5, 0xFFE5}, {0x203E, 0xFFE3},
+    };
+    for (QChar& c : text) {
+        for (const auto& [typed, stored] : kCp932Forms) {
+            if (c.unicode() == typed)
+                c = QChar(stored);
+        }
+    }
+    return text;
 }
 
 QString TwoDigits(int v)

@@ -23,6 +23,13 @@ int32_t DecimalValue(const QString& text);
 // Field `index` of `fields`, or an empty text when there is no such field.
 QString fieldAt(const QStringList& fields, qsizetype index);
 
+// Text taken from an edit, as code page 932 holds it. Linux input methods
+// type 〜 − ‖ ¢ £ ¬ — where Windows types their code page 932 counterparts
+// ～ － ∥ ￠ ￡ ￢ ―; those are put in their place, and ¥ and ‾ become their
+// full-width forms ￥ and ￣ (the code page would store a backslash and a
+// tilde). Everything else stays as typed.
+QString FromEdit(QString text);
+
 // v as two digits: the characters after the first of the decimal text of v+100.
 QString TwoDigits(int v);
 

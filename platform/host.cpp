@@ -8,12 +8,18 @@ namespace plat {
 QString computerName()
 {
     char buffer[256] = {};
-    QString name;
-    if (::gethostname(buffer, sizeof buffer - 1) == 0)
-        name = QString::fromLocal8Bit(buffer);
-    if (name.isEmpty())
-        name = QStringLiteral("LOCALHOST");
-    return name.section(QLatin1Char('.'), 0, 0).toUpper();
+    if (::gethostname(buffer, sizeof buffer - 1) != 0)
+        return {};
+    return computerNameOf(QByteArray(buffer));
+}
+
+QString computerNameOf(const QByteArray& hostName)
+{
+    const QString name = QString::fromLocal8Bit(hostName).section(QLatin1Char('.'), 0, 0).toUpper();
+    // A machine without a name of its own answers with one of these.
+    if (name == u"LOCALHOST" || name == u"(NONE)")
+        return {};
+    return name;
 }
 
 QString userName()

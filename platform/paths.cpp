@@ -86,33 +86,59 @@ QString currentDriveLetter()
     return letter;
 }
 
-static QString joinHost(const QString& root, QString rest)
+namespace {
+
+bool isAsciiLetter(QChar c)
 {
-    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    while (rest.startsWith(QLatin1Char('/')))
-        rest.remove(0, 1);
-    if (rest.isEmpty())
-        return root;
-    if (root.endsWith(QLatin1Char('/')))
-        return root + rest;
-    return root + QLatin1Char('/') + rest;
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
 }
+
+// `root` followed by `start` and the parts of `rest` (either slash): "." is
+// dropped and ".." climbs at most up to the root, so the result never leaves it.
+QString underRoot(const QString& root, QStringList parts, const QString& rest)
+{
+    for (const QString& part : QString(rest).replace(QLatin1Char('\\'), QLatin1Char('/')).split(
+             QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (part == u".")
+            continue;
+        if (part == u"..") {
+            if (!parts.isEmpty())
+                parts.removeLast();
+            continue;
+        }
+        parts << part;
+    }
+    if (parts.isEmpty())
+        return root;
+    return (root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/')) + parts.join(QLatin1Char('/'));
+}
+
+// The parts of the current folder below the root of its drive.
+QStringList currentFolderParts(const QString& driveRoot)
+{
+    const QString cwd = QDir::cleanPath(QDir::currentPath());
+    const QString prefix = driveRoot.endsWith(QLatin1Char('/')) ? driveRoot : driveRoot + QLatin1Char('/');
+    if (!cwd.startsWith(prefix))
+        return {};
+    return cwd.mid(prefix.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+} // namespace
 
 QString hostPath(const QString& path)
 {
     if (path.startsWith(QLatin1Char('/')))
         return path;
-    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter()) {
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && isAsciiLetter(path.at(0))) {
         QString root = driveFolder(path.at(0));
         if (root.isEmpty()) // a drive that does not exist: its folder would be here
             root = drivesFolder() + QLatin1Char('/') + path.at(0).toUpper();
-        return joinHost(root, path.mid(2));
+        return underRoot(root, {}, path.mid(2));
     }
+    const QString root = currentDriveRoot();
     if (path.startsWith(QLatin1Char('\\')))
-        return joinHost(currentDriveRoot(), path);
-    QString rel = path;
-    rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::current().filePath(rel);
+        return underRoot(root, {}, path);
+    return underRoot(root, currentFolderParts(root), path);
 }
 
 QString currentFolder()

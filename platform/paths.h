@@ -8,6 +8,8 @@
 //   \a\b     -> <current drive root>/a/b      (the drive of the current folder)
 //   /a/b     -> unchanged                     (already a host path, e.g. from a file dialog)
 //   a\b      -> relative to the current folder
+// "." and ".." are resolved, and ".." never climbs above the drive's root, so
+// a Windows-style path, whatever a file holds, stays on its drive.
 // The drives folder is $TAVOR_DRIVES, or ~/.local/share/tavor/drives.
 #include <QString>
 #include <QStringList>

@@ -154,6 +154,8 @@ void TMainForm::FormCreate()
     ReadTanmatuFile(state_);
     if (state_.createdDefaults)
         plat::showMessage(kDefaultsCreatedMessage);
+    if (state_.badDrive)
+        plat::showMessage(tavor::BadDriveMessage(*state_.badDrive) + QLatin1Char('\n') + kPickDriveText);
     showState();
     if (state_.createdDefaults)
         showFreeNumber();
@@ -195,7 +197,7 @@ void TMainForm::BgetTanmatuNumClick()
 
 bool TMainForm::takeWindowForSave()
 {
-    const QString number = EtanmatuNUM->text();
+    const QString number = tavor::EditText(EtanmatuNUM);
     if (!tavor::ReadsBackAsField(number, tavor::Encoding::Ansi)) {
         plat::showMessage(tavor::UnstorableFieldMessage(QStringLiteral("端末番号")));
         return false;

@@ -47,10 +47,15 @@ int32_t ReadTanmatuFile(TermsetState& state)
         if (read.namedDrive)
             state.driveLetter = *read.namedDrive;
         if (read.drive) {
-            if (*read.drive == u"0")
+            state.badDrive.reset();
+            if (*read.drive == u"0") {
                 setNoDriveName(state);
-            else
+            } else if (tavor::IsDriveLetter(*read.drive)) {
                 setDrive(state, *read.drive);
+            } else {
+                setDrive(state, QString()); // read as no drive letter
+                state.badDrive = read.drive;
+            }
         }
         if (read.number)
             state.tanmatuNum = *read.number;
@@ -106,18 +111,20 @@ QStringList WithRegistryEntry(QStringList lines, const QString& tanmatuNum, cons
     return lines;
 }
 
+QString RegistryEntry(const QString& tanmatuNum, const QString& computerName)
+{
+    return tanmatuNum + QLatin1Char(',') + (computerName.isEmpty() ? QStringLiteral("----") : computerName);
+}
+
 int32_t RegistTanmatuList(const QString& dataRoot, const QString& tanmatuNum)
 {
     plat::createFolder(dataRoot + tavor::kTavorDataFolder);
     plat::createFolder(dataRoot + tavor::kEnvFolder);
-    QString name = plat::computerName();
-    if (name.isEmpty())
-        name = QStringLiteral("----");
     const QString path = dataRoot + tavor::kTanmatuRegistryPath;
     tavor::LineList list;
     if (plat::fileExists(path))
         tavor::loadLineFile(path, list);
-    list.lines = WithRegistryEntry(list.lines, tanmatuNum, tanmatuNum + QLatin1Char(',') + name);
+    list.lines = WithRegistryEntry(list.lines, tanmatuNum, RegistryEntry(tanmatuNum, plat::computerName()));
     tavor::saveLineFile(path, list);
     return 0;
 }

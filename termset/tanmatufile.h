@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 namespace termset {
 
@@ -29,6 +30,7 @@ struct TermsetState {
     QString driveLabel = kDesignDriveText;   // Ldatadrive
     QString tanmatuNum = QStringLiteral("0"); // EtanmatuNUM, exactly as shown or typed
     bool createdDefaults = false;            // start-up had to create the terminal file
+    std::optional<QString> badDrive;         // a drive field read that is no drive letter
 };
 
 // "x: ドライブに配置" for drive letter x.
@@ -50,8 +52,11 @@ int32_t GetFreeTanmatuNum(const QString& dataRoot);
 // The registry with `entry` in place of the first line whose field 0 is
 // `tanmatuNum`, or appended when there is none.
 QStringList WithRegistryEntry(QStringList lines, const QString& tanmatuNum, const QString& entry);
-// Writes this computer's line "<number>,<computer name>" into the registry of
-// `dataRoot`, creating its folders. Returns 0.
+// The registry line of a terminal: "<number>,<computer name>", or
+// "<number>,----" when the computer's name is unknown (empty).
+QString RegistryEntry(const QString& tanmatuNum, const QString& computerName);
+// Writes this computer's line into the registry of `dataRoot`, creating its
+// folders. Returns 0.
 int32_t RegistTanmatuList(const QString& dataRoot, const QString& tanmatuNum);
 
 // The two lines of the terminal file.

@@ -89,10 +89,12 @@ protected:
         edit->del();
         typeText(edit, text);
     }
+    // Shows the window as the program does and lets what its showing posts run.
     std::unique_ptr<TMainForm> start()
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
+        QCoreApplication::processEvents();
         return form;
     }
     std::unique_ptr<TMainForm> startWithSchoolFile(const QStringList& lines)
@@ -109,7 +111,11 @@ protected:
 
 TEST_F(CampuscfgFormTest, InitialWindowWithoutSchoolFile)
 {
-    auto form = start();
+    auto form = std::make_unique<TMainForm>();
+    EXPECT_TRUE(takeMessages().isEmpty()); // no notice before the window is shown
+    form->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Tavor　　学校設定"));
     EXPECT_EQ(get<QLabel>(*form, "LtanmatuNUM")->text(), QStringLiteral("端末番号：7"));
     EXPECT_EQ(get<QLineEdit>(*form, "Eschname")->text(), "");
@@ -127,15 +133,16 @@ TEST_F(CampuscfgFormTest, InitialWindowWithoutSchoolFile)
               QStringLiteral("中高一貫校は 6、小中高一貫校は　12、を指定します。"));
     EXPECT_TRUE(form->schoolFileMissing());
     EXPECT_FALSE(plat::endRequested());
-    EXPECT_TRUE(takeMessages().isEmpty()); // the notice waits for the window to become active
 }
 
 TEST_F(CampuscfgFormTest, MissingSchoolFileNoticeOncePerRun)
 {
     auto form = start();
-    form->FormActivate();
     EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
     form->FormActivate();
+    form->hide();
+    form->show();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(takeMessages().isEmpty());
 
     writeBytes(kSchoolPath, "");
@@ -147,15 +154,17 @@ TEST_F(CampuscfgFormTest, MissingSchoolFileNoticeOncePerRun)
 TEST_F(CampuscfgFormTest, NoticeWhenTheWindowBecomesActive)
 {
     auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile})); // on showing, active or not
     form->activateWindow();
     if (!QTest::qWaitForWindowActive(form.get()))
         GTEST_SKIP() << "this platform does not activate windows";
-    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 TEST_F(CampuscfgFormTest, DefaultSchoolFileAsBytes)
 {
     auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
     typeAndEnter(*form, "Eschname", "");
     EXPECT_TRUE(kousin(*form)->isEnabled());
     click(*form, "Bkousin");
@@ -191,7 +200,7 @@ TEST_F(CampuscfgFormTest, TypedCountIsWrittenAndSurvivesTheNextSave)
 {
     auto form = startWithSchoolFile(sampleLines);
     typeInto(*form, "CBgakunen", "4");
-    EXPECT_FALSE(kousin(*form)->isEnabled()); // typing alone marks nothing
+    EXPECT_TRUE(kousin(*form)->isEnabled()); // typing alone marks the change
     typeAndEnter(*form, "Ebikou", QStringLiteral("サンプル"));
     click(*form, "Bkousin");
     EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
@@ -247,24 +256,76 @@ TEST_F(CampuscfgFormTest, CloseQuestionYesWritesFirst)
     EXPECT_TRUE(schoolBytes().contains("\r\n3,2,15\r\n"));
 }
 
-TEST_F(CampuscfgFormTest, NoQuestionAfterASaveOrForAnUnconfirmedEdit)
+TEST_F(CampuscfgFormTest, NoQuestionAfterASave)
 {
     auto form = startWithSchoolFile(sampleLines);
     choose(*form, "CBkumi", "20");
     click(*form, "Bkousin");
     EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
     const QByteArray saved = schoolBytes();
-    // A new name typed without Enter marks nothing and is lost on closing.
-    typeText(get<QLineEdit>(*form, "Eschname"), QStringLiteral("追加"));
     click(*form, "BBclose");
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(schoolBytes(), saved);
+}
+
+TEST_F(CampuscfgFormTest, TextTypedWithoutEnterIsAskedForOnClosing)
+{
+    for (const char* name : {"Eschname", "Ebikou"}) {
+        auto form = startWithSchoolFile(sampleLines);
+        EXPECT_FALSE(kousin(*form)->isEnabled());
+        typeText(get<QLineEdit>(*form, name), QStringLiteral("追加"));
+        EXPECT_TRUE(kousin(*form)->isEnabled()) << name;
+        plat::DialogSeam::queueAnswer(true);
+        click(*form, "BBclose");
+        EXPECT_EQ(takeMessages(), QStringList({kSavedMessage})) << name;
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(schoolBytes().contains(cp932(QStringLiteral("追加\r\n")))) << name;
+    }
+}
+
+TEST_F(CampuscfgFormTest, CountThatIsNotAWholeNumberInRangeIsRefused)
+{
+    struct Case {
+        const char* combo;
+        QString typed;
+        QString message;
+    };
+    const QString grades = QStringLiteral("学年数は 1 から 14 までの数字で指定して下さい。");
+    const QString classes = QStringLiteral("クラス数は 1 から 20 までの数字で指定して下さい。");
+    const Case cases[] = {
+        {"CBgakunen", "abc", grades}, {"CBgakunen", "0", grades},     {"CBgakunen", "15", grades},
+        {"CBgakunen", "", grades},    {"CBgakunen", "-1", grades},    {"CBgakunen", QStringLiteral("４"), grades},
+        {"CBkumi", "21", classes},    {"CBkumi", "3.5", classes},     {"CBkumi", "0", classes},
+    };
+    auto form = startWithSchoolFile(sampleLines);
+    for (const Case& c : cases) {
+        typeInto(*form, c.combo, c.typed);
+        click(*form, "Bkousin");
+        EXPECT_EQ(takeMessages(), QStringList({c.message})) << c.combo << " " << c.typed.toStdString();
+        EXPECT_EQ(schoolBytes(), cp932Lines(sampleLines));
+        typeInto(*form, c.combo, "5");
+    }
+    typeInto(*form, "CBgakunen", "14");
+    typeInto(*form, "CBkumi", "20");
+    click(*form, "Bkousin");
+    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
+    EXPECT_TRUE(schoolBytes().contains("\r\n2,-1,14\r\n3,-1,20\r\n")) << schoolBytes().toStdString();
+}
+
+TEST_F(CampuscfgFormTest, InputMethodCharactersAreSavedAsCodePage932HoldsThem)
+{
+    auto form = startWithSchoolFile(sampleLines);
+    typeAndEnter(*form, "Ebikou", QStringLiteral("8:30\u301C15:30\u2212"));
+    click(*form, "Bkousin");
+    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
+    EXPECT_TRUE(schoolBytes().endsWith(cp932(QStringLiteral("6,8:30\uFF5E15:30\uFF0D\r\n"))));
 }
 
 TEST_F(CampuscfgFormTest, FailedSaveOnClosingKeepsTheWindowOpen)
 {
     QDir(host("\\TavorData\\ENV")).removeRecursively();
     auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
     choose(*form, "CBkumi", "15");
     plat::DialogSeam::queueAnswer(true);
     click(*form, "BBclose");
@@ -321,6 +382,22 @@ TEST_F(CampuscfgFormTest, DataDriveFromTheTerminalFile)
     EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
     EXPECT_TRUE(schoolBytes("E:").contains("\r\n3,0,5\r\n"));
     EXPECT_EQ(schoolBytes(), "<missing>");
+}
+
+TEST_F(CampuscfgFormTest, DriveFieldThatIsNoLetterIsSaidAndTheCurrentDriveUsed)
+{
+    QTemporaryDir outside;
+    QDir(outside.path()).mkpath("TavorData/ENV");
+    writeBytes(kTanmatuPath, "1," + QFile::encodeName(outside.path()) + "\r\n2,7\r\n");
+    auto form = startWithSchoolFile(sampleLines);
+    EXPECT_EQ(takeMessages(), QStringList({tavor::BadDriveMessage(outside.path())
+                                           + QStringLiteral("\n現在のドライブのデータを使用します。")}));
+    EXPECT_EQ(form->dataRoot(), "");
+    choose(*form, "CBkumi", "5");
+    click(*form, "Bkousin");
+    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
+    EXPECT_TRUE(schoolBytes().contains("\r\n3,0,5\r\n"));
+    EXPECT_TRUE(QDir(outside.path() + "/TavorData/ENV").isEmpty());
 }
 
 TEST_F(CampuscfgFormTest, MissingTerminalFileStartsTermsetAndWaits)
@@ -387,6 +464,7 @@ TEST_F(CampuscfgFormTest, RefusedWithoutLaunchCode)
 TEST_F(CampuscfgFormTest, VersionMessage)
 {
     auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({kNoSchoolFile}));
     QTest::mouseClick(get<QLabel>(*form, "Lversion"), Qt::LeftButton);
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("Bld.004 2019/05/13\nTavor campuscfg.exe")}));
     get<QLabel>(*form, "Lversion")->setFocus();

@@ -25,6 +25,16 @@ TEST(TanmatuLines, DataRootOfDrive)
     EXPECT_EQ(DataRootOfDrive("0"), "");
     EXPECT_EQ(DataRootOfDrive("E"), "E:");
     EXPECT_EQ(DataRootOfDrive(""), ""); // a line "1," alone: never a lone colon
+    EXPECT_EQ(DataRootOfDrive("e"), "e:");
+    // Only a single letter A to Z names a drive: anything else is the current drive.
+    for (const char* bad : {"", "/some/other/folder", "..", "EF", "1", "E:", "\\srv"}) {
+        EXPECT_EQ(DataRootOfDrive(QString::fromLatin1(bad)), "") << bad;
+        EXPECT_TRUE(IsBadDriveField(QString::fromLatin1(bad))) << bad;
+    }
+    EXPECT_EQ(DataRootOfDrive(QStringLiteral("Ｅ")), "");
+    EXPECT_FALSE(IsBadDriveField("0"));
+    EXPECT_FALSE(IsBadDriveField("z"));
+    EXPECT_FALSE(ParseTanmatuLines({"1,/x"}).namedDrive.has_value());
 }
 
 class LoadTanmatuInfoTest : public TavorTest {};
@@ -52,6 +62,7 @@ TEST_F(LoadTanmatuInfoTest, DriveAndNumberAreTaken)
         {"1,E\r\n", "E:", ""},                    // no line 2: the label stays empty
         {"2,3\r\n1,0,X\r\n", "", QStringLiteral("端末番号：3")}, // three fields: skipped
         {"1,\r\n2,1\r\n", "", QStringLiteral("端末番号：1")},
+        {"1,/some/other/folder\r\n2,1\r\n", "", QStringLiteral("端末番号：1")},
         {"", "", ""},
     };
     for (const Case& c : cases) {
@@ -60,6 +71,8 @@ TEST_F(LoadTanmatuInfoTest, DriveAndNumberAreTaken)
         EXPECT_EQ(LoadTanmatuInfo(info), 0) << c.bytes.constData();
         EXPECT_EQ(info.dataRoot, c.dataRoot) << c.bytes.constData();
         EXPECT_EQ(info.numberLabel(), c.label) << c.bytes.constData();
+        EXPECT_EQ(info.badDrive.has_value(), c.bytes.startsWith("1,\r") || c.bytes.startsWith("1,/"))
+            << c.bytes.constData();
     }
 }
 

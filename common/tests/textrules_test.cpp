@@ -1,4 +1,6 @@
 #include "common/launch.h"
+#include "common/linefile.h"
+#include "common/storedfield.h"
 #include "common/textrules.h"
 #include "platform/cmdline.h"
 #include "platform/app.h"
@@ -81,4 +83,16 @@ TEST(TextRules, SplitStopsAtTheFieldLimit)
     const QStringList fields = tavor::SplitCommaText(QString(1 << 20, u','));
     EXPECT_EQ(fields.size(), tavor::kMaxCommaFields);
     EXPECT_EQ(tavor::SplitCommaText(QString(tavor::kMaxCommaFields - 1, u',')).size(), tavor::kMaxCommaFields);
+}
+
+TEST(FromEdit, InputMethodCharactersBecomeWhatCodePage932Stores)
+{
+    const QString typed = QStringLiteral("8:30\u301C15:30 \u2212\u2016\u00A2\u00A3\u00AC\u2014\u00A5\u203E");
+    const QString stored = QStringLiteral("8:30\uFF5E15:30 \uFF0D\u2225\uFFE0\uFFE1\uFFE2\u2015\uFFE5\uFFE3");
+    EXPECT_EQ(FromEdit(typed), stored);
+    EXPECT_FALSE(ReadsBackAsField(QStringLiteral("8:30\u301C15:30"), Encoding::Ansi));
+    EXPECT_TRUE(ReadsBackAsField(FromEdit(QStringLiteral("8:30\u301C15:30")), Encoding::Ansi));
+    EXPECT_EQ(decodeAnsi(encodeAnsi(stored)), stored); // every one of them is stored and read back
+    EXPECT_EQ(FromEdit(QStringLiteral("山田～\\~")), QStringLiteral("山田～\\~"));
+    EXPECT_FALSE(ReadsBackAsField(FromEdit(QStringLiteral("\u00E9")), Encoding::Ansi)); // still refused
 }

@@ -19,6 +19,28 @@ TEST_F(PathsTest, WindowsPathsMapToDriveFolders)
     EXPECT_EQ(plat::currentDriveRoot(), root + "/D");
 }
 
+TEST_F(PathsTest, NoWindowsPathLeavesItsDrive)
+{
+    const QString root = drives->path();
+    const struct {
+        const char* path;
+        QString host;
+    } cases[] = {
+        {"D:\\..\\..\\etc\\passwd", root + "/D/etc/passwd"},
+        {"\\..\\..\\x", root + "/D/x"},
+        {"..\\..\\..\\..\\x", root + "/D/x"},
+        {"..\\Data", root + "/D/Tavor/Data"},
+        {"C:\\a\\.\\b\\..\\c", root + "/C/a/c"},
+        {"C:/../../x", root + "/C/x"},
+        {"Q:\\..\\..\\C\\x", root + "/Q/C/x"},
+        {"C:", root + "/C"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::hostPath(QString::fromLatin1(c.path)), c.host) << c.path;
+    // Only A to Z are drive letters.
+    EXPECT_EQ(plat::hostPath(QStringLiteral("É:\\x")), root + QStringLiteral("/D/Tavor/Bin/É:/x"));
+}
+
 TEST_F(PathsTest, DriveListIsTheDriveFolders)
 {
     QDir(drives->path()).mkdir("e");

@@ -300,3 +300,31 @@ TEST_F(TermsetFormTest, CloseAsksAndSavesNothing)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(readBytes(kTanmatuPath), "1,0\r\n2,5\r\n");
 }
+
+TEST_F(TermsetFormTest, DriveFieldThatIsNoLetterIsReadAsNoneAndSaid)
+{
+    QTemporaryDir outside;
+    const QByteArray path = QFile::encodeName(outside.path());
+    writeBytes(kTanmatuPath, "1," + path + "\r\n2,5\r\n");
+    auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({tavor::BadDriveMessage(outside.path()) + QStringLiteral("\nドライブ名を指定して下さい。")}));
+    EXPECT_FALSE(box(*form)->isChecked());
+    EXPECT_EQ(label(*form), QStringLiteral("ドライブ名を指定して下さい。"));
+    EXPECT_EQ(form->state().dataRoot, "");
+
+    // Registering writes on the drive the list shows, never into the folder named.
+    click(*form, "BkousinTanmatu");
+    EXPECT_EQ(takeMessages(), QStringList({kUpdatedMessage}));
+    EXPECT_EQ(readBytes(kTanmatuPath), "1,D\r\n2,5\r\n");
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+}
+
+TEST_F(TermsetFormTest, InputMethodCharactersAreSavedAsCodePage932HoldsThem)
+{
+    writeBytes(kTanmatuPath, "1,0\r\n2,5\r\n");
+    auto form = start();
+    get<QLineEdit>(*form, "EtanmatuNUM")->setText(QStringLiteral("7\u22121"));
+    click(*form, "BkousinDrive");
+    EXPECT_EQ(takeMessages(), QStringList({kUpdatedMessage}));
+    EXPECT_EQ(readBytes(kTanmatuPath), "1,0\r\n2,7" + cp932(QStringLiteral("\uFF0D")) + "1\r\n");
+}

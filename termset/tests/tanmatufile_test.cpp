@@ -57,6 +57,21 @@ TEST(RegistryEntry, ReplacedInPlaceOrAppended)
     EXPECT_EQ(WithRegistryEntry({}, "0", "0,NEW"), QStringList({"0,NEW"}));
 }
 
+TEST(RegistryEntry, UnknownComputerNameIsDashes)
+{
+    EXPECT_EQ(RegistryEntry("4", "PC01"), "4,PC01");
+    EXPECT_EQ(RegistryEntry("4", ""), "4,----");
+    EXPECT_EQ(RegistryEntry("4", plat::computerNameOf("localhost")), "4,----");
+}
+
+TEST(ComputerName, FirstLabelInCapitalsOrUnknown)
+{
+    EXPECT_EQ(plat::computerNameOf("pc01.school.local"), "PC01");
+    EXPECT_EQ(plat::computerNameOf("Hoken-2"), "HOKEN-2");
+    for (const char* unknown : {"", "localhost", "localhost.localdomain", "(none)"})
+        EXPECT_EQ(plat::computerNameOf(unknown), "") << unknown;
+}
+
 TEST(TanmatuFileLines, LineOneByTheBox)
 {
     EXPECT_EQ(TanmatuFileLines(true, "E", "12"), QStringList({"1,0", "2,12"}));
@@ -105,6 +120,10 @@ TEST_F(TanmatuFileTest, FileIsReadIntoTheState)
         {"1,E\r\n1,0\r\n2,abc\r\n", true, "E", "", QStringLiteral("ドライブ名を使用しない"), "abc"},
         {utf16le("1,F\r\n2,3"), false, "F", "F:", QStringLiteral("F: ドライブに配置"), "3"},
         {"1,\r\n", false, "", "", QStringLiteral("ドライブ名を指定して下さい。"), "0"}, // never a lone colon
+        // A path is no drive letter: read as none, never a data root elsewhere.
+        {"1,/some/other/folder\r\n2,1\r\n", false, "", "", QStringLiteral("ドライブ名を指定して下さい。"), "1"},
+        {"1,..\r\n", false, "", "", QStringLiteral("ドライブ名を指定して下さい。"), "0"},
+        {"1,e\r\n", false, "e", "e:", QStringLiteral("e: ドライブに配置"), "0"},
         {"", false, "", "", design, "0"},
     };
     for (const Case& c : cases) {
