@@ -14,12 +14,10 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -143,11 +141,6 @@ void TMainForm::buildWindow()
     connect(Lversion, &tavor::LinkLabel::clicked, this, guardedSlot([this] { LversionClick(); }));
 
     tavor::FitMainWindow(this, 640);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame = geometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 SchoolValues TMainForm::shownValues() const

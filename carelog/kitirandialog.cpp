@@ -180,8 +180,6 @@ void TKitiranDialog::buildWindow()
 void TKitiranDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     plat::guarded([this] { FormActivate(); });
 }
 

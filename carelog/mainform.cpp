@@ -244,7 +244,7 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
 
 void TMainForm::placeLoginPanel()
 {
-    QWidget* area = centralWidget();
+    QWidget* area = Pninsyou->parentWidget();
     Pninsyou->adjustSize();
     Pninsyou->move((area->width() - Pninsyou->width()) / 2, (area->height() - Pninsyou->height()) / 3);
     Pninsyou->raise();
@@ -344,8 +344,6 @@ void TMainForm::showEvent(QShowEvent* event)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    if (const QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     placeLoginPanel();
     Eusername->setFocus();
     plat::guarded([this] { FormActivate(); });

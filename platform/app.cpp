@@ -2,6 +2,11 @@
 #include "cmdline.h"
 #include "dialogs.h"
 #include "files.h"
+#include "windowplace.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <QTimer>
 #include <QWidget>
@@ -24,14 +29,32 @@ Application::Application(int& argc, char** argv, const QString& title)
     : QApplication(argc, argv)
 {
     setApplicationName(title);
+    useJapanese(*this);
     QStringList args = arguments();
     if (!args.isEmpty())
         args.removeFirst();
     setArguments(args);
 }
 
+void useJapanese(QCoreApplication& app)
+{
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    QLocale::setDefault(japanese);
+    auto* translator = new QTranslator(&app);
+    if (translator->load(japanese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (placesWindows_ && event->type() == QEvent::Show && receiver->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(receiver);
+        if (isPlacedWindow(widget))
+            placeOnScreen(widget);
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {

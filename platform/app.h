@@ -12,12 +12,23 @@ namespace plat {
 
 // The application of every program: a platform error (PlatformError) that
 // escapes an event handler ends that user action with the default error
-// message, and the program goes on running.
+// message, and the program goes on running. Every program speaks Japanese,
+// Qt's own texts included, whatever the machine's locale, and every main
+// window and dialog is fitted to its screen and centred when first shown
+// (placeOnScreen, platform/windowplace.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv, const QString& title);
     bool notify(QObject* receiver, QEvent* event) override;
+    // Whether windows are placed when first shown (tests place them themselves).
+    void setPlacesWindows(bool places) { placesWindows_ = places; }
+
+private:
+    bool placesWindows_ = true;
 };
+
+// The Japanese locale and Qt's Japanese translations for `app`.
+void useJapanese(QCoreApplication& app);
 
 // Shows the default error message for an exception thrown by a user action.
 void showDefaultError(const std::exception& error);

@@ -1,5 +1,7 @@
 #include "dialogs.h"
 
+#include "drivefiledialog.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -90,7 +92,11 @@ QString openFileName(QWidget* parent, const QString& title, const QString& filte
             unexpected(QStringLiteral("open-file dialog \"%1\"").arg(title));
         return path;
     }
-    return QFileDialog::getOpenFileName(parent, title, initialFolder, filter);
+    DriveFileDialog dialog(parent, title, filter, initialFolder);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
@@ -103,7 +109,7 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& filte
             unexpected(QStringLiteral("save-file dialog \"%1\"").arg(title));
         return path;
     }
-    QFileDialog dialog(parent, title, initialFolder, filter);
+    DriveFileDialog dialog(parent, title, filter, initialFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

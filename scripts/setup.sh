@@ -2,7 +2,7 @@
 # Installs what building, testing and running the suite needs (Debian 12).
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgl1-mesa-dev libgtest-dev
-          googletest fonts-noto-cjk xvfb xauth poppler-utils
+          googletest fonts-noto-cjk qt6-translations-l10n xvfb xauth poppler-utils
           samba smbnetfs fuse3 clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

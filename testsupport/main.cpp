@@ -25,5 +25,6 @@ int main(int argc, char** argv)
     }
     ::testing::InitGoogleTest(&argc, argv);
     plat::Application app(argc, argv, QStringLiteral("test"));
+    app.setPlacesWindows(false); // on the small offscreen screen; tests place windows themselves
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,132 @@
+#include "platform/drivefiledialog.h"
+#include "platform/paths.h"
+#include "platform/windowplace.h"
+#include "testsupport/tavortest.h"
+
+#include <QAbstractItemModel>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QLocale>
+#include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+class DesktopTest : public TavorTest {
+protected:
+    static QRect available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+    // A page whose content needs `size` at the least.
+    static QWidget* page(QSize size, QWidget* parent = nullptr)
+    {
+        auto* content = new QLabel(QStringLiteral("内容"), parent);
+        content->setObjectName(QStringLiteral("content"));
+        content->setMinimumSize(size);
+        return content;
+    }
+    static void expectCentred(const QWidget& window)
+    {
+        const QPoint offset = window.frameGeometry().center() - available().center();
+        EXPECT_LE(std::abs(offset.x()), 20) << offset.x();
+        EXPECT_LE(std::abs(offset.y()), 20) << offset.y();
+    }
+};
+
+TEST_F(DesktopTest, JapaneseLocaleAndQtsOwnTextsInJapanese)
+{
+    EXPECT_EQ(QLocale().language(), QLocale::Japanese);
+    EXPECT_EQ(QLocale().monthName(4), QStringLiteral("4月"));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("キャンセル"));
+}
+
+TEST_F(DesktopTest, LargeMainWindowScrollsInsideTheScreenAndIsCentred)
+{
+    const QSize screen = available().size();
+    QMainWindow window;
+    QWidget* central = page(screen + QSize(300, 300));
+    window.setCentralWidget(central);
+    window.resize(screen + QSize(400, 400));
+    plat::placeOnScreen(&window);
+    window.show();
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+    EXPECT_LE(window.frameGeometry().height(), screen.height());
+    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), central); // nothing cut: the whole page scrolls
+    expectCentred(window);
+
+    plat::placeOnScreen(&window); // once per window
+    EXPECT_EQ(window.centralWidget(), scroll);
+}
+
+TEST_F(DesktopTest, DesignedSizeLargerThanTheScreenScrollsThoughTheLayoutCouldShrink)
+{
+    const QSize screen = available().size();
+    QMainWindow window;
+    QWidget* central = page(QSize(10, 10));
+    window.setCentralWidget(central);
+    window.resize(screen.width() + 200, 300);
+    plat::placeOnScreen(&window);
+    window.show();
+    ASSERT_NE(qobject_cast<QScrollArea*>(window.centralWidget()), nullptr);
+    EXPECT_GE(central->width(), screen.width() + 200); // kept at its designed width, scrolled
+    EXPECT_LE(window.frameGeometry().width(), screen.width());
+}
+
+TEST_F(DesktopTest, LargeDialogScrollsItsLayoutAndSmallOneIsOnlyCentred)
+{
+    const QSize screen = available().size();
+    QDialog large;
+    auto* layout = new QVBoxLayout(&large);
+    QWidget* content = page(QSize(200, screen.height() + 200), &large);
+    layout->addWidget(content);
+    large.setFixedSize(400, screen.height() + 250);
+    plat::placeOnScreen(&large);
+    large.show();
+    EXPECT_LE(large.frameGeometry().height(), screen.height());
+    auto* scroll = large.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->widget()->isAncestorOf(content));
+    expectCentred(large);
+
+    QDialog small;
+    auto* smallLayout = new QVBoxLayout(&small);
+    smallLayout->addWidget(page(QSize(200, 100), &small));
+    plat::placeOnScreen(&small);
+    small.show();
+    EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
+    expectCentred(small);
+}
+
+TEST_F(DesktopTest, FileDialogShowsTheDrivesAndTakesATypedWindowsPath)
+{
+    QDir().mkpath(host("D:\\import"));
+    writeBytes("D:\\import\\syokuin.csv", "1001\r\n");
+    plat::DriveFileDialog dialog(nullptr, QStringLiteral("開く"), QString(), QString());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir(plat::currentDriveRoot()).absolutePath());
+    auto* sidebar = dialog.findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(sidebar, nullptr);
+    QStringList places;
+    for (int row = 0; row < sidebar->model()->rowCount(); ++row)
+        places << sidebar->model()->index(row, 0).data().toString();
+    EXPECT_EQ(places, QStringList({"C:", "D:"}));
+
+    dialog.show();
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("D:\\import"));
+    dialog.accept(); // a folder: the dialog goes there
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(QDir(dialog.directory()).absolutePath(), QDir(host("D:\\import")).absolutePath());
+    edit->setText(QStringLiteral("D:\\import\\syokuin.csv"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles(), QStringList({host("D:\\import\\syokuin.csv")}));
+
+    EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("\\TavorData")), host("\\TavorData"));
+    EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("syokuin.csv")), "");
+}

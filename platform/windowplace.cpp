@@ -1,0 +1,149 @@
+#include "windowplace.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMainWindow>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace plat {
+
+namespace {
+
+const char* const kPlacedProperty = "tavorPlacedOnScreen";
+
+// The window manager's frame: its title bar and borders.
+struct Frame {
+    QPoint clientOffset; // from the frame's top-left corner to the window's
+    QSize extra;         // what the frame adds to the window's size
+};
+
+// The frame as far as it is known; before the window manager has framed the
+// window, a usual title bar and border.
+Frame frameOf(const QWidget* window)
+{
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    if (outer.size() == inner.size())
+        return {QPoint(4, 28), QSize(8, 32)};
+    return {inner.topLeft() - outer.topLeft(), outer.size() - inner.size()};
+}
+
+QScrollArea* newScrollArea(QWidget* parent, QWidget* content)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("ScreenFitScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+// Puts the window's content, at its designed size `designed`, into a scroll
+// area. A main window scrolls its central widget; any other window moves its
+// layout, with the widgets in it, onto a page inside the scroll area.
+void scrollContent(QWidget* window, const QSize& designed)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(window)) {
+        QWidget* central = main->centralWidget();
+        if (!central || qobject_cast<QScrollArea*>(central))
+            return;
+        int bars = 0;
+        if (QWidget* menu = main->menuWidget())
+            bars += menu->sizeHint().height();
+        if (QWidget* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bars += status->sizeHint().height();
+        central->setMinimumSize(QSize(designed.width(), designed.height() - bars).expandedTo(central->minimumSizeHint()));
+        main->takeCentralWidget();
+        main->setCentralWidget(newScrollArea(main, central));
+        return;
+    }
+    QLayout* layout = window->layout();
+    if (!layout)
+        return;
+    auto* page = new QWidget;
+    page->setLayout(layout); // takes the layout and its widgets from the window
+    page->setMinimumSize(designed);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(newScrollArea(window, page));
+}
+
+// Fits and centres the window with its frame within `area`.
+void fitFrame(QWidget* window, const QRect& area, const Frame& frame)
+{
+    const QSize size = window->size().boundedTo(area.size() - frame.extra);
+    QRect placed(QPoint(), size + frame.extra);
+    placed.moveCenter(area.center());
+    window->setGeometry(QRect(placed.topLeft() + frame.clientOffset, size));
+}
+
+// Once the window manager has framed the window, its real frame is known:
+// the window is fitted and centred again by it, once.
+class FrameWatcher : public QObject {
+public:
+    FrameWatcher(QWidget* window, const QRect& area) : QObject(window), window_(window), area_(area)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose)
+            return false;
+        if (window_->frameGeometry().size() == window_->geometry().size() || !window_->isVisible())
+            return false;
+        window_->removeEventFilter(this);
+        deleteLater();
+        fitFrame(window_, area_, frameOf(window_));
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QRect area_;
+};
+
+} // namespace
+
+bool isPlacedWindow(const QWidget* widget)
+{
+    if (!widget || !widget->isWindow())
+        return false;
+    const Qt::WindowType type = widget->windowType();
+    return type == Qt::Window || type == Qt::Dialog;
+}
+
+void placeOnScreen(QWidget* window)
+{
+    if (window->property(kPlacedProperty).toBool())
+        return;
+    window->setProperty(kPlacedProperty, true);
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const Frame frame = frameOf(window);
+    const QSize room = area.size() - frame.extra;
+
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    const QSize designed =
+        (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint()).expandedTo(least);
+    if (designed.width() > room.width() || designed.height() > room.height()) {
+        window->setMinimumSize(0, 0);
+        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        scrollContent(window, designed);
+    }
+    window->resize(designed);
+    fitFrame(window, area, frame);
+    new FrameWatcher(window, area);
+}
+
+} // namespace plat

@@ -1,0 +1,18 @@
+#pragma once
+// Every window of the suite fits the screen it opens on, down to a 1280 x 720
+// school laptop, and opens centred there: where a window's designed size is
+// larger than the available area, its content scrolls and nothing is cut.
+class QWidget;
+
+namespace plat {
+
+// Fits `window` into the available area of its screen and centres it there;
+// once per window (later calls do nothing). The application does it for every
+// main window and dialog when it is first shown.
+void placeOnScreen(QWidget* window);
+
+// True for the windows that placeOnScreen places: main windows and dialogs,
+// not menus, tooltips or other popups.
+bool isPlacedWindow(const QWidget* widget);
+
+} // namespace plat
