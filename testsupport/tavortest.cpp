@@ -7,8 +7,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputMethodEvent>
+#include <QTest>
 
 void TavorTest::SetUp()
 {
@@ -82,6 +85,19 @@ void TavorTest::makeDataTree()
 void TavorTest::setNow(int year, int month, int day, int hour, int minute)
 {
     plat::ClockSeam::set(QDateTime(QDate(year, month, day), QTime(hour, minute)));
+}
+
+void TavorTest::typeAsUser(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 32 && c.unicode() < 128) {
+            QTest::keyClick(widget, char(c.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(widget, &commit);
+        }
+    }
 }
 
 QStringList TavorTest::takeMessages() { return plat::DialogSeam::takeMessages(); }

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+class QWidget;
+
 #include "platform/dialogs.h"
 #include "testsupport/printers.h"
 #include "platform/process.h"
@@ -31,6 +33,9 @@ protected:
     // The folders that must exist before any program runs (\TavorData with
     // ENV, SEITO, SENSEI and HOKENSITU\data, \rireki, \env).
     static void makeDataTree();
+    // Types text into `widget` as a user does: printable ASCII key by key,
+    // anything else as the input method hands it over.
+    static void typeAsUser(QWidget* widget, const QString& text);
     // Sets the clock to a local date and time.
     static void setNow(int year, int month, int day, int hour = 10, int minute = 0);
     // Messages shown since the last call (consumes them).

@@ -10,7 +10,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -48,27 +47,13 @@ protected:
     {
         QTest::mouseClick(get<QPushButton>(form, name), Qt::LeftButton);
     }
-    // Types text as a user does: ASCII key by key, Japanese as the input
-    // method hands it over.
-    static void typeText(QLineEdit* edit, const QString& text)
-    {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(edit, char(c.unicode()));
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QApplication::sendEvent(edit, &commit);
-            }
-        }
-    }
     // Enter in an edit, as a user confirms a typed value.
     static void typeAndEnter(TMainForm& form, const char* name, const QString& text)
     {
         auto* edit = get<QLineEdit>(form, name);
         edit->selectAll();
         edit->del();
-        typeText(edit, text);
+        typeAsUser(edit, text);
         QTest::keyClick(edit, Qt::Key_Return);
     }
     // Chooses an item of a combo with the keyboard, as a user does.
@@ -87,7 +72,7 @@ protected:
         QLineEdit* edit = combo(form, name)->lineEdit();
         edit->selectAll();
         edit->del();
-        typeText(edit, text);
+        typeAsUser(edit, text);
     }
     // Shows the window as the program does and lets what its showing posts run.
     std::unique_ptr<TMainForm> start()
@@ -273,7 +258,7 @@ TEST_F(CampuscfgFormTest, TextTypedWithoutEnterIsAskedForOnClosing)
     for (const char* name : {"Eschname", "Ebikou"}) {
         auto form = startWithSchoolFile(sampleLines);
         EXPECT_FALSE(kousin(*form)->isEnabled());
-        typeText(get<QLineEdit>(*form, name), QStringLiteral("追加"));
+        typeAsUser(get<QLineEdit>(*form, name), QStringLiteral("追加"));
         EXPECT_TRUE(kousin(*form)->isEnabled()) << name;
         plat::DialogSeam::queueAnswer(true);
         click(*form, "BBclose");

@@ -11,7 +11,6 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,15 +64,7 @@ protected:
             edit = get<QComboBox>(form, name)->lineEdit();
         edit->selectAll();
         edit->del();
-        for (const QChar c : value) {
-            if (c.unicode() < 128 && c.unicode() >= 32) {
-                QTest::keyClick(edit, char(c.unicode()));
-            } else {
-                QInputMethodEvent commit;
-                commit.setCommitString(QString(c));
-                QApplication::sendEvent(edit, &commit);
-            }
-        }
+        typeAsUser(edit, value);
     }
     static void enter(QWidget& form, const char* name) { QTest::keyClick(get(form, name), Qt::Key_Return); }
     // Clicks a cell of grid row `row` (1 to 999).
