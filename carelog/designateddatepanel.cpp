@@ -36,7 +36,7 @@ DesignatedDatePanel::DesignatedDatePanel(QWidget* parent) : QFrame(parent)
     connect(MCsiteibi, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { plat::guarded([this, date] { MCsiteibiClick(date); }); });
     connect(Esiteibi, &QLineEdit::textEdited, this, guardedSlot([this] { BstartSiteibi->setEnabled(true); }));
-    connect(BstartSiteibi, &QPushButton::clicked, this, guardedSlot([this] { emit startAsked(Esiteibi->text()); }));
+    connect(BstartSiteibi, &QPushButton::clicked, this, guardedSlot([this] { emit startAsked(tavor::EditText(Esiteibi)); }));
     connect(Label56, &LinkLabel::clicked, this, guardedSlot([this] { Label56Click(); }));
 }
 
@@ -54,7 +54,7 @@ void DesignatedDatePanel::dayTaken()
 
 QString DesignatedDatePanel::typedDay() const
 {
-    return Esiteibi->text();
+    return tavor::EditText(Esiteibi);
 }
 
 void DesignatedDatePanel::focusDay()

@@ -120,14 +120,14 @@ HistoryCriteria HistorySearchPanel::criteria() const
 {
     HistoryCriteria c;
     c.useStart = CBr[0]->isChecked();
-    c.startDate = ErirekiStDate->text();
+    c.startDate = tavor::EditText(ErirekiStDate);
     c.useEnd = CBr[1]->isChecked();
-    c.endDate = ErirekiEdDate->text();
+    c.endDate = tavor::EditText(ErirekiEdDate);
     c.useWeek = CBr[2]->isChecked();
     c.weekIndex = CBrirekiWeek->currentIndex();
     for (std::size_t i = 0; i < textEdits.size(); ++i) {
         c.useText[i] = CBr[i + 3]->isChecked();
-        c.text[i] = textEdits[i]->text();
+        c.text[i] = tavor::EditText(textEdits[i]);
     }
     return c;
 }

@@ -150,7 +150,7 @@ bool HokenUserPanel::EpassKeyPress(int key)
 {
     if (key != kEnterKey)
         return false;
-    showEncoded(tavor::PassScramble(Epass->text(), tavor::ScrambleMode::Encode));
+    showEncoded(tavor::PassScramble(tavor::EditText(Epass), tavor::ScrambleMode::Encode));
     return true;
 }
 
@@ -164,7 +164,7 @@ void HokenUserPanel::showEncoded(const QString& scrambled)
 void HokenUserPanel::LpassClick()
 {
     if (!encodedView_) {
-        showEncoded(tavor::PassScramble(Epass->text(), tavor::ScrambleMode::Encode));
+        showEncoded(tavor::PassScramble(tavor::EditText(Epass), tavor::ScrambleMode::Encode));
         return;
     }
     Epass2->setText(tavor::PassScramble(Epass2->text(), tavor::ScrambleMode::Decode));
@@ -174,8 +174,8 @@ void HokenUserPanel::LpassClick()
 
 void HokenUserPanel::takeTypedUser(qsizetype replacing)
 {
-    const QString user = Euser->text();
-    const QString password = Epass->text();
+    const QString user = tavor::EditText(Euser);
+    const QString password = tavor::EditText(Epass);
     if (user.isEmpty()) {
         Euser->setFocus();
         return;

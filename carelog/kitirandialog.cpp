@@ -218,7 +218,7 @@ void TKitiranDialog::FormCreate()
 
 void TKitiranDialog::FormActivate()
 {
-    BuildMonthList(CBnendo->currentText(), CBmonth->currentText());
+    BuildMonthList(tavor::EditText(CBnendo), tavor::EditText(CBmonth));
 }
 
 void TKitiranDialog::BuildMonthList(const QString& schoolYear, const QString& month)
@@ -251,7 +251,7 @@ bool TKitiranDialog::EipassKeyPress(int key)
 {
     if (key != kEnterKey)
         return false;
-    if (pinRow_ == 0 || !PinUnlocks(Eipass->text(), ExpectedPin(list_, pinRow_))) {
+    if (pinRow_ == 0 || !PinUnlocks(tavor::EditText(Eipass), ExpectedPin(list_, pinRow_))) {
         plat::showMessage(kWrongPin);
         return true;
     }
@@ -283,7 +283,7 @@ void TKitiranDialog::N8Click() { plat::printerSetup(this); }
 
 void TKitiranDialog::N2Click()
 {
-    const QString year = CBnendo->currentText();
+    const QString year = tavor::EditText(CBnendo);
     QProgressDialog progress(QStringLiteral("履歴データを再構成しています…"), QStringLiteral("中止"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
@@ -328,7 +328,7 @@ bool handedOver(int r)
 void TKitiranDialog::N5Click(bool preview)
 {
     plat::createFolder(tavor::kPrintFolder);
-    const ListHeading heading{CBnendo->currentText(), CBmonth->currentText(), state_.today.todayText};
+    const ListHeading heading{tavor::EditText(CBnendo), tavor::EditText(CBmonth), state_.today.todayText};
     if (handedOver(ExportMonthList(preview ? kListPrintPreview : kListPrint, tavor::kPrintHandOverPath, list_, heading)))
         openPrintProgram(kListWorkbook, preview);
 }
@@ -336,7 +336,7 @@ void TKitiranDialog::N5Click(bool preview)
 void TKitiranDialog::N12Click(bool preview)
 {
     plat::createFolder(tavor::kPrintFolder);
-    const int r = ExportKohyo(preview ? 1 : 0, tavor::kPrintHandOverPath, list_, CBnendo->currentText(),
+    const int r = ExportKohyo(preview ? 1 : 0, tavor::kPrintHandOverPath, list_, tavor::EditText(CBnendo),
                               state_.today.todayText, state_.zigen, cache_);
     if (handedOver(r))
         openPrintProgram(kSheetWorkbook, preview);
@@ -349,7 +349,7 @@ void TKitiranDialog::N6Click()
     plat::setCurrentFolder(state_.startFolder);
     if (path.isEmpty())
         return;
-    const ListHeading heading{CBnendo->currentText(), CBmonth->currentText(), state_.today.todayText};
+    const ListHeading heading{tavor::EditText(CBnendo), tavor::EditText(CBmonth), state_.today.todayText};
     const int r = ExportMonthList(kListCsv, path, list_, heading);
     if (r == kNothingToExport)
         plat::showMessage(kNothingMessage);

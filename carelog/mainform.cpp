@@ -481,11 +481,11 @@ bool TMainForm::EpasswordKeyPress(int key)
 
 int TMainForm::NinsyouCheck()
 {
-    const LoginCheck check = CheckLogin(state_.users.lines, Eusername->text(), Epassword->text());
+    const LoginCheck check = CheckLogin(state_.users.lines, tavor::EditText(Eusername), tavor::EditText(Epassword));
     if (!check.message.isEmpty())
         plat::showMessage(check.message);
     if (check.result == 1) {
-        state_.loggedInUser = Eusername->text();
+        state_.loggedInUser = tavor::EditText(Eusername);
         visit_.tantousya = state_.loggedInUser;
         tab_.Ltantousya->setText(visit_.tantousya);
     }
@@ -634,14 +634,14 @@ bool TMainForm::timeEditKeyPress(VisitTime which, int key)
 {
     if (key != kEnterKey)
         return false;
-    if (ZikokuInput(which, tab_.timeEdit(which)->text()) == -1)
+    if (ZikokuInput(which, tavor::EditText(tab_.timeEdit(which))) == -1)
         plat::showMessage(kTimeFormatMessage);
     return true;
 }
 
 void TMainForm::timeEditLeft(VisitTime which)
 {
-    const QString text = tab_.timeEdit(which)->text();
+    const QString text = tavor::EditText(tab_.timeEdit(which));
     const int32_t minutes = which == VisitTime::In ? visit_.inMinutes : visit_.outMinutes;
     if (!text.isEmpty() && !TimeTextAgrees(text, minutes) && ParseVisitTime(text))
         ZikokuInput(which, text);
@@ -684,7 +684,7 @@ bool TMainForm::takeShownTimes()
 {
     for (VisitTime which : {VisitTime::In, VisitTime::Out}) {
         QLineEdit* edit = tab_.timeEdit(which);
-        const QString text = edit->text();
+        const QString text = tavor::EditText(edit);
         const int32_t minutes = which == VisitTime::In ? visit_.inMinutes : visit_.outMinutes;
         if (text.isEmpty()) {
             setTime(which, QString(), 0, QString(), 0);
@@ -785,7 +785,7 @@ void TMainForm::RecordToForm(const QStringList& recordLines)
 
 bool TMainForm::EidKeyPress(int /*key*/)
 {
-    const QString typed = tab_.Eid->text();
+    const QString typed = tavor::EditText(tab_.Eid);
     if (typed.size() != 5 && typed.size() != 8)
         return false;
     if (!ValidPupilKey(typed)) {

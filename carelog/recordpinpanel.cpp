@@ -59,7 +59,7 @@ bool RecordPinPanel::ErirekiPassKeyPress(int key)
 {
     if (key != kEnterKey)
         return false;
-    const int typed = tavor::DecimalValue(ErirekiPass->text());
+    const int typed = tavor::DecimalValue(tavor::EditText(ErirekiPass));
     if (pin_ == 0 || typed == 0 || typed != pin_) {
         plat::showMessage(kWrongPinMessage);
         return true;

@@ -7,6 +7,8 @@
 #include "historysearchpanel.h"
 #include "recordpinpanel.h"
 
+#include "common/textrules.h"
+
 #include <algorithm>
 
 #include <QButtonGroup>
@@ -457,11 +459,11 @@ void VisitTab::clearPlace()
 
 void VisitTab::readInput(VisitEntry& e) const
 {
-    e.eid = Eid->text();
-    e.tannin = CBtannin->currentText();
-    e.inTime = Einroom->text();
-    e.outTime = Eoutroom->text();
-    e.taion = Etaion->text();
+    e.eid = tavor::EditText(Eid);
+    e.tannin = tavor::EditText(CBtannin);
+    e.inTime = tavor::EditText(Einroom);
+    e.outTime = tavor::EditText(Eoutroom);
+    e.taion = tavor::EditText(Etaion);
     for (std::size_t i = 0; i < CB.size(); ++i)
         e.naika[i] = CB[i]->isChecked();
     for (std::size_t i = 0; i < CBg.size(); ++i)
@@ -475,11 +477,11 @@ void VisitTab::readInput(VisitEntry& e) const
         e.sonota[i] = CBh[i]->isChecked();
     for (std::size_t i = 0; i < CBs.size(); ++i)
         e.syoti[i] = CBs[i]->isChecked();
-    e.zikoDay = EzikoDay->text();
-    e.zikoZikoku = EzikoZikoku->text();
-    e.memo = Msyoken->toPlainText();
+    e.zikoDay = tavor::EditText(EzikoDay);
+    e.zikoZikoku = tavor::EditText(EzikoZikoku);
+    e.memo = tavor::FromEdit(Msyoken->toPlainText());
     e.secu = CBsecu->isChecked();
-    e.secuPin = MEsecu->text();
+    e.secuPin = tavor::EditText(MEsecu);
 }
 
 QLineEdit* VisitTab::timeEdit(VisitTime which) const

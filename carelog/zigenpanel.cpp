@@ -3,6 +3,7 @@
 #include "envparts.h"
 #include "formkit.h"
 
+#include "common/textrules.h"
 #include "platform/dialogs.h"
 
 #include <QHBoxLayout>
@@ -171,7 +172,7 @@ void ZigenPanel::gridEdited(int row, int column)
 {
     if (showingGrid_ || row < 1 || row > kZigenGridRows || column < 1 || column >= kGridColumns)
         return;
-    gridColumn(zigen_, column)[row - 1] = SGzigenName->item(row, column)->text();
+    gridColumn(zigen_, column)[row - 1] = tavor::FromEdit(SGzigenName->item(row, column)->text());
 }
 
 void ZigenPanel::LBzigenmeiListClick()
@@ -194,7 +195,7 @@ void ZigenPanel::SGzigenNameClick(int row, int column)
         cell = pickedName_;
         pickedName_.clear();
     } else {
-        cell = Ezikoku->text();
+        cell = tavor::EditText(Ezikoku);
     }
     showGrid();
 }

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -240,6 +241,25 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     EXPECT_EQ(lines(*form, "LBkakikake"), QStringList());
     EXPECT_EQ(text(*form, "Lpage"), "0002");
     EXPECT_EQ(controls(*form), kNormalIdle);
+}
+
+TEST_F(EntryRoadTest, InputMethodCharactersAreStoredAsCodePage932HoldsThem)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    QLineEdit* tannin = child<QComboBox>(*form, "CBtannin")->lineEdit();
+    tannin->clear();
+    typeAsUser(tannin, QStringLiteral("1001,8:30\u301C15:30\u2212\u2016\u00A2\u00A3\u00AC\u2014\u00A5\u203E"));
+    auto* memo = child<QPlainTextEdit>(*form, "Msyoken");
+    memo->clear();
+    typeAsUser(memo, QStringLiteral("8:30\u301C15:30"));
+    press(*form, "Bkakikake");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    // ～ － ∥ ￠ ￡ ￢ ― ￥ ￣ in code page 932.
+    EXPECT_TRUE(readBytes(tavor::kKakikakePath)
+                    .contains(",1001:8:30\x81\x60" "15:30\x81\x7C\x81\x61\x81\x91\x81\x92\x81\xCA\x81\x5C\x81\x8F\x81\x50,"))
+        << readBytes(tavor::kKakikakePath).toHex().toStdString();
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains(QStringLiteral("///25,8:30\uFF5E15:30///")));
 }
 
 TEST_F(EntryRoadTest, DraftSavedAgainReplacesItsLine)
