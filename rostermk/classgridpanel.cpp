@@ -3,6 +3,7 @@
 #include "panelparts.h"
 
 #include "common/formparts.h"
+#include "common/textrules.h"
 #include "common/linklabel.h"
 #include "platform/app.h"
 
@@ -115,7 +116,7 @@ GridRows ClassGridPanel::rows() const
     for (int r = 0; r < SGclass->rowCount(); ++r) {
         for (int c = 0; c < kGridColumns; ++c) {
             if (const QTableWidgetItem* item = SGclass->item(r, c))
-                out[size_t(r)][size_t(c)] = item->text();
+                out[size_t(r)][size_t(c)] = tavor::FromEdit(item->text());
         }
     }
     return out;

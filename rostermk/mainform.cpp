@@ -305,7 +305,7 @@ void TMainForm::buildClassBlock(int k)
     connect(save, &QPushButton::clicked, this, plat::guardedSlot([this, k] { BsaveClassClick(k); }));
     connect(block.Etan, &ClickEdit::clicked, this, plat::guardedSlot([this, k] { EtanClick(k); }));
     connect(block.Etan, &QLineEdit::textEdited, this,
-            plat::guardedSlot([this, k] { workspace_.tannin[k] = blocks_[k].Etan->text(); }));
+            plat::guardedSlot([this, k] { workspace_.tannin[k] = tavor::EditText(blocks_[k].Etan); }));
 }
 
 void TMainForm::buildSeitoPanel(QWidget* body)

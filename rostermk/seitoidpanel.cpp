@@ -93,7 +93,7 @@ void SeitoIdPanel::lineChanged()
 
 bool SeitoIdPanel::editorLineOk()
 {
-    if (IsPupilIdLine(EseitoIDdata->text()))
+    if (IsPupilIdLine(tavor::EditText(EseitoIDdata)))
         return true;
     plat::showMessage(kNotAnIdLine);
     return false;
@@ -121,7 +121,7 @@ void SeitoIdPanel::BaddIdDataClick()
 {
     if (!editorLineOk())
         return;
-    list_.add(EseitoIDdata->text());
+    list_.add(tavor::EditText(EseitoIDdata));
     LaddIdData->setEnabled(true);
     lineChanged();
 }
@@ -131,7 +131,7 @@ void SeitoIdPanel::BeditIdDataClick()
     const int row = LBseitoID->currentRow();
     if (row < 0 || !editorLineOk())
         return;
-    list_.replace(row, EseitoIDdata->text());
+    list_.replace(row, tavor::EditText(EseitoIDdata));
     LaddIdData->setEnabled(true);
     lineChanged();
 }

@@ -123,7 +123,7 @@ QString SeitoImportPanel::arkivoDrive() const { return LarkDrv->text(); }
 
 bool SeitoImportPanel::arkivoDriveChosen() const { return LarkDrv->text() != kNoDrive; }
 
-QString SeitoImportPanel::schoolNumber() const { return EarkScl->text(); }
+QString SeitoImportPanel::schoolNumber() const { return tavor::EditText(EarkScl); }
 
 void SeitoImportPanel::takeChosenDrive()
 {

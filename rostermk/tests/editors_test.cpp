@@ -200,6 +200,28 @@ TEST_F(EditorsTest, GridSaveRefusesBadCellsAndKeepsTheFile)
     }
 }
 
+TEST_F(EditorsTest, InputMethodCharactersInTheGridAreSavedAsCodePage932HoldsThem)
+{
+    writeClass(1, pupils(1, 1));
+    auto form = start();
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    click(*form, "Bedit01");
+    QTableWidget* g = grid(*form);
+    g->editItem(g->item(0, kColName));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    editor->del();
+    typeAsUser(editor, QStringLiteral("8:30\u301C15:30\u2212\u00A5\u203E"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid takes the edit once the key is handled
+    click(*form, "Bsave");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    // ～ － ￥ ￣ in code page 932.
+    EXPECT_EQ(readBytes(kClassPath + "1"),
+              QByteArray("\r\n10101,8:30\x81\x60" "15:30\x81\x7C\x81\x8F\x81\x50,20190101\r\n"));
+}
+
 TEST_F(EditorsTest, TheClassesOwnSaveAndTheGradeChange)
 {
     writeClass(1, pupils(1, 2));
