@@ -165,7 +165,7 @@ void SyozokuPanel::LtuikaKMClick()
 
 void SyozokuPanel::BaddKMClick()
 {
-    if (storeItem(NewSyozokuItem(Lkoumokunum->text(), Ekoumokuname->text()), -1))
+    if (storeItem(NewSyozokuItem(Lkoumokunum->text(), tavor::EditText(Ekoumokuname)), -1))
         itemChanged();
 }
 
@@ -195,7 +195,7 @@ void SyozokuPanel::BeditKMClick()
     const int row = selectedItem(chosenList());
     if (row < 0)
         return;
-    if (storeItem(EditedSyozokuItem(Lkoumokunum->text(), Ekoumokuname->text()), row))
+    if (storeItem(EditedSyozokuItem(Lkoumokunum->text(), tavor::EditText(Ekoumokuname)), row))
         itemChanged();
 }
 

@@ -2,6 +2,8 @@
 
 #include "staffrules.h"
 
+#include "common/textrules.h"
+
 namespace staffreg {
 
 UserGridModel::UserGridModel(StaffRegister& reg, QObject* parent) : QAbstractTableModel(parent), reg_(reg) {}
@@ -53,7 +55,7 @@ bool UserGridModel::setData(const QModelIndex& index, const QVariant& value, int
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     const int field = index.column() - 1;
-    const QString text = value.toString();
+    const QString text = tavor::FromEdit(value.toString());
     QString& cell = reg_.rows[std::size_t(index.row())][std::size_t(field)];
     if (cell == text)
         return true;

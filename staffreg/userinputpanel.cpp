@@ -154,17 +154,17 @@ void UserInputPanel::connectEnterMoves()
 UserRecord UserInputPanel::typed() const
 {
     UserRecord record;
-    record[kUsernum] = Eusernum->text();
-    record[kUsername] = Eusername->text();
-    record[kUseryomi] = Euseryomi->text();
-    record[kSyozoku1] = CBsyozoku1->currentText();
-    record[kSyozoku2] = CBsyozoku2->currentText();
-    record[kAcount] = Eacount->text();
-    record[kPassword] = Epassword->text();
-    record[kSikaku] = CBsikaku->currentText();
-    record[kState] = CBstate->currentText();
-    record[kTennyuu] = Etennyuu->text();
-    record[kTensyutu] = Etensyutu->text();
+    record[kUsernum] = tavor::EditText(Eusernum);
+    record[kUsername] = tavor::EditText(Eusername);
+    record[kUseryomi] = tavor::EditText(Euseryomi);
+    record[kSyozoku1] = tavor::EditText(CBsyozoku1);
+    record[kSyozoku2] = tavor::EditText(CBsyozoku2);
+    record[kAcount] = tavor::EditText(Eacount);
+    record[kPassword] = tavor::EditText(Epassword);
+    record[kSikaku] = tavor::EditText(CBsikaku);
+    record[kState] = tavor::EditText(CBstate);
+    record[kTennyuu] = tavor::EditText(Etennyuu);
+    record[kTensyutu] = tavor::EditText(Etensyutu);
     return record;
 }
 
@@ -208,11 +208,11 @@ bool UserInputPanel::passwordMasked() const
 
 void UserInputPanel::EpasswordKeyPress()
 {
-    if (Epassword->text().isEmpty()) {
+    if (tavor::EditText(Epassword).isEmpty()) {
         EpassEncoded->clear();
         return;
     }
-    const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(Epassword->text());
+    const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(tavor::EditText(Epassword));
     if (!password.refusal.isEmpty()) {
         plat::showMessage(password.refusal);
         return;

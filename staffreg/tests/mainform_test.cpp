@@ -402,6 +402,34 @@ TEST_F(StaffregTest, EditingInTheGrid)
     EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤　一郎"))}));
 }
 
+TEST_F(StaffregTest, InputMethodCharactersAreSavedAsCodePage932HoldsThem)
+{
+    writeUsers({userLine("1001", QStringLiteral("佐藤"))});
+    auto form = start();
+    // Typed into the input panel...
+    click(*form, "Ltuika");
+    type(*form, "Eusernum", "1002");
+    type(*form, "Eusername", QStringLiteral("8:30\u301C15:30\u2212"));
+    click(*form, "Badd");
+    // ...and in place in the grid.
+    auto* grid = get<QTableView>(*form, "SGuser");
+    const QModelIndex name = grid->model()->index(0, 2);
+    grid->edit(name);
+    auto* editor = grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    editor->del();
+    typeAsUser(editor, QStringLiteral("\u00A5\u2016\u203E"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the grid takes the edit once the key is handled
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
+    // ～ － and ￥ ∥ ￣ in code page 932.
+    const QByteArray bytes = userBytes();
+    EXPECT_TRUE(bytes.startsWith("1001,\x81\x8F\x81\x61\x81\x50,")) << bytes.toHex().toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n1002,8:30\x81\x60" "15:30\x81\x7C,")) << bytes.toHex().toStdString();
+}
+
 TEST_F(StaffregTest, MenusVersionAndClosing)
 {
     auto form = start();
