@@ -27,7 +27,6 @@ namespace {
 
 const QString kNoTanmatuMessage =
     QStringLiteral("Tavorの端末設定ファイルが見つかりません。端末設定メニューを起動します。");
-const QString kCurrentDriveUsed = QStringLiteral("\n現在のドライブのデータを使用します。");
 const QString kNoSchoolFileMessage = QStringLiteral("学校設定ファイルが見つかりません！\n初期値を表示します。");
 
 QComboBox* combo(const QStringList& items, QWidget* parent)
@@ -174,7 +173,7 @@ void TMainForm::FormCreate()
     tavor::LoadOrStartWriter([this] { return tavor::LoadTanmatuInfo(tanmatu_, work_) != -1; },
                              {tavor::kTermset, true, kNoTanmatuMessage, kNoTanmatuMessage}, this);
     if (tanmatu_.badDrive)
-        plat::showMessage(tavor::BadDriveMessage(*tanmatu_.badDrive) + kCurrentDriveUsed);
+        plat::showMessage(tavor::BadDriveCurrentDriveMessage(*tanmatu_.badDrive));
     LtanmatuNUM->setText(tanmatu_.numberLabel());
     SchoolValues values = shownValues();
     if (ReadSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_) == -1)

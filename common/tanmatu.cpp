@@ -48,6 +48,11 @@ QString BadDriveMessage(const QString& drive)
     return QStringLiteral("端末設定ファイルのデータドライブ「%1」はドライブ名（Ａ～Ｚの１文字）ではありません。").arg(drive);
 }
 
+QString BadDriveCurrentDriveMessage(const QString& drive)
+{
+    return BadDriveMessage(drive) + QStringLiteral("\n現在のドライブのデータを使用します。");
+}
+
 QString TanmatuInfo::numberLabel() const
 {
     return number ? QStringLiteral("端末番号：") + *number : QString();

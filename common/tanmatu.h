@@ -33,6 +33,8 @@ bool IsBadDriveField(const QString& drive);
 QString DataRootOfDrive(const QString& drive);
 // The message that says a terminal file's drive field is no drive letter.
 QString BadDriveMessage(const QString& drive);
+// The same, for a program that then works on the current drive.
+QString BadDriveCurrentDriveMessage(const QString& drive);
 
 // What campuscfg and staffreg take from the terminal file.
 struct TanmatuInfo {

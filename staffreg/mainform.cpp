@@ -178,6 +178,8 @@ void TMainForm::FormCreate()
         plat::requestEnd();
     }
     tavor::LoadTanmatuInfo(tanmatu_);
+    if (tanmatu_.badDrive)
+        plat::showMessage(tavor::BadDriveCurrentDriveMessage(*tanmatu_.badDrive));
     if (tanmatu_.number)
         LtanmatuNUM->setText(tanmatu_.numberLabel());
     QString school = Lschool->text();

@@ -78,6 +78,16 @@ TEST_F(StaffregTest, StartedWithoutItsCodeRefusesAfterStartUp)
     EXPECT_EQ(plat::runMainWindow(form.get()), 0);
 }
 
+TEST_F(StaffregTest, ADriveFieldThatIsNoLetterIsToldAndTheCurrentDriveUsed)
+{
+    writeBytes(tavor::kTanmatuPath, "1,/some/other/folder\r\n2,7\r\n");
+    writeUsers({userLine("1001", QStringLiteral("カレント"))});
+    auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList{tavor::BadDriveCurrentDriveMessage("/some/other/folder")});
+    EXPECT_EQ(form->dataRoot(), "");
+    EXPECT_EQ(cell(*form, 1, 1), "1001");
+}
+
 TEST_F(StaffregTest, StaffFileOnTheDataDrive)
 {
     writeBytes(tavor::kTanmatuPath, "1,C\r\n2,7\r\n");
