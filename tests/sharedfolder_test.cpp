@@ -110,6 +110,30 @@ SharedState readSharedState()
     return s;
 }
 
+// Waits for the terminals' ends: each ended well, and every visit they report
+// has exactly one record and exactly one history line, nothing damaged.
+void expectEveryVisitOnceWithItsLine(const std::vector<QProcess*>& terminals, int visits)
+{
+    QStringList registered;
+    for (QProcess* terminal : terminals) {
+        terminal->waitForFinished(-1);
+        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
+        registered << reportedPupils(terminal->readAllStandardOutput());
+    }
+    EXPECT_EQ(registered.size(), visits);
+    const SharedState s = readSharedState();
+    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
+    QStringList inHistory;
+    for (const QStringList& pupils : s.historyOf)
+        inHistory << pupils;
+    inHistory.sort();
+    registered.sort();
+    EXPECT_EQ(inHistory, registered);
+    EXPECT_EQ(s.recordOf.size(), visits);
+    for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
+        EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+}
+
 class SharedFolderTest : public TavorTest {
 protected:
     void SetUp() override
@@ -172,24 +196,7 @@ TEST_F(SharedFolderTest, SaveStalledPastTheStaleTimeLosesNothing)
     ASSERT_EQ(::kill(stalled, SIGCONT), 0);
     QFile::remove(mark);
 
-    QStringList registered;
-    for (QProcess* terminal : terminals) {
-        terminal->waitForFinished(-1);
-        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
-        registered << reportedPupils(terminal->readAllStandardOutput());
-    }
-    EXPECT_EQ(registered.size(), 24);
-    const SharedState s = readSharedState();
-    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
-    QStringList inHistory;
-    for (const QStringList& pupils : s.historyOf)
-        inHistory << pupils;
-    inHistory.sort();
-    registered.sort();
-    EXPECT_EQ(inHistory, registered);
-    EXPECT_EQ(s.recordOf.size(), 24);
-    for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
-        EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+    expectEveryVisitOnceWithItsLine(terminals, 24);
 }
 
 // Terminals registering at once on a real Windows-style share: a folder that
@@ -217,23 +224,6 @@ TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
     for (int t = 1; t <= 4; ++t)
         terminals.push_back(startTerminal("SharedFolderTerminal.*",
                                           {QString("TAVOR_TERMINAL=401%1").arg(t), "TAVOR_TERMINAL_VISITS=15"}, &owner));
-    QStringList registered;
-    for (QProcess* terminal : terminals) {
-        terminal->waitForFinished(-1);
-        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
-        registered << reportedPupils(terminal->readAllStandardOutput());
-    }
-    EXPECT_EQ(registered.size(), 60);
-    const SharedState s = readSharedState();
-    EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
-    QStringList inHistory;
-    for (const QStringList& pupils : s.historyOf)
-        inHistory << pupils;
-    inHistory.sort();
-    registered.sort();
-    EXPECT_EQ(inHistory, registered);
-    EXPECT_EQ(s.recordOf.size(), 60);
-    for (auto it = s.recordOf.cbegin(); it != s.recordOf.cend(); ++it)
-        EXPECT_EQ(s.historyOf.value(it.key()), QStringList{it.value()}) << it.key();
+    expectEveryVisitOnceWithItsLine(terminals, 60);
     QDir(drivesOnShare).removeRecursively();
 }
