@@ -85,13 +85,17 @@ int LoadRireki(const QString& schoolYear, QStringList& history)
 
 void SaveHistory(const QString& schoolYear, const QStringList& history)
 {
-    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), tavor::encodeLines(history, tavor::Encoding::Utf16LE));
+    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), HistoryFileBytes(history));
+}
+
+QByteArray HistoryFileBytes(const QStringList& history)
+{
+    return tavor::encodeLines(history, tavor::Encoding::Utf16LE);
 }
 
 bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock)
 {
-    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
-                                       tavor::encodeLines(history, tavor::Encoding::Utf16LE), lock);
+    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear), HistoryFileBytes(history), lock);
 }
 
 int CountPlainVisits(const QStringList& plainLines, const QString& pupilId)

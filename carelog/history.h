@@ -33,6 +33,8 @@ void SaveHistory(const QString& schoolYear, const QStringList& history);
 // The same under the history lock: false (file unchanged) when the lock is
 // no longer this terminal's.
 bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock);
+// The bytes of the history file holding `history`.
+QByteArray HistoryFileBytes(const QStringList& history);
 
 // The visits of a pupil: history lines whose pupil-ID field (field 8) is
 // exactly `pupilId`. 0 for an empty ID. Over plain lines, or over the

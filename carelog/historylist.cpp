@@ -60,4 +60,15 @@ bool HistoryList::saveLocked(plat::FileLock& lock)
     return true;
 }
 
+plat::CreateResult HistoryList::saveWithNewRecordLocked(const QString& recordPath, const QByteArray& recordBytes,
+                                                       plat::FileLock& lock)
+{
+    const QString path = tavor::RirekiPath(year_);
+    const plat::CreateResult result
+        = plat::createThenReplaceLocked(recordPath, recordBytes, path, HistoryFileBytes(lines_), lock);
+    if (result == plat::CreateResult::Created)
+        stamp_ = plat::fileStamp(path);
+    return result;
+}
+
 } // namespace carelog

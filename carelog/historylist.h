@@ -4,6 +4,7 @@
 // unscrambled for the search and the visit count. Other terminals change the
 // file; the list is brought up to date from it whenever it is used, and reads
 // it again only when the file's stamp (identity, size, times) has changed.
+#include "platform/files.h"
 #include "platform/filestamp.h"
 
 namespace plat {
@@ -34,6 +35,12 @@ public:
     // (see SaveHistoryLocked) and remembers the stamp of what it wrote. False
     // when the lock was lost. Throws plat::PlatformError.
     bool saveLocked(plat::FileLock& lock);
+    // Creates the new record file `recordPath` and rewrites the whole file
+    // from the list as one step under the history lock `lock` (see
+    // plat::createThenReplaceLocked), and remembers the stamp of what it
+    // wrote when both were written. Throws plat::PlatformError.
+    plat::CreateResult saveWithNewRecordLocked(const QString& recordPath, const QByteArray& recordBytes,
+                                               plat::FileLock& lock);
 
     // Scrambled, in ascending order of their code units, as in the file.
     const QStringList& lines() const { return lines_; }

@@ -52,6 +52,8 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(year));
     if (!historyLock)
         return RegisterOutcome::Busy;
+    if (!record_ && !draft)
+        return storeNewFinished(e, year, proposed, *historyLock, result);
     std::unique_ptr<plat::FileLock> draftLock;
     if (draftsChange) {
         draftLock = TakeSharedLock(tavor::kKakikakeLockPath);
@@ -131,6 +133,37 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
         return RegisterOutcome::Busy;
     }
     record_ = record;
+    return RegisterOutcome::Done;
+}
+
+RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QString& year, int proposed,
+                                               plat::FileLock& historyLock, RegisterResult& result)
+{
+    // The history in memory is brought up to date (read again only when
+    // another terminal changed the file); the record file and the history
+    // with its line are then written as one step.
+    const bool current = year == history_.schoolYear();
+    HistoryList history = current ? history_ : HistoryList(year);
+    history.refresh();
+    HistoryList written;
+    const NewRecord made = ClaimRecordNumber(year, proposed, [&](int number, const QString& path) {
+        written = history;
+        written.put(number, ScrambleText(BuildRirekiLine(e, number)));
+        return written.saveWithNewRecordLocked(path, RecordFileBytes(BuildHokenRecord(e, number, false)),
+                                               historyLock);
+    });
+    if (made.outcome == NewRecord::Outcome::NumbersFull)
+        return RegisterOutcome::NumbersFull;
+    if (made.outcome == NewRecord::Outcome::LockLost)
+        return RegisterOutcome::Busy;
+    if (current)
+        history_ = written;
+    StoredRecord record;
+    record.path = tavor::RecordPath(year, made.number);
+    record.number = made.number;
+    record.schoolYear = year;
+    record_ = record;
+    result.numberTaken = made.number != proposed;
     return RegisterOutcome::Done;
 }
 

@@ -72,6 +72,8 @@ public:
 
 private:
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
+    RegisterOutcome storeNewFinished(const VisitEntry& e, const QString& year, int proposed,
+                                     plat::FileLock& historyLock, RegisterResult& result);
 
     HistoryList& history_;
     tavor::LineList& drafts_;

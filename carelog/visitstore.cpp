@@ -51,12 +51,20 @@ std::unique_ptr<plat::FileLock> TakeSharedLock(const QString& lockPath)
 NewRecord CreateRecordFile(const QString& schoolYear, int proposed,
                            const std::function<QString(int number)>& build, plat::FileLock& historyLock)
 {
+    return ClaimRecordNumber(schoolYear, proposed, [&](int number, const QString& path) {
+        return plat::createFileLocked(path, RecordFileBytes(build(number)), historyLock);
+    });
+}
+
+NewRecord ClaimRecordNumber(const QString& schoolYear, int proposed,
+                            const std::function<plat::CreateResult(int number, const QString& path)>& create)
+{
     plat::createFolder(tavor::RecordFolder(schoolYear));
     for (int number = std::max(proposed, 1); number <= tavor::kMaxRecordNumber; ++number) {
         const QString path = tavor::RecordPath(schoolYear, number);
         if (plat::fileExists(path))
             continue;
-        switch (plat::createFileLocked(path, RecordFileBytes(build(number)), historyLock)) {
+        switch (create(number, path)) {
         case plat::CreateResult::Created:
             return {NewRecord::Outcome::Created, number};
         case plat::CreateResult::Exists:

@@ -18,6 +18,7 @@
 
 namespace plat {
 class FileLock;
+enum class CreateResult;
 }
 
 namespace carelog {
@@ -37,6 +38,11 @@ struct NewRecord {
 };
 NewRecord CreateRecordFile(const QString& schoolYear, int proposed,
                            const std::function<QString(int number)>& build, plat::FileLock& historyLock);
+// The same search for the number, with the file made by `create` (which
+// creates the record file at `path` and whatever goes with it, under the
+// history lock).
+NewRecord ClaimRecordNumber(const QString& schoolYear, int proposed,
+                            const std::function<plat::CreateResult(int number, const QString& path)>& create);
 
 // Replaces an existing record file (a visit opened from the history or the
 // draft list is written back where it was read from), atomically.

@@ -12,6 +12,9 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
+#include <exception>
+#include <functional>
+#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -293,6 +296,95 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
         return CreateResult::LockLost;
     }
     commitTemp(temp, target, path);
+    return CreateResult::Created;
+}
+
+namespace {
+
+// Runs `first` on a thread of its own beside `second`; both run to their end,
+// then the first error of either is thrown again.
+void runSideBySide(const std::function<void()>& first, const std::function<void()>& second)
+{
+    std::exception_ptr firstError;
+    std::thread beside([&] {
+        try {
+            first();
+        } catch (...) {
+            firstError = std::current_exception();
+        }
+    });
+    std::exception_ptr secondError;
+    try {
+        second();
+    } catch (...) {
+        secondError = std::current_exception();
+    }
+    beside.join();
+    if (firstError)
+        std::rethrow_exception(firstError);
+    if (secondError)
+        std::rethrow_exception(secondError);
+}
+
+} // namespace
+
+CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& newBytes, const QString& path,
+                                     const QByteArray& bytes, FileLock& lock)
+{
+    const QFileInfo created(hostPath(newPath));
+    const QFileInfo target(hostPath(path));
+    if (target.isDir())
+        failWrite(path);
+    QString newTemp, temp;
+    try {
+        runSideBySide([&] { newTemp = writeTemp(newPath, created, newBytes); },
+                      [&] { temp = writeTemp(path, target, bytes); });
+    } catch (...) {
+        // The one that was written is taken back.
+        for (const QString& written : {newTemp, temp}) {
+            if (!written.isEmpty())
+                sharedio::unlinkRetrying(QFile::encodeName(written));
+        }
+        throw;
+    }
+    const auto dropBoth = [&] {
+        sharedio::unlinkRetrying(QFile::encodeName(newTemp));
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+    };
+    if (QFileInfo::exists(created.absoluteFilePath())) {
+        dropBoth();
+        return CreateResult::Exists;
+    }
+    if (!lock.stillMine()) {
+        dropBoth();
+        return CreateResult::LockLost;
+    }
+    const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
+    if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
+        dropBoth();
+        failWrite(newPath);
+    }
+    if (!lock.stillMine()) {
+        sharedio::unlinkRetrying(createdName);
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        return CreateResult::LockLost;
+    }
+    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0) {
+        sharedio::unlinkRetrying(createdName);
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        failWrite(path);
+    }
+    // Both names are in place, in that order; the folders are made durable
+    // together. A failure now leaves both files whole and reaching each other.
+    bool createdSynced = false, targetSynced = false;
+    runSideBySide([&] { createdSynced = sharedio::syncFolder(created.absolutePath()); },
+                  [&] { targetSynced = sharedio::syncFolder(target.absolutePath()); });
+    if (!createdSynced)
+        failWrite(newPath);
+    if (!targetSynced)
+        failWrite(path);
+    removeLeftoverTemps(created);
+    removeLeftoverTemps(target);
     return CreateResult::Created;
 }
 

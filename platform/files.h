@@ -66,6 +66,18 @@ enum class CreateResult { Created, Exists, LockLost };
 // file is never seen empty or half written. Throws as writeFileAtomic does.
 CreateResult createFileLocked(const QString& path, const QByteArray& bytes, FileLock& lock);
 
+// A new file and the replacement of another, committed as one step under
+// `lock` (a record and the list line that reaches it): both temporary files
+// are written and synced side by side; then the new file takes its name, when
+// that name is free and the lock is still this holder's, and only after it
+// the replaced file, the lock checked again right before; then both folders
+// are synced side by side. A stop in between leaves at worst the new file
+// with nothing naming it yet, never the replaced file naming a missing one.
+// Exists or LockLost: nothing is changed. On any error before the replaced
+// file's rename the new file is taken back; PlatformError is thrown.
+CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& newBytes, const QString& path,
+                                     const QByteArray& bytes, FileLock& lock);
+
 // Removes a file, trying again for a few seconds while a share refuses
 // because another computer has it open. True when it is gone (or was never
 // there).

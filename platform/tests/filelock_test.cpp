@@ -59,6 +59,8 @@ TEST_F(FileLockTest, LostLockCommitsNothingAndIsNotReleased)
     EXPECT_FALSE(lock->stillMine());
     EXPECT_FALSE(plat::writeFileAtomicLocked("C:\\rireki", "mine\r\n", *lock));
     EXPECT_EQ(plat::createFileLocked("C:\\new", "mine\r\n", *lock), plat::CreateResult::LockLost);
+    EXPECT_EQ(plat::createThenReplaceLocked("C:\\new", "mine\r\n", "C:\\rireki", "mine\r\n", *lock),
+              plat::CreateResult::LockLost);
     lock.reset();
     EXPECT_EQ(readBytes("C:\\rireki"), QByteArray("old\r\n"));
     EXPECT_EQ(readBytes("C:\\rireki.lock"), other);
@@ -73,10 +75,17 @@ TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
     writeBytes("C:\\r1", "taken");
     EXPECT_EQ(plat::createFileLocked("C:\\r1", "mine", *lock), plat::CreateResult::Exists);
     EXPECT_EQ(plat::createFileLocked("C:\\r2", "mine", *lock), plat::CreateResult::Created);
+    // With the file that names it: nothing changes when the name is taken.
+    writeBytes("C:\\list", "old");
+    EXPECT_EQ(plat::createThenReplaceLocked("C:\\r2", "again", "C:\\list", "r2", *lock), plat::CreateResult::Exists);
+    EXPECT_EQ(readBytes("C:\\list"), QByteArray("old"));
+    EXPECT_EQ(plat::createThenReplaceLocked("C:\\r3", "mine", "C:\\list", "r3", *lock), plat::CreateResult::Created);
     EXPECT_EQ(readBytes("C:\\r1"), QByteArray("taken"));
     EXPECT_EQ(readBytes("C:\\r2"), QByteArray("mine"));
+    EXPECT_EQ(readBytes("C:\\r3"), QByteArray("mine"));
+    EXPECT_EQ(readBytes("C:\\list"), QByteArray("r3"));
     EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList({"r1", "r2", "rec.lock"}));
+              QStringList({"list", "r1", "r2", "r3", "rec.lock"}));
 }
 
 namespace {

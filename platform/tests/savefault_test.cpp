@@ -1,3 +1,4 @@
+#include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/paths.h"
@@ -41,9 +42,18 @@ TEST(SaveFaultChild, SaveThrows)
     const QString target = qEnvironmentVariable("TAVOR_SAVE_TARGET");
     if (target.isEmpty())
         GTEST_SKIP() << "run by SaveFaultTest";
-    if (qEnvironmentVariable("TAVOR_SAVE_KIND") == "create")
+    const QString kind = qEnvironmentVariable("TAVOR_SAVE_KIND");
+    if (kind == "create") {
         EXPECT_THROW(plat::createFileExclusive(target, "new content"), plat::PlatformError);
-    else
+    } else if (kind == "pair") {
+        // A new file beside the target, then the target, under a lock kept
+        // one folder up.
+        const QString folder = QFileInfo(target).absolutePath();
+        auto lock = plat::FileLock::acquire(QFileInfo(folder).absolutePath() + "/pair.lock");
+        ASSERT_TRUE(lock);
+        EXPECT_THROW(plat::createThenReplaceLocked(folder + "/fresh.txt", "new file", target, "new content", *lock),
+                     plat::PlatformError);
+    } else
         EXPECT_THROW(plat::writeFileAtomic(target, "new content"), plat::PlatformError);
 }
 
@@ -59,6 +69,7 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
         const char* kind;
         const char* fault;
         bool oldKept;
+        QStringList left = {"keep.txt"};
     };
     const Case cases[] = {
         {"atomic", "TAVOR_FAULT_FSYNC=keep.txt", true},
@@ -66,6 +77,12 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
         {"atomic", "TAVOR_FAULT_FSYNC=/C/sub$", false},
         {"create", "TAVOR_FAULT_FSYNC=fresh.txt", true},
         {"create", "TAVOR_FAULT_CLOSE=fresh.txt", true},
+        // A new file and the file that names it: a failure before the
+        // target's rename takes the new file back; after both renames both
+        // stay whole.
+        {"pair", "TAVOR_FAULT_FSYNC=fresh.txt", true},
+        {"pair", "TAVOR_FAULT_CLOSE=keep.txt", true},
+        {"pair", "TAVOR_FAULT_FSYNC=/C/sub$", false, {"fresh.txt", "keep.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.fault);
@@ -81,7 +98,7 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
         if (c.oldKept) {
             EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("old content"));
         }
-        EXPECT_EQ(everyFile(host("C:\\sub")), QStringList({"keep.txt"}));
+        EXPECT_EQ(everyFile(host("C:\\sub")), c.left);
     }
 }
 
