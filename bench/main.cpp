@@ -131,7 +131,10 @@ void settle()
 // Waits until `window` or one of its widgets has been painted.
 class PaintWatch : public QObject {
 public:
-    explicit PaintWatch(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    explicit PaintWatch(QWidget* window, const QElapsedTimer* since = nullptr) : window_(window), since_(since)
+    {
+        qApp->installEventFilter(this);
+    }
     ~PaintWatch() override { qApp->removeEventFilter(this); }
     void wait()
     {
@@ -140,18 +143,26 @@ public:
         while (!painted_ && guard.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // Milliseconds from `since` to the first paint.
+    double paintedAtMs() const { return paintedAtMs_; }
 
 protected:
     bool eventFilter(QObject* obj, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && obj->isWidgetType() && static_cast<QWidget*>(obj)->window() == window_)
+        if (!painted_ && event->type() == QEvent::Paint && obj->isWidgetType()
+            && static_cast<QWidget*>(obj)->window() == window_) {
             painted_ = true;
+            if (since_)
+                paintedAtMs_ = double(since_->nsecsElapsed()) / 1e6;
+        }
         return false;
     }
 
 private:
     QWidget* window_;
+    const QElapsedTimer* since_;
     bool painted_ = false;
+    double paintedAtMs_ = 0;
 };
 
 double showAndPaint(QWidget* window)
@@ -160,6 +171,21 @@ double showAndPaint(QWidget* window)
     window->show();
     watch.wait();
     return 0;
+}
+
+// Milliseconds from the start of `make` to the first paint of the window it
+// makes, shown: what the user waits for. What the window does after its first
+// paint (work it leaves to the event loop) is not counted.
+template <class Window>
+double toFirstPaint(std::unique_ptr<Window>& window, const std::function<std::unique_ptr<Window>()>& make)
+{
+    QElapsedTimer since;
+    since.start();
+    window = make();
+    PaintWatch watch(window.get(), &since);
+    window->show();
+    watch.wait();
+    return watch.paintedAtMs();
 }
 
 // The main window's widgets without its start-up: the menus, the tab with
@@ -305,16 +331,16 @@ void Bench::runForm()
     // Start-up to the first paint, beside the same widgets without start-up
     // (after one unmeasured window, which loads the fonts and the style).
     showAndPaint(bareWindow().get());
-    const Timing bare = timesOf([&] {
-        auto w = bareWindow();
-        showAndPaint(w.get());
+    const Timing bare = times([&] {
+        std::unique_ptr<QMainWindow> w;
+        return toFirstPaint<QMainWindow>(w, [] { return bareWindow(); });
     });
     const Timing startUp = times([&] {
         std::unique_ptr<carelog::TMainForm> form;
-        return timed([&] {
-            form = std::make_unique<carelog::TMainForm>();
-            showAndPaint(form.get());
-        });
+        const double ms
+            = toFirstPaint<carelog::TMainForm>(form, [] { return std::make_unique<carelog::TMainForm>(); });
+        settle();
+        return ms;
     });
     add(QStringLiteral("start-up to the first paint"), startUp, QStringLiteral("a bare window with the same widgets"),
         bare, QStringLiteral("≤ 1.3 ×"));

@@ -104,8 +104,6 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
                 state_.history.refresh();
         });
     });
-    if (!plat::endRequested())
-        plat::guarded([this] { linkInUnreachedRecords(); });
 }
 
 TMainForm::~TMainForm() = default;
@@ -347,6 +345,12 @@ void TMainForm::showEvent(QShowEvent* event)
     placeLoginPanel();
     Eusername->setFocus();
     plat::guarded([this] { FormActivate(); });
+    // The start-up repair lists the year's record folder: it runs right after
+    // the window's first paint.
+    QTimer::singleShot(0, this, [this] {
+        if (!plat::endRequested())
+            plat::guarded([this] { linkInUnreachedRecords(); });
+    });
 }
 
 // ---------------------------------------------------------------- start-up

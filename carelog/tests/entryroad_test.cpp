@@ -74,6 +74,7 @@ protected:
     {
         auto form = std::make_unique<TMainForm>();
         form->show();
+        QApplication::processEvents(); // the start-up repair after the first paint
         QApplication::setActiveWindow(form.get());
         login(*form);
         return form;
@@ -1065,6 +1066,8 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     SaveHistory("2019", {ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 3))});
 
     TMainForm form;
+    form.show();
+    QApplication::processEvents();
     EXPECT_TRUE(takeMessages().isEmpty());
     QStringList history;
     unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
@@ -1082,6 +1085,8 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     // A second start finds nothing left to link in.
     const QByteArray before = readBytes(tavor::RirekiPath("2019"));
     TMainForm again;
+    again.show();
+    QApplication::processEvents();
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
 }
