@@ -345,6 +345,14 @@ void TMainForm::showEvent(QShowEvent* event)
     placeLoginPanel();
     Eusername->setFocus();
     plat::guarded([this] { FormActivate(); });
+}
+
+void TMainForm::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    if (paintedOnce_)
+        return;
+    paintedOnce_ = true;
     // The start-up repair lists the year's record folder: it runs right after
     // the window's first paint.
     QTimer::singleShot(0, this, [this] {

@@ -129,6 +129,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -184,6 +185,7 @@ private:
     Registration registration_{state_.history, state_.drafts};
     VisitTab tab_;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
     bool newYearTold_ = false;
     // A protected record waiting for its PIN.
     std::optional<StoredRecord> pending_;
