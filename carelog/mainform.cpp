@@ -358,6 +358,7 @@ void TMainForm::paintEvent(QPaintEvent* event)
     QTimer::singleShot(0, this, [this] {
         if (!plat::endRequested())
             plat::guarded([this] { linkInUnreachedRecords(); });
+        startedUp_ = true;
     });
 }
 

@@ -38,9 +38,12 @@ class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
     // Builds the window, runs its start-up (FormCreate), then creates the
-    // settings dialog and the record list dialog.
+    // settings dialog and the record list dialog. The start-up repair
+    // (linkInUnreachedRecords) follows the window's first paint.
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
+    // True once the start-up work that follows the first paint is done.
+    bool startedUp() const { return startedUp_; }
 
     const CarelogState& state() const { return state_; }
     // The mode flags, set by the entry, the history search and the
@@ -186,6 +189,7 @@ private:
     VisitTab tab_;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;
+    bool startedUp_ = false;
     bool newYearTold_ = false;
     // A protected record waiting for its PIN.
     std::optional<StoredRecord> pending_;

@@ -73,8 +73,7 @@ protected:
     std::unique_ptr<TMainForm> openForm()
     {
         auto form = std::make_unique<TMainForm>();
-        form->show();
-        QApplication::processEvents(); // the start-up repair after the first paint
+        showStarted(*form);
         QApplication::setActiveWindow(form.get());
         login(*form);
         return form;
@@ -1066,8 +1065,7 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     SaveHistory("2019", {ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 3))});
 
     TMainForm form;
-    form.show();
-    QApplication::processEvents();
+    showStarted(form);
     EXPECT_TRUE(takeMessages().isEmpty());
     QStringList history;
     unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
@@ -1085,8 +1083,7 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     // A second start finds nothing left to link in.
     const QByteArray before = readBytes(tavor::RirekiPath("2019"));
     TMainForm again;
-    again.show();
-    QApplication::processEvents();
+    showStarted(again);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
 }

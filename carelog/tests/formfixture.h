@@ -9,6 +9,7 @@
 #include "testsupport/tavortest.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -60,6 +61,14 @@ protected:
         T* found = form.findChild<T*>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
+    }
+    // Shows the main form and lets it paint and finish the start-up work
+    // that follows its first paint.
+    static void showStarted(carelog::TMainForm& form)
+    {
+        form.show();
+        while (!form.startedUp())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     static QAction* action(QWidget& form, const char* name) { return child<QAction>(form, name); }
     static QString text(QWidget& form, const char* label) { return child<QLabel>(form, label)->text(); }
