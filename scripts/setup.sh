@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgl1-mesa-dev libgtest-dev
           googletest fonts-noto-cjk qt6-translations-l10n xvfb xauth poppler-utils
-          samba smbnetfs fuse3 clang libclang-rt-14-dev)
+          samba smbnetfs fuse3 iproute2 clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
