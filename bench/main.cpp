@@ -376,6 +376,12 @@ void Bench::runForm()
         QTest::mouseClick(child<QLabel>(form, name), Qt::LeftButton);
         settle();
     };
+    // The history search panel's own links (the record list dialog has a
+    // "LselAll" of its own).
+    const auto clickSearchLink = [&](const char* name) {
+        QTest::mouseClick(child<QLabel>(*child<QWidget>(form, "PrirekiKensaku"), name), Qt::LeftButton);
+        settle();
+    };
 
     add(QStringLiteral("form: a key in Eid (pupil found, visits counted)"), times([&] {
             typeId();
@@ -452,7 +458,7 @@ void Bench::runForm()
     };
     const QString listName = QStringLiteral("the same lines in a uniform list view");
 
-    clickLink("LresetAll");
+    clickSearchLink("LresetAll");
     const Timing noCriterion = timesOf([&] { press("BkensakuRireki"); });
     const QStringList allHits = [&] {
         QStringList lines;
@@ -462,7 +468,7 @@ void Bench::runForm()
     }();
     add(QStringLiteral("form: 検索実行 with no criterion (%1 hits)").arg(allHits.size()), noCriterion, listName,
         listFloor(allHits), QStringLiteral("< 30 ms"));
-    const Timing all = timesOf([&] { clickLink("LselAll"); });
+    const Timing all = timesOf([&] { clickSearchLink("LselAll"); });
     add(QStringLiteral("form: 全ての履歴を表示 (%1 lines)").arg(hits->count()), all, listName, listFloor(allHits),
         QStringLiteral("< 30 ms"));
 
@@ -478,7 +484,7 @@ void Bench::runForm()
 
     // Opening a hit (a record without a PIN), and back with 取りやめ.
     add(QStringLiteral("form: opening a hit"), times([&] {
-            clickLink("LselAll");
+            clickSearchLink("LselAll");
             QListWidgetItem* item = hits->item(hits->count() / 2);
             hits->setCurrentItem(item);
             const double ms = timed([&] {
