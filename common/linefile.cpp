@@ -165,8 +165,41 @@ QStringList decodeLines(const QByteArray& bytes, Encoding* found)
     return lines;
 }
 
+namespace {
+
+// The lines as UTF-16 code units with their mark, CR LF after each, written
+// straight into the bytes (the history file of a school year is large and
+// rewritten at every registration).
+QByteArray utf16Lines(const QStringList& lines, bool bigEndian)
+{
+    qsizetype units = 1;
+    for (const QString& line : lines)
+        units += line.size() + 2;
+    QByteArray bytes(units * 2, Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto put = [&](const char16_t* from, qsizetype count) {
+        if (bigEndian)
+            qToBigEndian<char16_t>(from, count, out);
+        else
+            qToLittleEndian<char16_t>(from, count, out);
+        out += count * 2;
+    };
+    static constexpr char16_t mark[] = {0xFEFF};
+    static constexpr char16_t lineEnd[] = {u'\r', u'\n'};
+    put(mark, 1);
+    for (const QString& line : lines) {
+        put(reinterpret_cast<const char16_t*>(line.constData()), line.size());
+        put(lineEnd, 2);
+    }
+    return bytes;
+}
+
+} // namespace
+
 QByteArray encodeLines(const QStringList& lines, Encoding encoding)
 {
+    if (encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE)
+        return utf16Lines(lines, encoding == Encoding::Utf16BE);
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
@@ -180,9 +213,7 @@ QByteArray encodeLines(const QStringList& lines, Encoding encoding)
     case Encoding::Utf8:
         return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     case Encoding::Utf16LE:
-        return QByteArray("\xFF\xFE") + toRawUtf16(text, false);
     case Encoding::Utf16BE:
-        return QByteArray("\xFE\xFF") + toRawUtf16(text, true);
     case Encoding::None:
     case Encoding::Ansi:
         break;
