@@ -49,7 +49,7 @@ bool isCp932Trail(uchar b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Raw 16-bit code units <-> text, converted as a whole (any unit, a lone
+// Raw 16-bit code units to text, converted as a whole (any unit, a lone
 // surrogate too, passes unchanged; an odd last byte is dropped).
 QString fromRawUtf16(const QByteArray& bytes, qsizetype offset, bool bigEndian)
 {
@@ -62,13 +62,12 @@ QString fromRawUtf16(const QByteArray& bytes, qsizetype offset, bool bigEndian)
     return text;
 }
 
-QByteArray toRawUtf16(const QString& text, bool bigEndian)
+// The text's UTF-16 code units, little-endian, as they are (a lone
+// surrogate included).
+QByteArray littleEndianUnits(const QString& text)
 {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
-    if (bigEndian)
-        qToBigEndian<char16_t>(text.constData(), text.size(), bytes.data());
-    else
-        qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
+    qToLittleEndian<char16_t>(text.constData(), text.size(), bytes.data());
     return bytes;
 }
 
@@ -80,7 +79,7 @@ QByteArray encodeAnsi(const QString& text)
     QByteArray out;
     if (!cd.valid())
         return text.toLatin1();
-    const QByteArray units = toRawUtf16(text, false);
+    const QByteArray units = littleEndianUnits(text);
     const char* in = units.constData();
     size_t left = size_t(units.size());
     while (left > 0) {

@@ -272,7 +272,7 @@ void TMainForm::SGuserClick()
     targetRow_ = row;
     Pinput->Lseiribangou->setText(QString::number(row));
     Pinput->showFields(record);
-    const QString password = tavor::PassScramble(record[kPassword], 0);
+    const QString password = tavor::PassScramble(record[kPassword], tavor::ScrambleMode::Decode);
     if (password.isEmpty()) {
         // Never keep the password of a record selected before.
         Pinput->Epassword->clear();

@@ -227,7 +227,7 @@ void UserInputPanel::BunlockClick()
 
 void UserInputPanel::BdecodeClick()
 {
-    const QString converted = tavor::PassScramble(EpassEncoded->text(), decoded_ ? 1 : 0);
+    const QString converted = tavor::PassScramble(EpassEncoded->text(), decoded_ ? tavor::ScrambleMode::Encode : tavor::ScrambleMode::Decode);
     if (converted.isEmpty()) {
         plat::showMessage(tavor::kBadPasswordMessage);
         return;

@@ -9,6 +9,7 @@
 #include "platform/paths.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
+#include "testsupport/temporaryhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -186,19 +187,13 @@ protected:
     void SetUp() override
     {
         TavorTest::SetUp();
-        savedHome = qgetenv("HOME");
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qunsetenv("XDG_CONFIG_HOME");
+        home = std::make_unique<TemporaryHome>();
         desktop = home->path() + "/Desktop";
         link = desktop + "/Careview.desktop";
     }
     void TearDown() override
     {
-        qputenv("HOME", savedHome);
-        if (!savedConfig.isEmpty())
-            qputenv("XDG_CONFIG_HOME", savedConfig);
+        home.reset();
         TavorTest::TearDown();
     }
     // carelog's program file in D:\Tavor\Bin.
@@ -215,8 +210,7 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    std::unique_ptr<QTemporaryDir> home;
-    QByteArray savedHome, savedConfig;
+    std::unique_ptr<TemporaryHome> home;
     QString desktop, link;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/shelllink.h"
 #include "testsupport/tavortest.h"
+#include "testsupport/temporaryhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,11 @@ protected:
     void SetUp() override
     {
         TavorTest::SetUp();
-        savedHome = qgetenv("HOME");
-        savedConfig = qgetenv("XDG_CONFIG_HOME");
-        home = std::make_unique<QTemporaryDir>();
-        qputenv("HOME", QFile::encodeName(home->path()));
-        qunsetenv("XDG_CONFIG_HOME");
+        home = std::make_unique<TemporaryHome>();
     }
     void TearDown() override
     {
-        qputenv("HOME", savedHome);
-        if (savedConfig.isEmpty())
-            qunsetenv("XDG_CONFIG_HOME");
-        else
-            qputenv("XDG_CONFIG_HOME", savedConfig);
+        home.reset();
         TavorTest::TearDown();
     }
     void writeUserDirs(const QString& configFolder, const QByteArray& content)
@@ -41,8 +34,7 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
-    std::unique_ptr<QTemporaryDir> home;
-    QByteArray savedHome, savedConfig;
+    std::unique_ptr<TemporaryHome> home;
 };
 
 } // namespace
