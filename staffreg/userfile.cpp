@@ -25,8 +25,11 @@ void ApplyUserLines(const QStringList& lines, StaffRegister& reg)
     for (const QString& line : lines) {
         if (line.isEmpty())
             continue;
+        // A line becomes a record only when it splits into its fields and
+        // is written back the same; any other line is kept as it stands.
         const QStringList fields = tavor::SplitCommaText(line);
-        if (fields.size() != kUserFieldCount || reg.rows.size() >= std::size_t(kMaxUserRows)) {
+        if (fields.size() != kUserFieldCount || fields.join(QLatin1Char(',')) != line
+            || reg.rows.size() >= std::size_t(kMaxUserRows)) {
             reg.keptLines.append(line);
             continue;
         }

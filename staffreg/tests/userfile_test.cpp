@@ -46,6 +46,7 @@ TEST_F(UserFileTest, LinesOfElevenFieldsBecomeRecordsTheRestIsKept)
                                  "",
                                  QStringLiteral("1002,鈴木 花子,スズキ,0:無所属,0:無所属,s,,0:一般,0:有効,,"),
                                  "1003,a,b,c,d,e,f,g,h,i", "   ",
+                                 QStringLiteral("1005,\"田中 一\",タナカ,0:無所属,0:無所属,t,,0:一般,0:有効,,"),
                                  QStringLiteral("1004,高橋,タカハシ,0:無所属,0:無所属,t,,0:一般,0:有効,2019/04/01,")}));
     StaffRegister reg;
     ASSERT_EQ(LoadUserFile(path, reg), 0);
@@ -56,7 +57,8 @@ TEST_F(UserFileTest, LinesOfElevenFieldsBecomeRecordsTheRestIsKept)
     EXPECT_EQ(reg.rows[1][kUsernum], "1004");
     EXPECT_EQ(reg.rows[1][kTennyuu], "2019/04/01");
     EXPECT_EQ(reg.keptLines, QStringList({QStringLiteral("1002,鈴木 花子,スズキ,0:無所属,0:無所属,s,,0:一般,0:有効,,"),
-                                          "1003,a,b,c,d,e,f,g,h,i", "   "}));
+                                          "1003,a,b,c,d,e,f,g,h,i", "   ",
+                                          QStringLiteral("1005,\"田中 一\",タナカ,0:無所属,0:無所属,t,,0:一般,0:有効,,")}));
     EXPECT_EQ(reg.encoding, tavor::Encoding::Ansi);
 }
 
