@@ -49,14 +49,14 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     const bool draftsChange = draft || !oldDraftLine.isEmpty();
 
     // The locks first: a busy lock leaves nothing written.
-    const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(year));
+    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(year));
     if (!historyLock)
         return RegisterOutcome::Busy;
     if (!record_ && !draft)
         return storeNewFinished(e, year, proposed, *historyLock, result);
     std::unique_ptr<plat::FileLock> draftLock;
     if (draftsChange) {
-        draftLock = TakeSharedLock(tavor::kKakikakeLockPath);
+        draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
         if (!draftLock)
             return RegisterOutcome::Busy;
     }

@@ -7,10 +7,8 @@
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 namespace carelog {
@@ -31,22 +29,7 @@ int historyLineNumber(const QString& scrambledLine)
     return HistoryLineNumber(UnscrambleText(scrambledLine));
 }
 
-bool folderWritable(const QString& path)
-{
-    const QFileInfo lock(plat::hostPath(path));
-    const QFileInfo folder(lock.absolutePath());
-    return folder.isDir() && folder.isWritable();
-}
-
 } // namespace
-
-std::unique_ptr<plat::FileLock> TakeSharedLock(const QString& lockPath)
-{
-    auto lock = plat::FileLock::acquire(lockPath);
-    if (!lock && !folderWritable(lockPath))
-        throw plat::PlatformError(plat::PlatformError::Kind::Write, lockPath);
-    return lock;
-}
 
 NewRecord CreateRecordFile(const QString& schoolYear, int proposed,
                            const std::function<QString(int number)>& build, plat::FileLock& historyLock)
@@ -101,7 +84,7 @@ bool HistoryHasRecord(const QStringList& history, int number)
 SharedUpdate AddHistoryLineShared(const QString& schoolYear, QStringList& history,
                                  const QString& scrambledLine)
 {
-    const auto lock = TakeSharedLock(tavor::RirekiLockPath(schoolYear));
+    const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
     if (!lock)
         return SharedUpdate::Busy;
     QStringList merged;
@@ -116,7 +99,7 @@ SharedUpdate AddHistoryLineShared(const QString& schoolYear, QStringList& histor
 SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
                                   const std::function<void(QStringList& lines)>& change)
 {
-    const auto lock = TakeSharedLock(tavor::kKakikakeLockPath);
+    const auto lock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
     if (!lock)
         return SharedUpdate::Busy;
     tavor::LineList fresh;
@@ -206,10 +189,10 @@ int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, c
     QStringList history;
     tavor::LineList drafts;
 
-    const auto historyLock = TakeSharedLock(tavor::RirekiLockPath(schoolYear));
+    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
     if (!historyLock)
         return 0;
-    const auto draftLock = TakeSharedLock(tavor::kKakikakeLockPath);
+    const auto draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
     if (!draftLock)
         return 0;
     LoadRireki(schoolYear, history);

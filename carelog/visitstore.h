@@ -24,11 +24,6 @@ enum class CreateResult;
 namespace carelog {
 
 // Takes the lock `lockPath`. Null when another terminal holds it (busy).
-// Throws plat::PlatformError naming the lock file when the lock cannot be
-// made at all (its folder is missing or not writable): that is a failed
-// write, not another terminal saving.
-std::unique_ptr<plat::FileLock> TakeSharedLock(const QString& lockPath);
-
 // A new record file of `schoolYear`, created under the year's history lock:
 // the record's content goes to a hidden temporary file that takes the
 // proposed number, or, when that number is taken, the next free one.

@@ -2,6 +2,7 @@
 
 #include "mounts.h"
 #include "paths.h"
+#include "files.h"
 #include "sharedio.h"
 
 #include <QElapsedTimer>
@@ -257,7 +258,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
                 ranged = false;
             if (!written) {
                 ::unlink(host.constData());
-                return nullptr;
+                throw PlatformError(PlatformError::Kind::Write, lockPath);
             }
             // A share that does not pass exclusive creation on may let two
             // terminals create at once: the lock is this terminal's only when
@@ -270,7 +271,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
                 ::close(std::exchange(holder->rangeFd, -1));
             holder->lost = false;
         } else if (errno != EEXIST) {
-            return nullptr; // the folder is missing or not writable
+            throw PlatformError(PlatformError::Kind::Write, lockPath); // no folder, or not writable
         } else {
             bool holderAlive = false;
             const std::optional<QByteArray> seen = lookAt(host, serverLocks ? &holderAlive : nullptr);

@@ -27,9 +27,10 @@ public:
     static constexpr int kDefaultStaleMs = 30000;
 
     // Takes the lock `lockPath` (a program path), waiting up to `waitMs`.
-    // Null when it could not be had in that time, or at once when the lock
-    // file cannot be made (a missing or read-only folder). `staleMs` 0 means
-    // the default stale time.
+    // Null when another terminal held it all that time. A lock file that
+    // cannot be made at all (a missing or read-only folder) is a failed write,
+    // not a busy lock: that throws PlatformError naming the lock file.
+    // `staleMs` 0 means the default stale time.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
                                              int staleMs = 0);
     // The stale time a lock taken with the default uses: kDefaultStaleMs, or

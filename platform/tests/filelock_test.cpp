@@ -24,7 +24,8 @@ TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
     first.reset();
     EXPECT_FALSE(QFileInfo::exists(host("C:\\data.lock")));
     EXPECT_TRUE(plat::FileLock::acquire("C:\\data.lock", 100));
-    EXPECT_FALSE(plat::FileLock::acquire("C:\\no\\such.lock", 5000)); // fails at once
+    // No folder for the lock file: a failed write at once, not a busy lock.
+    EXPECT_THROW(plat::FileLock::acquire("C:\\no\\such.lock", 5000), plat::PlatformError);
 }
 
 // A left-over lock is broken once this terminal has seen it unchanged for the
