@@ -21,7 +21,8 @@ bool HistoryList::refresh()
         return false;
     const std::optional<QByteArray> bytes = now ? plat::readFileIfPresent(path) : std::nullopt;
     QStringList lines = bytes ? Utf16LELines(*bytes) : QStringList();
-    if (!std::is_sorted(lines.begin(), lines.end()))
+    const bool sorted = std::is_sorted(lines.begin(), lines.end());
+    if (!sorted)
         std::stable_sort(lines.begin(), lines.end());
     QStringList plain;
     plain.reserve(lines.size());
@@ -30,44 +31,127 @@ bool HistoryList::refresh()
     lines_ = std::move(lines);
     plain_ = std::move(plain);
     stamp_ = now;
+    // The bytes read are kept when they are what this list would write.
+    fileBytes_.reset();
+    if (bytes && sorted && isWrittenForm(*bytes, lines_))
+        fileBytes_ = *bytes;
     return true;
 }
 
 void HistoryList::put(int number, const QString& scrambledLine)
 {
-    // A line is the record's when its first field is the record number.
     const QString numberText = tavor::RecordNumberText(number);
-    const auto isTheRecords = [&](const QString& line) {
-        return line.startsWith(numberText) && (line.size() == numberText.size() || line.at(numberText.size()) == u',')
-               && HistoryLineNumber(line) == number;
-    };
     for (qsizetype i = plain_.size() - 1; i >= 0; --i) {
-        if (isTheRecords(plain_.at(i))) {
+        if (isLineOf(plain_.at(i), numberText)) {
             plain_.removeAt(i);
             lines_.removeAt(i);
         }
     }
-    const auto at = std::upper_bound(lines_.begin(), lines_.end(), scrambledLine) - lines_.begin();
+    insertAt(insertionPoint(scrambledLine), scrambledLine);
+    fileBytes_.reset();
+}
+
+bool HistoryList::hasLineOf(int number) const
+{
+    const QString numberText = tavor::RecordNumberText(number);
+    return std::any_of(plain_.begin(), plain_.end(),
+                       [&numberText](const QString& line) { return isLineOf(line, numberText); });
+}
+
+bool HistoryList::isLineOf(const QString& plainLine, const QString& numberText)
+{
+    // A line is the record's when its first field is the record number.
+    const qsizetype n = numberText.size();
+    if (plainLine.size() < n || (plainLine.size() > n && plainLine.at(n) != u','))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (plainLine.at(i) != numberText.at(i))
+            return false;
+    }
+    return true;
+}
+
+qsizetype HistoryList::insertionPoint(const QString& scrambledLine) const
+{
+    return std::upper_bound(lines_.begin(), lines_.end(), scrambledLine) - lines_.begin();
+}
+
+void HistoryList::insertAt(qsizetype at, const QString& scrambledLine)
+{
     lines_.insert(at, scrambledLine);
     plain_.insert(at, UnscrambleText(scrambledLine));
 }
 
+bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& lines)
+{
+    // The file as written: the UTF-16 mark, then each line with CR LF. Every
+    // line end the reader accepts besides CR LF is shorter, so the size alone
+    // tells the written form from any other once the mark is there.
+    if (!bytes.startsWith("\xFF\xFE"))
+        return false;
+    qsizetype units = 1;
+    for (const QString& line : lines)
+        units += line.size() + 2;
+    return bytes.size() == units * 2;
+}
+
+QByteArray& HistoryList::fileBytes()
+{
+    if (!fileBytes_)
+        fileBytes_ = HistoryFileBytes(lines_);
+    return *fileBytes_;
+}
+
 bool HistoryList::saveLocked(plat::FileLock& lock)
 {
-    if (!SaveHistoryLocked(year_, lines_, lock))
+    const QString path = tavor::RirekiPath(year_);
+    if (!plat::writeFileAtomicLocked(path, fileBytes(), lock))
         return false;
-    stamp_ = plat::fileStamp(tavor::RirekiPath(year_));
+    stamp_ = plat::fileStamp(path);
     return true;
 }
 
-plat::CreateResult HistoryList::saveWithNewRecordLocked(const QString& recordPath, const QByteArray& recordBytes,
+plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QString& scrambledLine,
+                                                       const QString& recordPath, const QByteArray& recordBytes,
                                                        plat::FileLock& lock)
 {
     const QString path = tavor::RirekiPath(year_);
-    const plat::CreateResult result
-        = plat::createThenReplaceLocked(recordPath, recordBytes, path, HistoryFileBytes(lines_), lock);
-    if (result == plat::CreateResult::Created)
-        stamp_ = plat::fileStamp(path);
+    if (hasLineOf(number)) {
+        // A line left by a record of that number that is gone: the list is
+        // written anew without it.
+        HistoryList written = *this;
+        written.put(number, scrambledLine);
+        const plat::CreateResult result
+            = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
+        if (result == plat::CreateResult::Created) {
+            *this = std::move(written);
+            stamp_ = plat::fileStamp(path);
+        }
+        return result;
+    }
+    // The new line's bytes go into the file's bytes at the line's place: the
+    // lines before it, each with its CR LF, after the mark.
+    const qsizetype at = insertionPoint(scrambledLine);
+    qsizetype offset = 1;
+    for (qsizetype i = 0; i < at; ++i)
+        offset += lines_.at(i).size() + 2;
+    offset *= 2;
+    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
+    QByteArray& bytes = fileBytes();
+    bytes.insert(offset, lineBytes);
+    plat::CreateResult result = plat::CreateResult::Exists;
+    try {
+        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, bytes, lock);
+    } catch (...) {
+        bytes.remove(offset, lineBytes.size());
+        throw;
+    }
+    if (result != plat::CreateResult::Created) {
+        bytes.remove(offset, lineBytes.size());
+        return result;
+    }
+    insertAt(at, scrambledLine);
+    stamp_ = plat::fileStamp(path);
     return result;
 }
 

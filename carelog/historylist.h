@@ -35,12 +35,14 @@ public:
     // (see SaveHistoryLocked) and remembers the stamp of what it wrote. False
     // when the lock was lost. Throws plat::PlatformError.
     bool saveLocked(plat::FileLock& lock);
-    // Creates the new record file `recordPath` and rewrites the whole file
-    // from the list as one step under the history lock `lock` (see
-    // plat::createThenReplaceLocked), and remembers the stamp of what it
-    // wrote when both were written. Throws plat::PlatformError.
-    plat::CreateResult saveWithNewRecordLocked(const QString& recordPath, const QByteArray& recordBytes,
-                                               plat::FileLock& lock);
+    // Creates the new record file `recordPath` and writes the file with the
+    // scrambled line of record `number` put in (as `put` does) as one step
+    // under the history lock `lock` (see plat::createThenReplaceLocked).
+    // Only when both were written does the list take the line in and
+    // remember the stamp of what it wrote; otherwise it stays as it was.
+    // Throws plat::PlatformError.
+    plat::CreateResult saveWithNewRecordLocked(int number, const QString& scrambledLine, const QString& recordPath,
+                                               const QByteArray& recordBytes, plat::FileLock& lock);
 
     // Scrambled, in ascending order of their code units, as in the file.
     const QStringList& lines() const { return lines_; }
@@ -50,10 +52,20 @@ public:
     bool isEmpty() const { return lines_.isEmpty(); }
 
 private:
+    static bool isLineOf(const QString& plainLine, const QString& numberText);
+    static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
+    bool hasLineOf(int number) const;
+    qsizetype insertionPoint(const QString& scrambledLine) const;
+    void insertAt(qsizetype at, const QString& scrambledLine);
+    // The file's bytes as the list would write them, kept from the last read
+    // or write while they match the lines.
+    QByteArray& fileBytes();
+
     QString year_;
     QStringList lines_;
     QStringList plain_;
     std::optional<plat::FileStamp> stamp_; // none: no file
+    std::optional<QByteArray> fileBytes_;
 };
 
 } // namespace carelog

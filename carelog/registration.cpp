@@ -142,22 +142,17 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     // The history in memory is brought up to date (read again only when
     // another terminal changed the file); the record file and the history
     // with its line are then written as one step.
-    const bool current = year == history_.schoolYear();
-    HistoryList history = current ? history_ : HistoryList(year);
+    HistoryList other;
+    HistoryList& history = year == history_.schoolYear() ? history_ : (other = HistoryList(year));
     history.refresh();
-    HistoryList written;
     const NewRecord made = ClaimRecordNumber(year, proposed, [&](int number, const QString& path) {
-        written = history;
-        written.put(number, ScrambleText(BuildRirekiLine(e, number)));
-        return written.saveWithNewRecordLocked(path, RecordFileBytes(BuildHokenRecord(e, number, false)),
-                                               historyLock);
+        return history.saveWithNewRecordLocked(number, ScrambleText(BuildRirekiLine(e, number)), path,
+                                               RecordFileBytes(BuildHokenRecord(e, number, false)), historyLock);
     });
     if (made.outcome == NewRecord::Outcome::NumbersFull)
         return RegisterOutcome::NumbersFull;
     if (made.outcome == NewRecord::Outcome::LockLost)
         return RegisterOutcome::Busy;
-    if (current)
-        history_ = written;
     StoredRecord record;
     record.path = tavor::RecordPath(year, made.number);
     record.number = made.number;

@@ -114,3 +114,95 @@ TEST_F(HistoryListTest, PutReplacesTheRecordsEarlierLine)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(list.lines(), sorted);
 }
+
+// A new record's line written into the file as one step with the record: the
+// file is, byte for byte, the sorted lines as the history is written, whatever
+// form the file had before, and a step that fails leaves list and file as
+// they were.
+TEST_F(HistoryListTest, NewRecordLineWritesTheFileInItsWrittenForm)
+{
+    const QStringList before{visit("0009", "1"), visit("0001", "2"), visit("0005", "3")};
+    const auto encoded = [](QStringList lines) {
+        std::sort(lines.begin(), lines.end());
+        return tavor::encodeLines(lines, tavor::Encoding::Utf16LE);
+    };
+    const QByteArray written = encoded(before);
+    QByteArray lineFeeds = written;
+    lineFeeds.replace(QByteArray("\r\0\n\0", 4), QByteArray("\n\0", 2));
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        QStringList lines; // what the list holds after reading it
+    };
+    const Case cases[] = {
+        {"as written", written, before},
+        {"unsorted", tavor::encodeLines(before, tavor::Encoding::Utf16LE), before},
+        {"line feeds only", lineFeeds, before},
+        {"no mark", written.mid(2), before},
+        {"no line end at the end", written.chopped(4), before},
+        {"an old line of the new number", encoded(before + QStringList{visit("0007", "4")}), before},
+        {"no file", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDataTree();
+        plat::createFolder(tavor::RecordFolder("2019"));
+        QFile::remove(host(tavor::RirekiPath("2019")));
+        if (c.file)
+            writeBytes(tavor::RirekiPath("2019"), *c.file);
+        HistoryList list("2019");
+        list.refresh();
+        const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+        ASSERT_TRUE(lock);
+        QStringList expected = c.lines;
+        for (const auto& [number, pupil] : {std::pair{7, "20190005"}, std::pair{3, "20190006"}}) {
+            const QString line = visit(qPrintable(tavor::RecordNumberText(number)), pupil);
+            const QString recordPath = tavor::RecordPath("2019", number);
+            QFile::remove(host(recordPath));
+            ASSERT_EQ(list.saveWithNewRecordLocked(number, line, recordPath, "record", *lock),
+                      plat::CreateResult::Created);
+            expected << line;
+            EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), encoded(expected));
+            EXPECT_EQ(readBytes(recordPath), "record");
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(list.lines(), expected);
+        EXPECT_EQ(list.plain(), unscrambled(expected));
+        EXPECT_FALSE(list.refresh());
+    }
+}
+
+TEST_F(HistoryListTest, FailedNewRecordLineChangesNothing)
+{
+    const QStringList before{visit("0001", "2"), visit("0005", "3")};
+    plat::writeFileAtomic(tavor::RirekiPath("2019"), tavor::encodeLines(before, tavor::Encoding::Utf16LE));
+    plat::createFolder(tavor::RecordFolder("2019"));
+    HistoryList list("2019");
+    list.refresh();
+    const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+    ASSERT_TRUE(lock);
+    const QByteArray file = readBytes(tavor::RirekiPath("2019"));
+    const QString line = visit("0003", "20190005");
+
+    // The number was taken meanwhile.
+    writeBytes(tavor::RecordPath("2019", 3), "theirs");
+    EXPECT_EQ(list.saveWithNewRecordLocked(3, line, tavor::RecordPath("2019", 3), "mine", *lock),
+              plat::CreateResult::Exists);
+    // The history cannot be written.
+    ASSERT_TRUE(QFile::remove(host(tavor::RirekiPath("2019"))));
+    ASSERT_TRUE(QDir().mkdir(host(tavor::RirekiPath("2019"))));
+    EXPECT_THROW(list.saveWithNewRecordLocked(4, line, tavor::RecordPath("2019", 4), "mine", *lock),
+                 plat::PlatformError);
+    EXPECT_FALSE(QFile::exists(host(tavor::RecordPath("2019", 4))));
+    ASSERT_TRUE(QDir().rmdir(host(tavor::RirekiPath("2019"))));
+    writeBytes(tavor::RirekiPath("2019"), file);
+    EXPECT_EQ(list.lines(), before);
+
+    // The next one writes exactly its own line in.
+    ASSERT_EQ(list.saveWithNewRecordLocked(4, visit("0004", "20190005"), tavor::RecordPath("2019", 4), "mine", *lock),
+              plat::CreateResult::Created);
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")),
+              tavor::encodeLines({visit("0001", "2"), visit("0004", "20190005"), visit("0005", "3")},
+                                 tavor::Encoding::Utf16LE));
+    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 3)), "theirs");
+}
