@@ -115,9 +115,18 @@ int CountVisits(const QStringList& history, const QString& pupilId)
 
 int HistoryLineNumber(const QString& plainLine)
 {
-    const QString field = plainLine.left(plainLine.indexOf(u','));
-    const int number = tavor::DecimalValue(field);
-    return field.size() == 4 && field == tavor::RecordNumberText(number) ? number : 0;
+    // The first field: exactly four digits.
+    constexpr qsizetype kDigits = 4;
+    if (plainLine.size() < kDigits || (plainLine.size() > kDigits && plainLine.at(kDigits) != u','))
+        return 0;
+    int number = 0;
+    for (qsizetype i = 0; i < kDigits; ++i) {
+        const char16_t c = plainLine.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        number = number * 10 + (c - u'0');
+    }
+    return number;
 }
 
 int LastRecordNumber(const QString& schoolYear)

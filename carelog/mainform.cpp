@@ -88,6 +88,14 @@ QMenu* namedMenu(QMenu* menu, const char* name)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
+    // The year's history, the largest file read at start, is read while the
+    // window is built; FormCreate takes it in.
+    historyYear_ = MakeToday(plat::today()).schoolYearText;
+    startHistory_ = std::async(std::launch::async, [year = historyYear_] {
+        HistoryList history(year);
+        history.refresh();
+        return history;
+    });
     buildWindow();
     runClock();
     // A start-up that fails on a file error ends the program: going on without
@@ -95,7 +103,27 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // history file from an empty list.
     if (!plat::guarded([this] { FormCreate(); }))
         plat::requestEnd();
-    envDialog_ = new TEnvDialog(state_.users, state_.zigen, state_.settings.zigen.value_or(QString()), this);
+    // The period table, for the clock's period; the settings dialog shows it.
+    plat::guarded([this] { LoadZigenTable(state_.zigen); });
+}
+
+TMainForm::~TMainForm()
+{
+    if (startHistory_.valid())
+        startHistory_.wait();
+}
+
+TEnvDialog* TMainForm::envDialog()
+{
+    if (!envDialog_)
+        envDialog_ = new TEnvDialog(state_.users, state_.zigen, state_.settings.zigen.value_or(QString()), this);
+    return envDialog_;
+}
+
+TKitiranDialog* TMainForm::kitiranDialog()
+{
+    if (kitiranDialog_)
+        return kitiranDialog_;
     kitiranDialog_ = new TKitiranDialog(state_, this);
     // A rebuilt history of the current year replaces the one in memory at once.
     connect(kitiranDialog_, &TKitiranDialog::rirekiRebuilt, this, [this](const QString& year) {
@@ -104,9 +132,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
                 state_.history.refresh();
         });
     });
+    return kitiranDialog_;
 }
-
-TMainForm::~TMainForm() = default;
 
 void TMainForm::closeEvent(QCloseEvent* event)
 {
@@ -379,13 +406,25 @@ void TMainForm::FormCreate()
         return;
     LoadHokenUsers(state_.users);
     loadTanninAtStart();
-    state_.history = HistoryList(state_.today.schoolYearText);
-    state_.history.refresh();
+    takeStartHistory();
     if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
     // The next record number is looked for after the highest one listed
     // (see ResetEntryForm), without searching the record folder.
     state_.lastRecord = HighestListedNumber(state_.today.schoolYearText, state_.history.plain(), state_.drafts.lines);
+}
+
+void TMainForm::takeStartHistory()
+{
+    if (startHistory_.valid()) {
+        HistoryList read = startHistory_.get(); // a read error is thrown here
+        if (historyYear_ == state_.today.schoolYearText) {
+            state_.history = std::move(read);
+            return;
+        }
+    }
+    state_.history = HistoryList(state_.today.schoolYearText);
+    state_.history.refresh();
 }
 
 bool TMainForm::readSchoolSettingsAtStart()
@@ -532,13 +571,13 @@ void TMainForm::N4Click()
 
 void TMainForm::N5Click()
 {
-    envDialog_->exec();
+    envDialog()->exec();
     FormActivate();
 }
 
 void TMainForm::N6Click()
 {
-    kitiranDialog_->exec();
+    kitiranDialog()->exec();
     FormActivate();
 }
 

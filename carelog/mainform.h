@@ -11,6 +11,7 @@
 #include "visittab.h"
 
 #include <QMainWindow>
+#include <future>
 #include <optional>
 
 class QAction;
@@ -37,9 +38,9 @@ inline const QString kCaption = QStringLiteral("Tavor・保健室");
 class TMainForm : public QMainWindow {
     Q_OBJECT
 public:
-    // Builds the window, runs its start-up (FormCreate), then creates the
-    // settings dialog and the record list dialog. The start-up repair
-    // (linkInUnreachedRecords) follows the window's first paint.
+    // Builds the window and runs its start-up (FormCreate); the year's
+    // history is read meanwhile. The start-up repair (linkInUnreachedRecords)
+    // follows the window's first paint.
     explicit TMainForm(QWidget* parent = nullptr);
     ~TMainForm() override;
     // True once the start-up work that follows the first paint is done.
@@ -52,8 +53,9 @@ public:
     // The visit being entered, as the form last took it.
     const VisitEntry& visit() const { return visit_; }
     VisitTab& tab() { return tab_; }
-    TEnvDialog* envDialog() const { return envDialog_; }
-    TKitiranDialog* kitiranDialog() const { return kitiranDialog_; }
+    // The settings dialog and the record list dialog, made at their first use.
+    TEnvDialog* envDialog();
+    TKitiranDialog* kitiranDialog();
 
     // Start-up and window events.
     void FormCreate();
@@ -145,6 +147,7 @@ private:
     void connectEntry();
     void connectPanels();
 
+    void takeStartHistory();
     bool readSchoolSettingsAtStart(); // false: the program ends
     void showSchoolSettings();
     void loadTanninAtStart();
@@ -224,6 +227,9 @@ private:
 
     TEnvDialog* envDialog_ = nullptr;
     TKitiranDialog* kitiranDialog_ = nullptr;
+    // The year's history as read beside the window's building, and its year.
+    QString historyYear_;
+    std::future<HistoryList> startHistory_;
 };
 
 } // namespace carelog
