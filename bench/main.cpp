@@ -253,23 +253,31 @@ void Bench::runPlain()
     add(QStringLiteral("history list brought up to date, file unchanged"), timesOf([&] { history.refresh(); }));
 
     // Registration as the form does it: under the history lock a new record
-    // file, then the history line (the file read again, the line put in,
-    // written).
-    const QByteArray historyBytes = plat::readFile(path);
-    const Timing write = timesOf([&] { plat::writeFileAtomic(path, historyBytes); });
+    // file, then the history line (the file brought up to date, the line put
+    // in, written). Its floor, by turns with it: the history file's bytes as
+    // they are then, written atomically beside it (the history itself is
+    // left to the registrations).
+    const QString floorPath = path + QStringLiteral(".floor");
     tavor::LineList drafts;
     carelog::Registration registration(history, drafts);
-    const Timing registering = times([&] {
-        carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
-        e.page = tavor::RecordNumberText(nextNumber);
-        registration.startNew(year);
-        return timed([&] {
-            registration.registerVisit(e, carelog::RegisterKind::Finished);
-            nextNumber = registration.record() ? registration.record()->number + 1 : nextNumber + 1;
+    const Beside registering = repeatTimedBeside(
+        o.repeat,
+        [&] {
+            carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
+            e.page = tavor::RecordNumberText(nextNumber);
+            registration.startNew(year);
+            return timed([&] {
+                registration.registerVisit(e, carelog::RegisterKind::Finished);
+                nextNumber = registration.record() ? registration.record()->number + 1 : nextNumber + 1;
+            });
+        },
+        [&] {
+            const QByteArray bytes = plat::readFile(path);
+            return timed([&] { plat::writeFileAtomic(floorPath, bytes); });
         });
-    });
-    add(QStringLiteral("registration: record file + history line under the lock"), registering,
-        QStringLiteral("one atomic write of the history file"), write, QStringLiteral("≤ 1.5 ×"));
+    plat::removeFile(floorPath);
+    add(QStringLiteral("registration: record file + history line under the lock"), registering.op,
+        QStringLiteral("one atomic write of the history file"), registering.floor, QStringLiteral("≤ 1.5 ×"));
 
     // The searches, beside one pass over the decoded lines.
     const QStringList plain = history.plain();
@@ -331,19 +339,21 @@ void Bench::runForm()
     // Start-up to the first paint, beside the same widgets without start-up
     // (after one unmeasured window, which loads the fonts and the style).
     showAndPaint(bareWindow().get());
-    const Timing bare = times([&] {
-        std::unique_ptr<QMainWindow> w;
-        return toFirstPaint<QMainWindow>(w, [] { return bareWindow(); });
-    });
-    const Timing startUp = times([&] {
-        std::unique_ptr<carelog::TMainForm> form;
-        const double ms
-            = toFirstPaint<carelog::TMainForm>(form, [] { return std::make_unique<carelog::TMainForm>(); });
-        settle();
-        return ms;
-    });
-    add(QStringLiteral("start-up to the first paint"), startUp, QStringLiteral("a bare window with the same widgets"),
-        bare, QStringLiteral("≤ 1.3 ×"));
+    const Beside startUp = repeatTimedBeside(
+        o.repeat,
+        [&] {
+            std::unique_ptr<carelog::TMainForm> form;
+            const double ms
+                = toFirstPaint<carelog::TMainForm>(form, [] { return std::make_unique<carelog::TMainForm>(); });
+            settle();
+            return ms;
+        },
+        [&] {
+            std::unique_ptr<QMainWindow> w;
+            return toFirstPaint<QMainWindow>(w, [] { return bareWindow(); });
+        });
+    add(QStringLiteral("start-up to the first paint"), startUp.op,
+        QStringLiteral("a bare window with the same widgets"), startUp.floor, QStringLiteral("≤ 1.3 ×"));
 
     carelog::TMainForm form;
     showAndPaint(&form);

@@ -29,6 +29,16 @@ Timing repeatTimed(int repeat, const std::function<double()>& once)
     return t;
 }
 
+Beside repeatTimedBeside(int repeat, const std::function<double()>& once, const std::function<double()>& floorOnce)
+{
+    Beside b;
+    for (int i = 0; i < repeat; ++i) {
+        b.floor.ms.push_back(floorOnce());
+        b.op.ms.push_back(once());
+    }
+    return b;
+}
+
 double timed(const std::function<void()>& work)
 {
     QElapsedTimer clock;

@@ -17,6 +17,13 @@ struct Timing {
 // Runs `once` `repeat` times; each run returns the milliseconds it measured
 // (so that it can leave its own preparation out of the time).
 Timing repeatTimed(int repeat, const std::function<double()>& once);
+// An operation and its floor, run by turns `repeat` times each, so that both
+// meet the same moments of a busy machine.
+struct Beside {
+    Timing op;
+    Timing floor;
+};
+Beside repeatTimedBeside(int repeat, const std::function<double()>& once, const std::function<double()>& floorOnce);
 // Milliseconds that `work` takes.
 double timed(const std::function<void()>& work);
 

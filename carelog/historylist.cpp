@@ -25,11 +25,16 @@ bool HistoryList::refresh()
     if (!sorted)
         std::stable_sort(lines.begin(), lines.end());
     QStringList plain;
+    QList<int> numbers;
     plain.reserve(lines.size());
-    for (const QString& line : lines)
+    numbers.reserve(lines.size());
+    for (const QString& line : lines) {
         plain << UnscrambleText(line);
+        numbers << HistoryLineNumber(plain.constLast());
+    }
     lines_ = std::move(lines);
     plain_ = std::move(plain);
+    numbers_ = std::move(numbers);
     stamp_ = now;
     // The bytes read are kept when they are what this list would write.
     fileBytes_.reset();
@@ -40,11 +45,11 @@ bool HistoryList::refresh()
 
 void HistoryList::put(int number, const QString& scrambledLine)
 {
-    const QString numberText = tavor::RecordNumberText(number);
-    for (qsizetype i = plain_.size() - 1; i >= 0; --i) {
-        if (isLineOf(plain_.at(i), numberText)) {
+    for (qsizetype i = numbers_.size() - 1; i >= 0; --i) {
+        if (numbers_.at(i) == number) {
             plain_.removeAt(i);
             lines_.removeAt(i);
+            numbers_.removeAt(i);
         }
     }
     insertAt(insertionPoint(scrambledLine), scrambledLine);
@@ -53,22 +58,7 @@ void HistoryList::put(int number, const QString& scrambledLine)
 
 bool HistoryList::hasLineOf(int number) const
 {
-    const QString numberText = tavor::RecordNumberText(number);
-    return std::any_of(plain_.begin(), plain_.end(),
-                       [&numberText](const QString& line) { return isLineOf(line, numberText); });
-}
-
-bool HistoryList::isLineOf(const QString& plainLine, const QString& numberText)
-{
-    // A line is the record's when its first field is the record number.
-    const qsizetype n = numberText.size();
-    if (plainLine.size() < n || (plainLine.size() > n && plainLine.at(n) != u','))
-        return false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (plainLine.at(i) != numberText.at(i))
-            return false;
-    }
-    return true;
+    return numbers_.contains(number);
 }
 
 qsizetype HistoryList::insertionPoint(const QString& scrambledLine) const
@@ -80,6 +70,7 @@ void HistoryList::insertAt(qsizetype at, const QString& scrambledLine)
 {
     lines_.insert(at, scrambledLine);
     plain_.insert(at, UnscrambleText(scrambledLine));
+    numbers_.insert(at, HistoryLineNumber(plain_.at(at)));
 }
 
 bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& lines)

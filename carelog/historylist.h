@@ -52,7 +52,6 @@ public:
     bool isEmpty() const { return lines_.isEmpty(); }
 
 private:
-    static bool isLineOf(const QString& plainLine, const QString& numberText);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
     bool hasLineOf(int number) const;
     qsizetype insertionPoint(const QString& scrambledLine) const;
@@ -64,6 +63,7 @@ private:
     QString year_;
     QStringList lines_;
     QStringList plain_;
+    QList<int> numbers_; // the record number of each line (see HistoryLineNumber)
     std::optional<plat::FileStamp> stamp_; // none: no file
     std::optional<QByteArray> fileBytes_;
 };
