@@ -19,6 +19,7 @@
 #include "carelog/visitstore.h"
 #include "common/datatree.h"
 #include "common/launch.h"
+#include "common/linklabel.h"
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/cmdline.h"
@@ -42,6 +43,12 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTabWidget>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QStyle>
+#include <QPushButton>
+#include <QGridLayout>
+#include <QFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -189,7 +196,8 @@ double toFirstPaint(std::unique_ptr<Window>& window, const std::function<std::un
 }
 
 // The main window's widgets without its start-up: the menus, the tab with
-// the entry form and the search panel, the status bar.
+// the entry form and the search panel (and the two hidden tabs), the close
+// button, the hidden labels, the login panel over the tab, the status bar.
 std::unique_ptr<QMainWindow> bareWindow()
 {
     auto w = std::make_unique<QMainWindow>();
@@ -198,14 +206,55 @@ std::unique_ptr<QMainWindow> bareWindow()
     menu->addAction(QStringLiteral("このメニューを終了する"));
     for (const char* item : {"書きかけを表示", "利用記録の一覧", "設定"})
         bar->addAction(QString::fromUtf8(item));
-    bar->addMenu(QStringLiteral("管理メニュー"))->addAction(QStringLiteral("学校設定"));
+    QMenu* admin = bar->addMenu(QStringLiteral("管理メニュー"));
+    admin->addAction(QStringLiteral("学校設定"));
+    admin->addAction(QStringLiteral("クラス名簿作成"));
     bar->addMenu(QStringLiteral("ヘルプ"))->addAction(QStringLiteral("バージョン情報"));
-    auto* tabs = new QTabWidget;
+
+    auto* central = new QWidget(w.get());
+    w->setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    auto* tabs = new QTabWidget(central);
     auto* page = new QWidget(tabs);
     carelog::VisitTab tab;
     tab.build(page);
     tabs->addTab(page, QStringLiteral("保健室利用記録"));
-    w->setCentralWidget(tabs);
+    tabs->setTabVisible(tabs->addTab(new QWidget(tabs), QStringLiteral("健康診断")), false);
+    tabs->setTabVisible(tabs->addTab(new QWidget(tabs), QStringLiteral("備考")), false);
+    tabs->setEnabled(false);
+    layout->addWidget(tabs, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    auto* close = new QPushButton(QStringLiteral("作業終了"), central);
+    close->setIcon(w->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+    for (int i = 0; i < 7; ++i)
+        (new QLabel(central))->hide();
+
+    auto* login = new QFrame(central);
+    login->setFrameShape(QFrame::Box);
+    login->setLineWidth(2);
+    login->setAutoFillBackground(true);
+    auto* grid = new QGridLayout(login);
+    auto* heading = new QLabel(QStringLiteral("利用者の認証"), login);
+    QFont headingFont = heading->font();
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
+    grid->addWidget(heading, 0, 0, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), login),
+                    1, 0, 1, 3);
+    for (int row : {2, 3}) {
+        grid->addWidget(new QLabel(row == 2 ? QStringLiteral("ユーザー名：") : QStringLiteral("パスワード："), login),
+                        row, 0, Qt::AlignRight);
+        grid->addWidget(new QLineEdit(login), row, 1);
+        grid->addWidget(new QLabel(QStringLiteral("エンター"), login), row, 2);
+    }
+    grid->addWidget(new tavor::LinkLabel(QStringLiteral("作業を中止する"), login), 4, 0, 1, 3, Qt::AlignRight);
+    login->adjustSize();
+    login->raise();
+
     w->statusBar();
     w->resize(1100, 760);
     return w;
