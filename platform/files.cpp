@@ -12,9 +12,6 @@
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
-#include <exception>
-#include <functional>
-#include <thread>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -48,23 +45,60 @@ bool isTempOf(const QString& entry, const QString& prefix)
     return !tag.isEmpty() && !tag.contains(QLatin1Char('.'));
 }
 
+// A temporary file being written: its host path and its open descriptor.
+struct TempFile {
+    QString path;
+    int fd = -1;
+};
+
+// Writes `bytes` to a new hidden temporary file beside `target` and starts
+// its way to the disk; it stays open. Throws (nothing left behind) on any
+// error.
+TempFile startTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
+{
+    TempFile temp;
+    temp.path = target.absolutePath() + QLatin1Char('/') + tempPrefix(target) + sharedio::uniqueTag()
+                + QStringLiteral(".tmp");
+    const QByteArray tempName = QFile::encodeName(temp.path);
+    temp.fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (temp.fd < 0)
+        failWrite(path);
+    if (!sharedio::writeAll(temp.fd, bytes)) {
+        ::close(temp.fd);
+        ::unlink(tempName.constData());
+        failWrite(path);
+    }
+    // Only a hint: where the file system has no such call, fsync does it all.
+    ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return temp;
+}
+
+// Syncs and closes a started temporary file. Throws, having removed it, on
+// any error.
+void finishTemp(const TempFile& temp, const QString& path)
+{
+    const bool synced = ::fsync(temp.fd) == 0;
+    const bool closed = ::close(temp.fd) == 0;
+    if (!synced || !closed) {
+        ::unlink(QFile::encodeName(temp.path).constData());
+        failWrite(path);
+    }
+}
+
+// Closes and removes a started temporary file that will not be used.
+void dropStarted(const TempFile& temp)
+{
+    ::close(temp.fd);
+    sharedio::unlinkRetrying(QFile::encodeName(temp.path));
+}
+
 // Writes `bytes` to a new hidden temporary file beside `target`, synced and
 // closed. Returns its host path; throws (nothing left behind) on any error.
 QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
 {
-    const QString temp = target.absolutePath() + QLatin1Char('/') + tempPrefix(target)
-                         + sharedio::uniqueTag() + QStringLiteral(".tmp");
-    const QByteArray tempName = QFile::encodeName(temp);
-    const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        failWrite(path);
-    const bool written = sharedio::writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(tempName.constData());
-        failWrite(path);
-    }
-    return temp;
+    const TempFile temp = startTemp(path, target, bytes);
+    finishTemp(temp, path);
+    return temp.path;
 }
 
 // Takes the temporary file's name away after a failed step and throws.
@@ -299,35 +333,6 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
     return CreateResult::Created;
 }
 
-namespace {
-
-// Runs `first` on a thread of its own beside `second`; both run to their end,
-// then the first error of either is thrown again.
-void runSideBySide(const std::function<void()>& first, const std::function<void()>& second)
-{
-    std::exception_ptr firstError;
-    std::thread beside([&] {
-        try {
-            first();
-        } catch (...) {
-            firstError = std::current_exception();
-        }
-    });
-    std::exception_ptr secondError;
-    try {
-        second();
-    } catch (...) {
-        secondError = std::current_exception();
-    }
-    beside.join();
-    if (firstError)
-        std::rethrow_exception(firstError);
-    if (secondError)
-        std::rethrow_exception(secondError);
-}
-
-} // namespace
-
 CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& newBytes, const QString& path,
                                      const QByteArray& bytes, FileLock& lock)
 {
@@ -335,18 +340,30 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     const QFileInfo target(hostPath(path));
     if (target.isDir())
         failWrite(path);
-    QString newTemp, temp;
+    // Both files are on their way to the disk before either is waited for,
+    // so that one flush of the file system can serve both.
+    const TempFile startedNew = startTemp(newPath, created, newBytes);
+    TempFile started;
     try {
-        runSideBySide([&] { newTemp = writeTemp(newPath, created, newBytes); },
-                      [&] { temp = writeTemp(path, target, bytes); });
+        started = startTemp(path, target, bytes);
     } catch (...) {
-        // The one that was written is taken back.
-        for (const QString& written : {newTemp, temp}) {
-            if (!written.isEmpty())
-                sharedio::unlinkRetrying(QFile::encodeName(written));
-        }
+        dropStarted(startedNew);
         throw;
     }
+    try {
+        finishTemp(startedNew, newPath);
+    } catch (...) {
+        dropStarted(started);
+        throw;
+    }
+    try {
+        finishTemp(started, path);
+    } catch (...) {
+        sharedio::unlinkRetrying(QFile::encodeName(startedNew.path));
+        throw;
+    }
+    const QString& newTemp = startedNew.path;
+    const QString& temp = started.path;
     const auto dropBoth = [&] {
         sharedio::unlinkRetrying(QFile::encodeName(newTemp));
         sharedio::unlinkRetrying(QFile::encodeName(temp));
@@ -374,14 +391,11 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         sharedio::unlinkRetrying(QFile::encodeName(temp));
         failWrite(path);
     }
-    // Both names are in place, in that order; the folders are made durable
-    // together. A failure now leaves both files whole and reaching each other.
-    bool createdSynced = false, targetSynced = false;
-    runSideBySide([&] { createdSynced = sharedio::syncFolder(created.absolutePath()); },
-                  [&] { targetSynced = sharedio::syncFolder(target.absolutePath()); });
-    if (!createdSynced)
+    // Both names are in place, in that order; then the folders are made
+    // durable. A failure now leaves both files whole and reaching each other.
+    if (!sharedio::syncFolder(created.absolutePath()))
         failWrite(newPath);
-    if (!targetSynced)
+    if (!sharedio::syncFolder(target.absolutePath()))
         failWrite(path);
     removeLeftoverTemps(created);
     removeLeftoverTemps(target);
