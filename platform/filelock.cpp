@@ -11,12 +11,15 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
+#include <vector>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -154,9 +157,7 @@ struct FileLock::Holder {
     std::mutex mutex;
     quint32 beat = 0;
     bool lost = false;
-    std::condition_variable wake;
     bool stopping = false;
-    std::thread beater;
 
     // Checks that the lock file is this holder's and rewrites its counter.
     Ownership refresh()
@@ -187,28 +188,15 @@ struct FileLock::Holder {
         return result;
     }
 
-    void runBeats()
-    {
-        std::unique_lock guard(mutex);
-        while (!stopping) {
-            wake.wait_for(guard, std::chrono::milliseconds(beatMs));
-            if (stopping)
-                break;
-            guard.unlock();
-            refresh();
-            guard.lock();
-        }
-    }
-
-    void stopBeats()
+    // A beat of the beating thread: none once the holder is stopping.
+    void beatUnlessStopping()
     {
         {
             const std::lock_guard guard(mutex);
-            stopping = true;
+            if (stopping)
+                return;
         }
-        wake.notify_all();
-        if (beater.joinable())
-            beater.join();
+        refresh();
     }
 
     // Removes the lock file when it is still this holder's.
@@ -227,6 +215,94 @@ struct FileLock::Holder {
             sharedio::unlinkRetrying(host);
     }
 };
+
+namespace {
+
+using BeatClock = std::chrono::steady_clock;
+
+// One thread of the process beats for every lock the process holds, each at
+// its own pace, so that taking a lock starts no thread.
+class Beats {
+public:
+    static Beats& instance()
+    {
+        static Beats beats;
+        return beats;
+    }
+    ~Beats()
+    {
+        {
+            const std::lock_guard guard(mutex_);
+            ending_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void add(const std::shared_ptr<FileLock::Holder>& holder, int beatMs)
+    {
+        {
+            const std::lock_guard guard(mutex_);
+            const std::chrono::milliseconds every(beatMs);
+            holders_.push_back({holder, every, BeatClock::now() + every});
+            if (!thread_.joinable())
+                thread_ = std::thread([this] { run(); });
+        }
+        wake_.notify_all();
+    }
+    // After this no beat of `holder` runs or starts.
+    void remove(const std::shared_ptr<FileLock::Holder>& holder)
+    {
+        {
+            const std::lock_guard stop(holder->mutex); // waits for a beat in progress
+            holder->stopping = true;
+        }
+        const std::lock_guard guard(mutex_);
+        std::erase_if(holders_, [&](const Beating& b) { return b.holder == holder; });
+    }
+
+private:
+    struct Beating {
+        std::shared_ptr<FileLock::Holder> holder;
+        BeatClock::duration every;
+        BeatClock::time_point due;
+    };
+
+    void run()
+    {
+        std::unique_lock guard(mutex_);
+        while (!ending_) {
+            if (holders_.empty()) {
+                wake_.wait(guard);
+                continue;
+            }
+            const auto next = std::min_element(holders_.begin(), holders_.end(),
+                                               [](const Beating& a, const Beating& b) { return a.due < b.due; });
+            if (wake_.wait_until(guard, next->due) != std::cv_status::timeout)
+                continue; // a lock came or went: look again
+            const BeatClock::time_point now = BeatClock::now();
+            std::vector<std::shared_ptr<FileLock::Holder>> due;
+            for (Beating& b : holders_) {
+                if (b.due <= now) {
+                    due.push_back(b.holder);
+                    b.due = now + b.every;
+                }
+            }
+            guard.unlock();
+            for (const auto& holder : due)
+                holder->beatUnlessStopping();
+            guard.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::vector<Beating> holders_;
+    bool ending_ = false;
+    std::thread thread_;
+};
+
+} // namespace
 
 int FileLock::defaultStaleMs()
 {
@@ -264,7 +340,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
             // terminals create at once: the lock is this terminal's only when
             // its token is what the file holds.
             if (ranged && holder->refresh() == Ownership::Mine) {
-                holder->beater = std::thread([h = holder.get()] { h->runBeats(); });
+                Beats::instance().add(holder, holder->beatMs);
                 return std::unique_ptr<FileLock>(new FileLock(holder));
             }
             if (holder->rangeFd >= 0)
@@ -295,7 +371,7 @@ bool FileLock::stillMine()
 
 FileLock::~FileLock()
 {
-    holder_->stopBeats();
+    Beats::instance().remove(holder_);
     holder_->release();
 }
 

@@ -30,9 +30,12 @@ TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
 
 // A left-over lock is broken once this terminal has seen it unchanged for the
 // stale time, whatever its date says (a share whose clock was set back dates
-// it in the future); a held lock is kept fresh and never broken.
+// it in the future); a held lock is kept fresh at its own pace and never
+// broken, also beside a lock held at a slower pace.
 TEST_F(FileLockTest, StalenessIsTimeSeenUnchangedNotTheFileDate)
 {
+    const auto slow = plat::FileLock::acquire("C:\slow.lock");
+    ASSERT_TRUE(slow);
     writeBytes("C:\\old.lock", "tavor-lock GONE-1-0 0000000003\r\n");
     QFile file(host("C:\\old.lock"));
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
