@@ -106,6 +106,18 @@ void setTag(QObject* control, int32_t value)
     control->setProperty("Tag", value);
 }
 
+void showText(QLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
+
+void showText(QPlainTextEdit* edit, const QString& text)
+{
+    if (edit->toPlainText() != text)
+        edit->setPlainText(text);
+}
+
 void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
 {
     widget->installEventFilter(new KeyPressFilter(widget, std::move(handler)));

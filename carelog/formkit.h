@@ -7,6 +7,8 @@
 #include "platform/app.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,11 @@ using plat::guardedSlot;
 // The integer a control carries beside its text (its Tag), as a view of a
 // value the window keeps in its own members.
 void setTag(QObject* control, int32_t value);
+
+// Shows a text in an edit only when it differs from the one shown: an
+// unchanged field keeps its cursor and is not drawn again.
+void showText(QLineEdit* edit, const QString& text);
+void showText(QPlainTextEdit* edit, const QString& text);
 
 // Character codes of key presses: 13 Enter, 8 Backspace, 27 Escape, else the
 // typed character; keys that type nothing are not reported.

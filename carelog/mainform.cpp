@@ -795,8 +795,10 @@ void TMainForm::ResetEntryForm()
     const int last = KeptLastRecordNumber(state_.today.schoolYearText, state_.lastRecord);
     if (tavor::ValidRecordNumber(last + 1))
         visit_.page = tavor::RecordNumberText(last + 1);
-    tab_.show(visit_);
+    // The times of now go in before the form shows the new visit, so that
+    // fields showing the same time are not emptied and filled again.
     SetNowAndPeriod();
+    tab_.show(visit_);
     applyMode();
     if (!tavor::ValidRecordNumber(last + 1))
         plat::showMessage(kRecordNumbersFull);
@@ -1071,8 +1073,9 @@ void TMainForm::applyMode()
     const QString colour = state_.mode.history        ? QStringLiteral("darkorange")
                            : state_.mode.designatedDay ? QStringLiteral("royalblue")
                                                        : QStringLiteral("green");
-    tab_.LdousaMode->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; padding: 2px 8px; }")
-                                       .arg(colour));
+    const QString style = QStringLiteral("QLabel { color: white; background: %1; padding: 2px 8px; }").arg(colour);
+    if (tab_.LdousaMode->styleSheet() != style)
+        tab_.LdousaMode->setStyleSheet(style);
     if (c.timer && !Tsystimer->isActive())
         runClock();
     else if (!c.timer && Tsystimer->isActive())

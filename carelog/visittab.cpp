@@ -494,7 +494,7 @@ void VisitTab::showTime(VisitTime which, const VisitEntry& e)
     const bool in = which == VisitTime::In;
     QLineEdit* edit = timeEdit(which);
     QLabel* period = in ? Lingen : Loutgen;
-    edit->setText(in ? e.inTime : e.outTime);
+    showText(edit, in ? e.inTime : e.outTime);
     setTag(edit, in ? e.inMinutes : e.outMinutes);
     period->setText(in ? e.inPeriod : e.outPeriod);
     setTag(period, in ? e.inPeriodIndex : e.outPeriodIndex);
@@ -502,7 +502,7 @@ void VisitTab::showTime(VisitTime which, const VisitEntry& e)
 
 void VisitTab::show(const VisitEntry& e)
 {
-    Eid->setText(e.eid);
+    showText(Eid, e.eid);
     LmemoID->setText(e.memoId);
     LmemoDATE->setText(e.memoDate);
     setTag(LmemoDATE, e.memoDay);
@@ -512,12 +512,14 @@ void VisitTab::show(const VisitEntry& e)
     Lcn->setText(e.seat);
     Lname->setText(e.name);
     Lgcn->setText(e.gcn);
-    CBtannin->setCurrentIndex(-1);
-    CBtannin->setEditText(e.tannin);
+    if (CBtannin->currentIndex() != -1)
+        CBtannin->setCurrentIndex(-1);
+    if (CBtannin->currentText() != e.tannin)
+        CBtannin->setEditText(e.tannin);
     Ltantousya->setText(e.tantousya);
     showTime(VisitTime::In, e);
     showTime(VisitTime::Out, e);
-    Etaion->setText(e.taion);
+    showText(Etaion, e.taion);
     for (std::size_t i = 0; i < CB.size(); ++i)
         CB[i]->setChecked(e.naika[i]);
     for (std::size_t i = 0; i < CBg.size(); ++i)
@@ -529,11 +531,11 @@ void VisitTab::show(const VisitEntry& e)
         CBh[i]->setChecked(e.sonota[i]);
     for (std::size_t i = 0; i < CBs.size(); ++i)
         CBs[i]->setChecked(e.syoti[i]);
-    EzikoDay->setText(e.zikoDay);
-    EzikoZikoku->setText(e.zikoZikoku);
-    Msyoken->setPlainText(e.memo);
+    showText(EzikoDay, e.zikoDay);
+    showText(EzikoZikoku, e.zikoZikoku);
+    showText(Msyoken, e.memo);
     CBsecu->setChecked(e.secu);
-    MEsecu->setText(e.secuPin);
+    showText(MEsecu, e.secuPin);
     Lpage->setText(e.page);
     Lrirekicount->setText(e.rirekiCount);
     LrirekiDate->setText(e.rirekiDate);
