@@ -23,17 +23,35 @@ namespace {
 constexpr char16_t kScrambleKey[] = u"274619385162738495162837495261";
 constexpr int kScrambleKeySize = 30;
 
+// The key's shifts laid out over a stretch of text, so that a line is
+// shifted a stretch at a time by plain element-wise sums.
+struct KeyShifts {
+    static constexpr qsizetype kStretch = kScrambleKeySize * 16;
+    char16_t forward[kStretch];
+    char16_t backward[kStretch];
+    constexpr KeyShifts() : forward(), backward()
+    {
+        for (qsizetype i = 0; i < kStretch; ++i) {
+            forward[i] = char16_t(kScrambleKey[i % kScrambleKeySize] - u'0');
+            backward[i] = char16_t(-forward[i]);
+        }
+    }
+};
+constexpr KeyShifts kKeyShifts;
+
+// Every unit but the last shifted by the key (the sums wrap around, as the
+// units are 16 bits).
 QString shifted(const QString& text, int direction)
 {
     QString out(text.size(), Qt::Uninitialized);
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* shifts = direction > 0 ? kKeyShifts.forward : kKeyShifts.backward;
     const qsizetype last = text.size() - 1;
-    int k = 0;
-    for (qsizetype i = 0; i < last; ++i) {
-        units[i] = char16_t(in[i] + (kScrambleKey[k] - u'0') * direction);
-        if (++k == kScrambleKeySize)
-            k = 0;
+    for (qsizetype from = 0; from < last; from += KeyShifts::kStretch) {
+        const qsizetype count = std::min(KeyShifts::kStretch, last - from);
+        for (qsizetype i = 0; i < count; ++i)
+            units[from + i] = char16_t(in[from + i] + shifts[i]);
     }
     if (last >= 0)
         units[last] = in[last];

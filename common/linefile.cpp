@@ -146,21 +146,24 @@ QStringList decodeLines(const QByteArray& bytes, Encoding* found)
     if (nul >= 0)
         text.truncate(nul);
 
+    // Lines end at CR LF, CR or LF; the next of each is looked for with the
+    // string's own search, only when the one found is passed.
     QStringList lines;
-    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype n = text.size();
+    qsizetype nextCr = text.indexOf(u'\r');
+    qsizetype nextLf = text.indexOf(u'\n');
     qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = units[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << QString(text.constData() + start, i - start);
-        if (c == u'\r' && i + 1 < n && units[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    while (start < n) {
+        if (nextCr >= 0 && nextCr < start)
+            nextCr = text.indexOf(u'\r', start);
+        if (nextLf >= 0 && nextLf < start)
+            nextLf = text.indexOf(u'\n', start);
+        const qsizetype end = nextCr < 0 ? (nextLf < 0 ? n : nextLf) : (nextLf < 0 ? nextCr : std::min(nextCr, nextLf));
+        lines << QString(text.constData() + start, end - start);
+        start = end + 1;
+        if (end < n && text.at(end) == u'\r' && start < n && text.at(start) == u'\n')
+            ++start;
     }
-    if (start < n)
-        lines << QString(text.constData() + start, n - start);
     return lines;
 }
 

@@ -24,7 +24,7 @@ TEST_F(LineFileTest, LineEndsOfEveryKindReadAlikeAndSaveAsCrLf)
 {
     const QStringList expected{"a", "", "b"};
     for (const QByteArray& bytes : {QByteArray("a\r\n\r\nb"), QByteArray("a\n\nb\n"),
-                                    QByteArray("a\r\rb\r"), QByteArray("a\r\n\nb\r\n")}) {
+                                    QByteArray("a\r\rb\r"), QByteArray("a\r\n\nb\r\n"), QByteArray("a\n\rb")}) {
         EXPECT_EQ(decodeLines(bytes), expected) << bytes.toStdString();
     }
     EXPECT_EQ(encodeLines(expected, Encoding::Ansi), QByteArray("a\r\n\r\nb\r\n"));
