@@ -129,10 +129,15 @@ T* child(QWidget& form, const char* name)
     return found;
 }
 
+// Lets the window finish what an action left it: a layout request is
+// followed by a repaint, so posted events are delivered until none follow
+// (the work of an action is counted in its own time, not the next one's).
 void settle()
 {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 // Waits until `window` or one of its widgets has been painted.
@@ -461,11 +466,22 @@ void Bench::runForm()
             return timed([&] { press("BBok"); });
         }),
         QStringLiteral("one atomic write of the history file"), write, QStringLiteral("< 100 ms"));
-    add(QStringLiteral("form: the reset after a registration"), timesOf([&] {
-            form.ResetEntryForm();
-            settle();
+    // The reset that follows a registration, from an accepted pupil: its own
+    // work (the next number's proposal, the fields and the mode), then the
+    // same with the window's redrawing.
+    add(QStringLiteral("form: the reset after a registration, its own work"), times([&] {
+            acceptPupil();
+            return timed([&] { form.ResetEntryForm(); });
         }),
-        {}, std::nullopt, QStringLiteral("< 2 ms (the number's proposal)"));
+        {}, std::nullopt, QStringLiteral("< 2 ms"));
+    add(QStringLiteral("form: the reset after a registration, redrawn"), times([&] {
+            acceptPupil();
+            return timed([&] {
+                form.ResetEntryForm();
+                settle();
+            });
+        }),
+        {}, std::nullopt, QStringLiteral("< 100 ms"));
     add(QStringLiteral("form: 取りやめ"), times([&] {
             acceptPupil();
             return timed([&] { press("BBcan"); });
