@@ -265,6 +265,11 @@ std::unique_ptr<QMainWindow> bareWindow()
     return w;
 }
 
+// The operations measured by turns with their floors get more rounds: their
+// targets are ratios, and a median of more rounds is steadier on a busy
+// machine.
+constexpr int kBesideRounds = 3;
+
 struct Bench {
     Options o;
     QString year;
@@ -315,7 +320,7 @@ void Bench::runPlain()
     tavor::LineList drafts;
     carelog::Registration registration(history, drafts);
     const Beside registering = repeatTimedBeside(
-        o.repeat,
+        kBesideRounds * o.repeat,
         [&] {
             carelog::VisitEntry e = carelog::VisitEntry(VisitOf(o.size, schoolYear, nextNumber, o.size.current));
             e.page = tavor::RecordNumberText(nextNumber);
@@ -394,7 +399,7 @@ void Bench::runForm()
     // (after one unmeasured window, which loads the fonts and the style).
     showAndPaint(bareWindow().get());
     const Beside startUp = repeatTimedBeside(
-        o.repeat,
+        kBesideRounds * o.repeat,
         [&] {
             std::unique_ptr<carelog::TMainForm> form;
             const double ms
@@ -692,7 +697,7 @@ int main(int argc, char** argv)
     // Numbers left free for the visits registered below (by the plain
     // registration and by the form's 登録), so that the year is full-size
     // once they are in: all but one, which the form's reset still proposes.
-    const int reserved = 2 * b.o.repeat + 1;
+    const int reserved = (kBesideRounds + 1) * b.o.repeat + 1;
     const double writing = timed([&] { WriteSchoolYear(b.o.size, today, reserved); });
     b.nextNumber = b.o.size.current - reserved + 1;
     const YearSize& s = b.o.size;
