@@ -276,9 +276,12 @@ private:
                 wake_.wait(guard);
                 continue;
             }
-            const auto next = std::min_element(holders_.begin(), holders_.end(),
-                                               [](const Beating& a, const Beating& b) { return a.due < b.due; });
-            if (wake_.wait_until(guard, next->due) != std::cv_status::timeout)
+            // A copy: the list may change while the thread waits.
+            const BeatClock::time_point next
+                = std::min_element(holders_.begin(), holders_.end(), [](const Beating& a, const Beating& b) {
+                      return a.due < b.due;
+                  })->due;
+            if (wake_.wait_until(guard, next) != std::cv_status::timeout)
                 continue; // a lock came or went: look again
             const BeatClock::time_point now = BeatClock::now();
             std::vector<std::shared_ptr<FileLock::Holder>> due;
