@@ -32,8 +32,8 @@ public:
     // written.
     void put(int number, const QString& scrambledLine);
     // Rewrites the whole file from the list under the history lock `lock`
-    // (see SaveHistoryLocked) and remembers the stamp of what it wrote. False
-    // when the lock was lost. Throws plat::PlatformError.
+    // (see plat::writeFileAtomicLocked) and remembers the stamp of what it
+    // wrote. False when the lock was lost. Throws plat::PlatformError.
     bool saveLocked(plat::FileLock& lock);
     // Creates the new record file `recordPath` and writes the file with the
     // scrambled line of record `number` put in (as `put` does) as one step

@@ -103,7 +103,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     // history file from an empty list.
     if (!plat::guarded([this] { FormCreate(); }))
         plat::requestEnd();
-    // The period table, for the clock's period; the settings dialog shows it.
+    // The period table, for the clock's period; the settings dialog, made
+    // at its first use, shows it.
     plat::guarded([this] { LoadZigenTable(state_.zigen); });
 }
 

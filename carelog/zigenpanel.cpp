@@ -148,7 +148,6 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
 
 void ZigenPanel::FormCreate(const QString& zigenKousei)
 {
-    LoadZigenTable(zigen_);
     Lzigeninfo->setText(zigenKousei);
     const QStringList titles{QStringLiteral(" 時限"), QStringLiteral("時限名"), QStringLiteral("開始時間"),
                              QStringLiteral("終了時間")};

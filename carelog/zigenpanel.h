@@ -20,8 +20,9 @@ public:
     // in: the grid shows and edits it, and a save reloads it.
     ZigenPanel(ZigenTable& zigen, QWidget* parent);
 
-    // Once, at start: loads the timetable; `zigenKousei` is the school's
-    // period structure from the school settings.
+    // Once, when made: shows the timetable as the main window loaded it at
+    // start; `zigenKousei` is the school's period structure from the school
+    // settings.
     void FormCreate(const QString& zigenKousei);
     void LBzigenmeiListClick();
     void SGzigenNameClick(int row, int column);
