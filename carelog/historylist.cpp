@@ -73,17 +73,20 @@ void HistoryList::insertAt(qsizetype at, const QString& scrambledLine)
     numbers_.insert(at, HistoryLineNumber(plain_.at(at)));
 }
 
+qsizetype HistoryList::writtenSize(const QStringList& lines, qsizetype count)
+{
+    // The file as written: the UTF-16 mark, then each line with CR LF.
+    qsizetype units = 1;
+    for (qsizetype i = 0; i < count; ++i)
+        units += lines.at(i).size() + 2;
+    return units * 2;
+}
+
 bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& lines)
 {
-    // The file as written: the UTF-16 mark, then each line with CR LF. Every
-    // line end the reader accepts besides CR LF is shorter, so the size alone
-    // tells the written form from any other once the mark is there.
-    if (!bytes.startsWith("\xFF\xFE"))
-        return false;
-    qsizetype units = 1;
-    for (const QString& line : lines)
-        units += line.size() + 2;
-    return bytes.size() == units * 2;
+    // Every line end the reader accepts besides CR LF is shorter, so the size
+    // alone tells the written form from any other once the mark is there.
+    return bytes.startsWith("\xFF\xFE") && bytes.size() == writtenSize(lines, lines.size());
 }
 
 QByteArray& HistoryList::fileBytes()
@@ -120,13 +123,10 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         }
         return result;
     }
-    // The new line's bytes go into the file's bytes at the line's place: the
-    // lines before it, each with its CR LF, after the mark.
+    // The new line's bytes go into the file's bytes at the line's place,
+    // after the bytes of the lines before it.
     const qsizetype at = insertionPoint(scrambledLine);
-    qsizetype offset = 1;
-    for (qsizetype i = 0; i < at; ++i)
-        offset += lines_.at(i).size() + 2;
-    offset *= 2;
+    const qsizetype offset = writtenSize(lines_, at);
     const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     QByteArray& bytes = fileBytes();
     bytes.insert(offset, lineBytes);

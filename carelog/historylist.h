@@ -52,6 +52,8 @@ public:
     bool isEmpty() const { return lines_.isEmpty(); }
 
 private:
+    // The size of the file written from the first `count` lines.
+    static qsizetype writtenSize(const QStringList& lines, qsizetype count);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
     bool hasLineOf(int number) const;
     qsizetype insertionPoint(const QString& scrambledLine) const;
