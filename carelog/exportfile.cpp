@@ -22,57 +22,12 @@ QString ExportLine(const QStringList& fields)
     return out.join(u',');
 }
 
-QByteArray ExportFileBytes(const QStringList& lines)
+QByteArray ExportFileBytes(const QStringList& lines, int* replaced)
 {
-    return tavor::encodeLines(lines, tavor::Encoding::Ansi);
-}
-
-QList<QStringList> ReadExportFile(const QByteArray& bytes)
-{
-    const QString text = tavor::decodeAnsi(bytes);
-    QList<QStringList> records;
-    QStringList fields;
-    QString field;
-    bool inQuotes = false;
-    bool any = false; // the record has begun
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
-                field += c;
-                ++i;
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == u'"') {
-            inQuotes = true;
-            any = true;
-        } else if (c == u',') {
-            fields << field;
-            field.clear();
-            any = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            fields << field;
-            records << fields;
-            fields.clear();
-            field.clear();
-            any = false;
-        } else {
-            field += c;
-            any = true;
-        }
-    }
-    if (any || !field.isEmpty()) {
-        fields << field;
-        records << fields;
-    }
-    return records;
+    QString text;
+    for (const QString& line : lines)
+        text += line + QStringLiteral("\r\n");
+    return tavor::encodeAnsi(text, replaced);
 }
 
 } // namespace carelog

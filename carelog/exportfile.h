@@ -3,8 +3,8 @@
 // CSV file): lines in code page 932, each followed by CR LF, fields joined by
 // ",". A field that holds a comma, a double quote or a line break is quoted
 // as CSV quotes it (RFC 4180); every other field is written as it stands.
+// The print program reads it back (kirokuprint/handover.h).
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -12,10 +12,8 @@ namespace carelog {
 
 QString ExportField(const QString& field);
 QString ExportLine(const QStringList& fields);
-// The bytes of a whole export file.
-QByteArray ExportFileBytes(const QStringList& lines);
-// The records of an export file's bytes, each as its fields: quoted fields
-// come back whole, their line breaks included.
-QList<QStringList> ReadExportFile(const QByteArray& bytes);
+// The bytes of a whole export file; `replaced`, when given, counts the
+// characters that code page 932 cannot hold, written as "?".
+QByteArray ExportFileBytes(const QStringList& lines, int* replaced = nullptr);
 
 } // namespace carelog

@@ -160,6 +160,13 @@ QStringList ListKirokuFiles(const QString& schoolYear)
     return plat::listFiles(tavor::RecordFolder(schoolYear));
 }
 
+QStringList RecordFileNames(const QString& schoolYear)
+{
+    QStringList names = ListKirokuFiles(schoolYear);
+    names.removeIf([&schoolYear](const QString& name) { return tavor::RecordNumberOfFileName(schoolYear, name) == 0; });
+    return names;
+}
+
 int LoadDraftList(tavor::LineList& drafts)
 {
     if (!plat::fileExists(tavor::kKakikakePath))

@@ -57,6 +57,9 @@ int LastRecordNumber(const QString& schoolYear);
 int KeptLastRecordNumber(const QString& schoolYear, int& known);
 // The names of the ordinary files of a year's data folder.
 QStringList ListKirokuFiles(const QString& schoolYear);
+// The names among them that are named as record files (<year>_<number>), in
+// the same order: what the record list and the history rebuild read.
+QStringList RecordFileNames(const QString& schoolYear);
 
 // Loads the draft list when its file exists: the number of lines, or -1.
 int LoadDraftList(tavor::LineList& drafts);

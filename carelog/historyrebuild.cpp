@@ -1,5 +1,6 @@
 #include "historyrebuild.h"
 
+#include "history.h"
 #include "record.h"
 
 #include "common/datatree.h"
@@ -13,7 +14,7 @@ QString RebuildHistoryLine(const KirokuValues& v)
 {
     return QStringList{v.number,     v.date,       v.dayNumber, v.weekday.value_or(QString()),
                        v.inMinutes,  v.inPeriod,   v.outMinutes, v.outPeriod,
-                       v.pupilId,    v.rosterKey,  v.name,       v.homeroomName ? HomeroomText(v) : QString(),
+                       v.pupilId,    v.rosterKey,  v.name,       HomeroomText(v),
                        v.staff}
         .join(u',');
 }
@@ -48,7 +49,7 @@ Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
     const QString folder = tavor::RecordFolder(schoolYear);
     if (!plat::folderExists(folder))
         return {RebuildResult::NoFolder, {}};
-    const QStringList names = plat::listFiles(folder);
+    const QStringList names = RecordFileNames(schoolYear);
     if (names.isEmpty())
         return {RebuildResult::NoRecords, {}};
     // The long read happens before the lock; under it the folder is read once
@@ -59,7 +60,7 @@ Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
     if (!lock)
         return {RebuildResult::Busy, {}};
     Rebuilt rebuilt;
-    rebuilt.history = historyOf(*cache.readFolder(folder, plat::listFiles(folder)));
+    rebuilt.history = historyOf(*cache.readFolder(folder, RecordFileNames(schoolYear)));
     if (!plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
                                      tavor::encodeLines(rebuilt.history, tavor::Encoding::Utf16LE), *lock))
         return {RebuildResult::Busy, {}};

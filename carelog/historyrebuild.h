@@ -9,6 +9,10 @@
 namespace carelog {
 
 // The 13 fields of a record's history line, joined by "," (unscrambled).
+// The homeroom teacher (field 11) is HomeroomText: the staff number, ":" and
+// the name of a line 7 of three fields, and field 1 as it stands of a line
+// of two, such as the "1003:高橋　健" that a visit opened and registered
+// again writes back.
 QString RebuildHistoryLine(const KirokuValues& v);
 
 enum class RebuildResult {
@@ -25,7 +29,8 @@ struct Rebuilt {
     QStringList history; // the scrambled lines written, in folder order
 };
 
-// Reads every record file of the year (reporting `progress`(done, total);
+// Reads every record file of the year (RecordFileNames; reporting
+// `progress`(done, total);
 // false from it cancels: Cancelled, nothing written) and, under the history
 // lock that registration takes, reads the folder once more for records added
 // meanwhile and replaces the history file atomically: one line for each

@@ -1,17 +1,13 @@
 #include "hokenexport.h"
 
 #include "abbrev.h"
-#include "calendar.h"
 #include "exportfile.h"
 #include "timeconv.h"
 
 #include "common/datatree.h"
-#include "common/textrules.h"
 #include "platform/files.h"
 
 namespace carelog {
-
-using tavor::DecimalValue;
 
 namespace {
 
@@ -38,12 +34,14 @@ QString listLine(int sequence, const ListRow& row)
     return ExportLine(fields);
 }
 
-int writeExport(const QString& path, const QStringList& lines)
+Exported writeExport(const QString& path, const QStringList& lines)
 {
+    Exported exported;
     if (lines.isEmpty())
-        return kNothingToExport;
-    plat::writeFileAtomic(path, ExportFileBytes(lines));
-    return plat::fileExists(path) ? kExportWritten : kExportMissing;
+        return exported;
+    plat::writeFileAtomic(path, ExportFileBytes(lines, &exported.replaced));
+    exported.result = plat::fileExists(path) ? kExportWritten : kExportMissing;
+    return exported;
 }
 
 QString seatText(const QString& key)
@@ -53,13 +51,22 @@ QString seatText(const QString& key)
 
 } // namespace
 
+QString ReplacedCharactersNote(int replaced)
+{
+    if (replaced <= 0)
+        return {};
+    return QStringLiteral("\n（Shift-JISにない文字 %1 文字は「?」に置き換えました。）").arg(replaced);
+}
+
 QString MonthListTitle(const ListHeading& heading)
 {
     QString month = heading.month;
-    if (month.endsWith(u'月'))
+    if (const int m = MonthOfText(month); m != 0)
+        month = QString::number(m);
+    else if (month.endsWith(u'月'))
         month.chop(1);
-    return heading.schoolYear + QStringLiteral("年度") + month + QStringLiteral("月の保健室利用記録一覧,")
-           + heading.today;
+    return ExportLine({heading.schoolYear + QStringLiteral("年度") + month + QStringLiteral("月の保健室利用記録一覧"),
+                       heading.today});
 }
 
 QStringList MonthListLines(int mode, const KitiranList& list, const ListHeading& heading)
@@ -79,7 +86,7 @@ QStringList MonthListLines(int mode, const KitiranList& list, const ListHeading&
     return lines;
 }
 
-int ExportMonthList(int mode, const QString& path, const KitiranList& list, const ListHeading& heading)
+Exported ExportMonthList(int mode, const QString& path, const KitiranList& list, const ListHeading& heading)
 {
     return writeExport(path, MonthListLines(mode, list, heading));
 }
@@ -91,19 +98,18 @@ QString BuildKohyoLine(const QString& name, const QString& schoolYear, const Zig
     if (!found)
         return {};
     const KirokuValues& v = *found;
-    const QString week = v.weekday ? WeekName(DecimalValue(*v.weekday)) : QString();
     return ExportLine({
         v.number,
         v.pin >= 1 ? kLockedText : kOpenText,
-        v.date.mid(0, 4) + u'/' + v.date.mid(4, 2) + u'/' + v.date.mid(6, 2) + u'(' + week + u')',
+        VisitDateText(v, QStringLiteral("("), QStringLiteral(")")),
         v.pupilId,
         seatText(v.rosterKey),
         v.name,
         v.homeroomName.value_or(v.homeroom),
         v.homeroomName ? v.homeroom : QString(),
         v.staff,
-        MinutesToTime(v.inMinutes) + u'～' + MinutesToTime(v.outMinutes),
-        PeriodName(zigen, DecimalValue(v.inPeriod)) + u'～' + PeriodName(zigen, DecimalValue(v.outPeriod)),
+        VisitTimesText(v),
+        VisitPeriodsText(v, zigen),
         DayNumberToDate(v.injuryDay) + u' ' + MinutesToTime(v.injuryMinutes),
         BasyoText(v.geka),
         v.temperature,
@@ -133,8 +139,8 @@ QStringList KohyoLines(int preview, const KitiranList& list, const QString& scho
            + printLines;
 }
 
-int ExportKohyo(int preview, const QString& path, const KitiranList& list, const QString& schoolYear,
-                const QString& today, const ZigenTable& zigen, KirokuCache& cache)
+Exported ExportKohyo(int preview, const QString& path, const KitiranList& list, const QString& schoolYear,
+                     const QString& today, const ZigenTable& zigen, KirokuCache& cache)
 {
     return writeExport(path, KohyoLines(preview, list, schoolYear, today, zigen, cache));
 }

@@ -86,9 +86,16 @@ HokenUserPanel::HokenUserPanel(tavor::LineList& users, QWidget* parent) : QFrame
 
 void HokenUserPanel::FormActivate()
 {
-    // Each opening starts from the list the login checks; what an earlier
-    // opening left unsaved is gone, and so is its half-done input.
-    list_ = users_;
+    // Each opening starts from the users file as it stands now, which other
+    // terminals may have changed; what an earlier opening left unsaved is
+    // gone, and so is its half-done input.
+    showFile(ReadHokenUsers());
+}
+
+void HokenUserPanel::showFile(const HokenUsersFile& file)
+{
+    list_ = file.list;
+    read_ = file.bytes;
     showUsers();
     inputReset();
     Puserinput->setEnabled(false);
@@ -230,17 +237,21 @@ void HokenUserPanel::BcanUClick()
 
 void HokenUserPanel::BsaveUserClick()
 {
-    const QString refusal = SaveHokenUsers(list_);
-    if (!refusal.isEmpty()) {
-        plat::showMessage(refusal);
+    const HokenUsersSaved saved = SaveHokenUsers(list_, read_);
+    if (saved.refusal == kUsersChangedMessage) {
+        // Another terminal's change stands: the nurse makes hers again on it.
+        plat::showMessage(saved.refusal);
+        showFile(saved.file);
+        return;
+    }
+    if (!saved.refusal.isEmpty()) {
+        plat::showMessage(saved.refusal);
         return;
     }
     // The login checks the saved list from now on.
-    users_ = list_;
+    users_ = saved.file.list;
     plat::showMessage(kSavedMessage);
-    inputReset();
-    Puserinput->setEnabled(false);
-    BsaveUser->setEnabled(false);
+    showFile(saved.file);
 }
 
 } // namespace carelog

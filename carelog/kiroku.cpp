@@ -102,7 +102,7 @@ struct Reading {
     std::size_t index; // in its batch
     QString path;
     plat::FileStamp stamp;
-    KirokuValues values;
+    std::optional<KirokuValues> values; // none: not a record
     bool vanished = false; // removed before it could be read
     std::exception_ptr error;
 };
@@ -111,7 +111,8 @@ void readRecord(Reading& r)
 {
     try {
         const QByteArray bytes = plat::readFile(r.path);
-        r.values = KirokuValuesOf(RecordTextOfBytes(bytes).value_or(QString()));
+        if (const std::optional<QString> text = RecordTextOfBytes(bytes))
+            r.values = KirokuValuesOf(*text);
         // The size read decides: a file rewritten between the look and the
         // read is read again next time.
         if (bytes.size() != r.stamp.size)

@@ -47,12 +47,13 @@ QString HomeroomText(const KirokuValues& v);
 // reads only what another terminal changed.
 class KirokuCache {
 public:
-    // The values of a record file, or none when the file does not exist.
-    // Throws plat::PlatformError when it exists but cannot be read.
+    // The values of a record file, or none when the file does not exist or
+    // does not read as a record (empty, or no record line in it). Throws
+    // plat::PlatformError when it exists but cannot be read.
     std::optional<KirokuValues> read(const QString& path);
 
     // The values of the files `names` of a folder, in order (none for a file
-    // that no longer exists), several files read at once. `progress`(done,
+    // that no longer exists or is no record), several files read at once. `progress`(done,
     // total) is asked between batches; false from it stops the reading (the
     // result is then none).
     using Values = QList<std::optional<KirokuValues>>;
@@ -61,7 +62,7 @@ public:
 
     struct Entry {
         plat::FileStamp stamp;
-        KirokuValues values;
+        std::optional<KirokuValues> values;
     };
 
 private:

@@ -130,10 +130,12 @@ void TKitiranDialog::buildWindow()
 
     auto* choice = new QHBoxLayout;
     CBnendo = Named(new QComboBox(this), "CBnendo");
+    // A typed year or month only chooses what the list shows: Return adds no item.
     CBnendo->setEditable(true);
-    CBnendo->setInsertPolicy(QComboBox::InsertAlphabetically);
+    CBnendo->setInsertPolicy(QComboBox::NoInsert);
     CBmonth = Named(new QComboBox(this), "CBmonth");
     CBmonth->setEditable(true);
+    CBmonth->setInsertPolicy(QComboBox::NoInsert);
     CBmonth->addItems({QStringLiteral("4月"), QStringLiteral("5月"), QStringLiteral("6月"), QStringLiteral("7月"),
                        QStringLiteral("8月"), QStringLiteral("9月"), QStringLiteral("10月"), QStringLiteral("11月"),
                        QStringLiteral("12月"), QStringLiteral("1月"), QStringLiteral("2月"), QStringLiteral("3月")});
@@ -302,10 +304,11 @@ void TKitiranDialog::N2Click()
 
 // ---------------------------------------------------------------- exports
 
-void TKitiranDialog::openPrintProgram(const QString& workbook, bool preview)
+void TKitiranDialog::openPrintProgram(const QString& workbook, bool preview, int replaced)
 {
-    plat::showMessage(preview ? QStringLiteral("印刷プレビューの画面が開きます。\n内容を確かめてから印刷して下さい。")
-                              : QStringLiteral("印刷の画面が開きます。\nプリンターを選んで印刷して下さい。"));
+    plat::showMessage((preview ? QStringLiteral("印刷プレビューの画面が開きます。\n内容を確かめてから印刷して下さい。")
+                               : QStringLiteral("印刷の画面が開きます。\nプリンターを選んで印刷して下さい。"))
+                      + ReplacedCharactersNote(replaced));
     const plat::ShellOpen opened = plat::shellExecute(workbook);
     if (opened != plat::ShellOpen::Started)
         plat::showMessage(plat::shellFailureMessage(opened, workbook));
@@ -329,17 +332,19 @@ void TKitiranDialog::N5Click(bool preview)
 {
     plat::createFolder(tavor::kPrintFolder);
     const ListHeading heading{tavor::EditText(CBnendo), tavor::EditText(CBmonth), state_.today.todayText};
-    if (handedOver(ExportMonthList(preview ? kListPrintPreview : kListPrint, tavor::kPrintHandOverPath, list_, heading)))
-        openPrintProgram(kListWorkbook, preview);
+    const Exported exported =
+        ExportMonthList(preview ? kListPrintPreview : kListPrint, tavor::kPrintHandOverPath, list_, heading);
+    if (handedOver(exported.result))
+        openPrintProgram(kListWorkbook, preview, exported.replaced);
 }
 
 void TKitiranDialog::N12Click(bool preview)
 {
     plat::createFolder(tavor::kPrintFolder);
-    const int r = ExportKohyo(preview ? 1 : 0, tavor::kPrintHandOverPath, list_, tavor::EditText(CBnendo),
-                              state_.today.todayText, state_.zigen, cache_);
-    if (handedOver(r))
-        openPrintProgram(kSheetWorkbook, preview);
+    const Exported exported = ExportKohyo(preview ? 1 : 0, tavor::kPrintHandOverPath, list_, tavor::EditText(CBnendo),
+                                          state_.today.todayText, state_.zigen, cache_);
+    if (handedOver(exported.result))
+        openPrintProgram(kSheetWorkbook, preview, exported.replaced);
 }
 
 void TKitiranDialog::N6Click()
@@ -350,11 +355,12 @@ void TKitiranDialog::N6Click()
     if (path.isEmpty())
         return;
     const ListHeading heading{tavor::EditText(CBnendo), tavor::EditText(CBmonth), state_.today.todayText};
-    const int r = ExportMonthList(kListCsv, path, list_, heading);
-    if (r == kNothingToExport)
+    const Exported exported = ExportMonthList(kListCsv, path, list_, heading);
+    if (exported.result == kNothingToExport)
         plat::showMessage(kNothingMessage);
-    else if (r == kExportWritten)
-        plat::showMessage(path + QStringLiteral(" に出力しました。"));
+    else if (exported.result == kExportWritten)
+        plat::showMessage(plat::windowsPath(path) + QStringLiteral(" に出力しました。")
+                          + ReplacedCharactersNote(exported.replaced));
     else
         plat::showMessage(QStringLiteral("出力できませんでした！"));
 }

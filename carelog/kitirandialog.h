@@ -58,7 +58,9 @@ private:
     QFrame* buildPinPanel();
     void placePinPanel();
     void hidePinPanel();
-    void openPrintProgram(const QString& workbook, bool preview);
+    // Tells the nurse that the print window opens (and how many characters
+    // the hand-over replaced), and opens it.
+    void openPrintProgram(const QString& workbook, bool preview, int replaced);
 
     const CarelogState& state_;
     KitiranList list_;

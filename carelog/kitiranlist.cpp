@@ -2,11 +2,12 @@
 
 #include "abbrev.h"
 #include "calendar.h"
+#include "history.h"
 #include "timeconv.h"
+#include "visitinput.h"
 
 #include "common/datatree.h"
 #include "common/textrules.h"
-#include "platform/files.h"
 
 namespace carelog {
 
@@ -30,10 +31,20 @@ int MonthOfText(const QString& month)
     return DecimalValue(month);
 }
 
-QString ListDateText(const KirokuValues& v)
+QString VisitDateText(const KirokuValues& v, const QString& open, const QString& close)
 {
     const QString week = v.weekday ? WeekName(DecimalValue(*v.weekday)) : QString();
-    return v.date.mid(0, 4) + u'/' + v.date.mid(4, 2) + u'/' + v.date.mid(6, 2) + u'/' + week;
+    return v.date.mid(0, 4) + u'/' + v.date.mid(4, 2) + u'/' + v.date.mid(6, 2) + open + week + close;
+}
+
+QString VisitTimesText(const KirokuValues& v)
+{
+    return MinutesToTime(v.inMinutes) + u'～' + MinutesToTime(v.outMinutes);
+}
+
+QString VisitPeriodsText(const KirokuValues& v, const ZigenTable& zigen)
+{
+    return PeriodName(zigen, DecimalValue(v.inPeriod)) + u'～' + PeriodName(zigen, DecimalValue(v.outPeriod));
 }
 
 QString SymptomText(const KirokuValues& v)
@@ -54,10 +65,10 @@ ListRow MonthListRow(const KirokuValues& v, const ZigenTable& zigen)
     ListRow row;
     row[1] = v.staff;
     row[3] = v.number;
-    row[4] = ListDateText(v);
+    row[4] = VisitDateText(v, QStringLiteral("/"));
     row[5] = v.rosterKey + u':' + v.name + u'/' + v.pupilId + u'(' + HomeroomText(v) + u')';
-    row[6] = MinutesToTime(v.inMinutes) + u'～' + MinutesToTime(v.outMinutes);
-    row[7] = PeriodName(zigen, DecimalValue(v.inPeriod)) + u'～' + PeriodName(zigen, DecimalValue(v.outPeriod));
+    row[6] = VisitTimesText(v);
+    row[7] = VisitPeriodsText(v, zigen);
     row[8] = SymptomText(v);
     row[9] = SyotiText(v.syoti);
     row[10] = v.memo;
@@ -73,7 +84,7 @@ KitiranList BuildMonthList(const QString& schoolYear, const QString& month, cons
     // A year is a number: any other text names no folder.
     if (schoolYear.isEmpty() || !std::all_of(schoolYear.begin(), schoolYear.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return list;
-    list.files = plat::listFiles(folder);
+    list.files = RecordFileNames(schoolYear);
     const KirokuCache::Values values = *cache.readFolder(folder, list.files);
     for (const std::optional<KirokuValues>& v : values) {
         if (!v || (m != 0 && DecimalValue(v->date.mid(4, 2)) != m))
@@ -140,8 +151,7 @@ QString ExpectedPin(const KitiranList& list, int row)
 
 bool PinUnlocks(const QString& typed, const QString& expectedPin)
 {
-    const int32_t value = DecimalValue(typed);
-    return value > 0 && value == DecimalValue(expectedPin);
+    return TypedPinMatches(typed, DecimalValue(expectedPin));
 }
 
 void UnlockRow(KitiranList& list, int row)

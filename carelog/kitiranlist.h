@@ -40,11 +40,17 @@ int MonthOfText(const QString& month);
 ListRow MonthListRow(const KirokuValues& v, const ZigenTable& zigen);
 // The symptom text of column 8.
 QString SymptomText(const KirokuValues& v);
-// The date with its weekday as column 4 shows it: "2019/12/05/木".
-QString ListDateText(const KirokuValues& v);
+// The visit date, `open`, its weekday's name and `close`: the list's
+// "2019/12/05/木" (open "/"), the sheet's "2019/12/05(木)". The name is "--"
+// for an index outside 0 to 6 and empty for a date line without a weekday.
+QString VisitDateText(const KirokuValues& v, const QString& open, const QString& close = {});
+// The time in "～" the time out, and the names of their periods likewise.
+QString VisitTimesText(const KirokuValues& v);
+QString VisitPeriodsText(const KirokuValues& v, const ZigenTable& zigen);
 
 // The records of a school year dated in `month` (all when the month text
-// gives 0), every one of them, in the order of the folder listing.
+// gives 0), every one of them, in the order of the folder listing. Only the
+// files named as records (RecordFileNames) that read as records make rows.
 KitiranList BuildMonthList(const QString& schoolYear, const QString& month, const ZigenTable& zigen,
                            KirokuCache& cache);
 
@@ -59,8 +65,8 @@ void SetAllMarks(KitiranList& list, bool marked);
 int CopyIndex(const ListRow& row);
 // The PIN a locked row waits for, as the decimal text of its value.
 QString ExpectedPin(const KitiranList& list, int row);
-// A typed PIN opens the record when its value is above 0 and equal to the
-// record's PIN value, so leading zeros do not matter.
+// A typed PIN opens the record as TypedPinMatches says (ASCII digits of the
+// record's PIN value, leading zeros allowed).
 bool PinUnlocks(const QString& typed, const QString& expectedPin);
 // Puts back the real texts of a locked row, marks it and reads it "通常".
 void UnlockRow(KitiranList& list, int row);

@@ -2,6 +2,7 @@
 
 #include "formkit.h"
 #include "messages.h"
+#include "visitinput.h"
 
 #include "common/textrules.h"
 #include "platform/dialogs.h"
@@ -59,8 +60,7 @@ bool RecordPinPanel::ErirekiPassKeyPress(int key)
 {
     if (key != kEnterKey)
         return false;
-    const int typed = tavor::DecimalValue(tavor::EditText(ErirekiPass));
-    if (pin_ == 0 || typed == 0 || typed != pin_) {
+    if (!TypedPinMatches(tavor::EditText(ErirekiPass), pin_)) {
         plat::showMessage(kWrongPinMessage);
         return true;
     }

@@ -5,6 +5,7 @@
 
 #include "common/passscramble.h"
 #include "common/textrules.h"
+#include "platform/filelock.h"
 #include "platform/files.h"
 
 #include <algorithm>
@@ -74,16 +75,37 @@ QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const
     return tavor::ScrambleTypedPassword(password).refusal;
 }
 
-QString SaveHokenUsers(const tavor::LineList& list)
+HokenUsersFile ReadHokenUsers()
+{
+    HokenUsersFile file;
+    file.bytes = plat::readFileIfPresent(tavor::kHokenUserPath);
+    if (file.bytes) {
+        tavor::Encoding found = tavor::Encoding::Ansi;
+        file.list.lines = tavor::decodeLines(*file.bytes, &found);
+        file.list.encoding = found;
+    }
+    return file;
+}
+
+HokenUsersSaved SaveHokenUsers(const tavor::LineList& list, const std::optional<QByteArray>& read)
 {
     const auto canLogIn = [](const QString& line) {
         const QStringList f = tavor::SplitCommaText(line);
         return f.size() == 2 && !f.at(1).isEmpty();
     };
     if (std::none_of(list.lines.begin(), list.lines.end(), canLogIn))
-        return kNoUsersMessage;
-    tavor::saveLineFile(tavor::kHokenUserPath, list);
-    return {};
+        return {kNoUsersMessage, {list, read}};
+    const auto lock = plat::FileLock::acquire(tavor::kHokenUserLockPath);
+    if (!lock)
+        return {kUsersBusyMessage, {list, read}};
+    HokenUsersFile now = ReadHokenUsers();
+    if (now.bytes != read)
+        return {kUsersChangedMessage, now};
+    const tavor::Encoding encoding = list.encoding == tavor::Encoding::None ? tavor::Encoding::Ansi : list.encoding;
+    const QByteArray bytes = tavor::encodeLines(list.lines, encoding);
+    if (!plat::writeFileAtomicLocked(tavor::kHokenUserPath, bytes, *lock))
+        return {kUsersBusyMessage, {list, read}};
+    return {{}, {tavor::LineList{list.lines, encoding}, bytes}};
 }
 
 } // namespace carelog

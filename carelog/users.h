@@ -3,8 +3,10 @@
 #include "common/passscramble.h"
 #include "common/linefile.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace carelog {
 
@@ -50,10 +52,33 @@ QString HokenUserLine(const QString& user, const QString& password);
 QString HokenUserRefusal(const tavor::LineList& list, const QString& user, const QString& password,
                          qsizetype replacing);
 
-// Writes `list` as the users file, atomically, in the encoding it carries.
-// Refuses (the message, nothing written) a list without a line that a login
-// can match (two fields, a stored password); throws
-// when the file cannot be written.
-QString SaveHokenUsers(const tavor::LineList& list);
+// The users file as the settings dialog reads it when it opens: its lines
+// and encoding, and its bytes (none while there is no file), by which the
+// save tells whether another terminal changed the file meanwhile.
+struct HokenUsersFile {
+    tavor::LineList list;
+    std::optional<QByteArray> bytes;
+};
+// Throws plat::PlatformError when the file exists but cannot be read.
+HokenUsersFile ReadHokenUsers();
+
+inline const QString kUsersChangedMessage =
+    QStringLiteral("他の端末でユーザーの一覧が変更されていたため、保存しませんでした。\n"
+                   "いまの一覧を表示しますので、もう一度変更して下さい。");
+inline const QString kUsersBusyMessage = QStringLiteral("他の端末が保存中です。もう一度保存して下さい。");
+
+struct HokenUsersSaved {
+    QString refusal;     // empty when saved
+    HokenUsersFile file; // the file as it stands now: saved, or as another terminal left it
+};
+// Writes `list` as the users file, atomically, in the encoding it carries,
+// under the lock beside the file, when the file still holds `read` (what the
+// dialog read when it opened, or saved last). Refuses, with the message and
+// nothing written, a list without a line that a login can match (two
+// fields, a stored password), a file that another terminal changed since
+// (kUsersChangedMessage; `file` then holds it as it now stands) and a lock
+// that another terminal holds too long (kUsersBusyMessage). Throws when the
+// file or its lock cannot be written.
+HokenUsersSaved SaveHokenUsers(const tavor::LineList& list, const std::optional<QByteArray>& read);
 
 } // namespace carelog

@@ -157,4 +157,18 @@ int RecordPin(const QStringList& recordLines)
     return -1;
 }
 
+bool TypedPinMatches(const QString& typed, int pin)
+{
+    if (pin <= 0 || typed.isEmpty())
+        return false;
+    for (QChar c : typed) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    qsizetype zeros = 0;
+    while (zeros < typed.size() && typed.at(zeros) == u'0')
+        ++zeros;
+    return QStringView(typed).mid(zeros) == QString::number(pin);
+}
+
 } // namespace carelog

@@ -65,5 +65,10 @@ std::optional<DraftRef> DraftRefOf(const QString& line);
 // the PIN when it is a value above 0, and -1 for anything else (a missing or
 // unusable protection line).
 int RecordPin(const QStringList& recordLines);
+// Whether a typed PIN opens a record protected by `pin` (above 0): the typed
+// text is ASCII digits only, and leading zeros aside, the digits of `pin`.
+// So 0123 and 123 open the PIN 123; "123abc", " 123", "+123" and a number
+// that only wraps round to 123 do not.
+bool TypedPinMatches(const QString& typed, int pin);
 
 } // namespace carelog

@@ -148,6 +148,8 @@ ZigenLines ZigenFileLines(const ZigenTable& grid)
 {
     ZigenLines out;
     int firstUnnamed = 0;
+    int previousEnd = -1; // of the named row before, which `previousRow` is
+    int previousRow = 0;
     for (int r = 1; r <= kZigenGridRows; ++r) {
         const QString& name = grid.names.at(r - 1);
         if (name.isEmpty()) {
@@ -171,8 +173,13 @@ ZigenLines ZigenFileLines(const ZigenTable& grid)
             refusal = QStringLiteral("%1の終了時間が不正です！（hh:mm、00:00～23:59）").arg(ZigenRowLabel(r));
         else if (*end < *start)
             refusal = QStringLiteral("%1の終了時間が開始時間より前です！").arg(ZigenRowLabel(r));
+        else if (*start < previousEnd)
+            refusal = QStringLiteral("%1の開始時間が%2の終了時間より前です！\n時限は時刻の順に、重ならないように設定して下さい。")
+                          .arg(ZigenRowLabel(r), ZigenRowLabel(previousRow));
         if (!refusal.isEmpty())
             return {{}, refusal};
+        previousEnd = *end;
+        previousRow = r;
         out.lines << name + u',' + QString::number(*start) + u',' + QString::number(*end);
     }
     return out;

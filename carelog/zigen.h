@@ -67,8 +67,10 @@ void ClearZigenRows(ZigenTable& grid);
 
 // The timetable file's lines for the grid (name, start and end minutes), or
 // the refusal naming the row: a named row whose name would not read back,
-// whose start or end is not a time of the day or that ends before it starts;
-// a named row after a row without a name; a named row after row 15.
+// whose start or end is not a time of the day, that ends before it starts
+// or that starts before the row above it ends (rows out of time order or
+// overlapping would give visits the wrong period); a named row after a row
+// without a name; a named row after row 15.
 struct ZigenLines {
     QStringList lines;
     QString refusal;

@@ -47,6 +47,21 @@ QString RecordFileName(const QString& schoolYear, int number)
     return schoolYear + u'_' + RecordNumberText(number);
 }
 
+int RecordNumberOfFileName(const QString& schoolYear, const QString& name)
+{
+    const QString prefix = schoolYear + u'_';
+    if (name.size() != prefix.size() + 4 || !name.startsWith(prefix))
+        return 0;
+    int number = 0;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return 0;
+        number = number * 10 + (c - u'0');
+    }
+    return ValidRecordNumber(number) ? number : 0;
+}
+
 QString RecordPath(const QString& schoolYear, int number)
 {
     return RecordFolder(schoolYear) + u'\\' + RecordFileName(schoolYear, number);

@@ -52,6 +52,8 @@ QString PupilIdListPath(const QString& schoolYear, int grade);
 
 // ---- \TavorData\HOKENSITU: the health room
 inline const QString kHokenUserPath = QStringLiteral("\\TavorData\\HOKENSITU\\env\\tvhoken_user.txt");
+// The lock beside the users file, which the settings dialog's save takes.
+inline const QString kHokenUserLockPath = QStringLiteral("\\TavorData\\HOKENSITU\\env\\tvhoken_user.lock");
 inline const QString kRecordRoot = QStringLiteral("\\TavorData\\HOKENSITU\\data");
 inline const QString kKakikakePath = QStringLiteral("\\TavorData\\HOKENSITU\\data\\kakikake.txt");
 inline const QString kKakikakeLockPath = QStringLiteral("\\TavorData\\HOKENSITU\\data\\kakikake.lock");
@@ -66,6 +68,9 @@ QString RecordNumberText(int number);
 QString RecordFolder(const QString& schoolYear);
 // The name of a record file in its folder: <year>_<number>
 QString RecordFileName(const QString& schoolYear, int number);
+// The record number that a file name of the year's folder names as a record
+// file (<year>_ and four digits of a valid number); 0 for any other name.
+int RecordNumberOfFileName(const QString& schoolYear, const QString& name);
 // \TavorData\HOKENSITU\data\<year>\<year>_<number>
 QString RecordPath(const QString& schoolYear, int number);
 // \TavorData\HOKENSITU\rireki\rireki_<year>

@@ -73,10 +73,12 @@ QByteArray littleEndianUnits(const QString& text)
 
 } // namespace
 
-QByteArray encodeAnsi(const QString& text)
+QByteArray encodeAnsi(const QString& text, int* replaced)
 {
     Iconv cd("CP932", "UTF-16LE");
     QByteArray out;
+    if (replaced)
+        *replaced = 0;
     if (!cd.valid())
         return text.toLatin1();
     const QByteArray units = littleEndianUnits(text);
@@ -94,6 +96,8 @@ QByteArray encodeAnsi(const QString& text)
                 skip = 4;
         }
         out.append('?');
+        if (replaced)
+            ++*replaced;
         in += skip;
         left -= skip;
     }

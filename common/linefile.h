@@ -22,8 +22,9 @@ struct LineList {
 };
 
 // Text <-> code page 932. A character that CP932 cannot represent is written
-// as '?'; a byte sequence that is not CP932 reads as U+FFFD.
-QByteArray encodeAnsi(const QString& text);
+// as '?' (counted in `replaced` when given); a byte sequence that is not
+// CP932 reads as U+FFFD.
+QByteArray encodeAnsi(const QString& text, int* replaced = nullptr);
 QString decodeAnsi(const QByteArray& bytes);
 
 // The bytes of a whole file <-> its lines.

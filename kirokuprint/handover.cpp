@@ -1,12 +1,60 @@
 #include "handover.h"
 
-#include "carelog/exportfile.h"
+#include "common/linefile.h"
 
 namespace kirokuprint {
 
+QList<QStringList> ReadExportFile(const QByteArray& bytes)
+{
+    const QString text = tavor::decodeAnsi(bytes);
+    QList<QStringList> records;
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    bool any = false; // the record has begun
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (inQuotes) {
+            if (c == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                inQuotes = false;
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == u'"') {
+            inQuotes = true;
+            any = true;
+        } else if (c == u',') {
+            fields << field;
+            field.clear();
+            any = true;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            fields << field;
+            records << fields;
+            fields.clear();
+            field.clear();
+            any = false;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (any || !field.isEmpty()) {
+        fields << field;
+        records << fields;
+    }
+    return records;
+}
+
 std::optional<HandOver> ParseHandOver(const QByteArray& bytes)
 {
-    QList<QStringList> records = carelog::ReadExportFile(bytes);
+    QList<QStringList> records = ReadExportFile(bytes);
     if (records.size() < 2 || records.at(1).isEmpty())
         return std::nullopt;
     const QStringList mode = records.at(1);

@@ -1,6 +1,7 @@
 #pragma once
 // What carelog hands over for printing (C:\TavorTmp\tavorHokenkiroku.$$$):
-// a title line, a mode line and the lines to print, as an export file.
+// a title line, a mode line and the lines to print, as an export file
+// (written by carelog/exportfile.h).
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -18,6 +19,11 @@ struct HandOver {
     QStringList header;           // the list's column titles
     QList<QStringList> lines;     // the list's data lines, or one print line per sheet
 };
+
+// The records of an export file's bytes (code page 932, CR LF, fields
+// joined by "," and quoted as CSV quotes them), each as its fields: quoted
+// fields come back whole, their line breaks included.
+QList<QStringList> ReadExportFile(const QByteArray& bytes);
 
 // Reads a hand-over file's bytes; none when they do not begin with a title
 // line and a mode line of mode 0 or 1.

@@ -1,12 +1,13 @@
 #include "printout.h"
 
-#include <QFontDatabase>
-#include <QPageLayout>
+#include <QFontMetricsF>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace kirokuprint {
 
@@ -14,7 +15,6 @@ namespace {
 
 // The shares of the page width that the printed columns take.
 constexpr double kListWidths[kListPrintColumns] = {40, 60, 34, 48, 92, 200, 78, 100, 190, 90, 215};
-constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWrapAnywhere;
 
 QFont printFont(double points, bool bold = false)
 {
@@ -29,20 +29,169 @@ struct Page {
     QRectF area;   // inside the margins
     double pad;    // inside a cell
     double footer; // height kept for the page number
+    double bottom() const { return area.bottom() - footer; }
 };
 
-Page pageOf(QPrinter& printer)
+Page pageOf(QPagedPaintDevice& device)
 {
-    const QRectF area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double mm = printer.resolution() / 25.4;
+    const int dpi = device.logicalDpiY();
+    const QRectF area = device.pageLayout().paintRectPixels(dpi);
+    const double mm = dpi / 25.4;
     return {QRectF(0, 0, area.width(), area.height()), 1.2 * mm, 8 * mm};
 }
 
-double textHeight(QPainter& painter, const QFont& font, double width, const QString& text)
+// The lines that a cell's text prints as: broken at its own line breaks and
+// wrapped anywhere to `width`; at least one line.
+QStringList wrappedLines(const QString& text, const QFont& font, double width, QPaintDevice* device)
 {
-    painter.setFont(font);
-    const QRectF r = painter.boundingRect(QRectF(0, 0, width, 1e6), kTextFlags, text.isEmpty() ? QStringLiteral(" ") : text);
-    return r.height();
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QStringList lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAnywhere);
+    for (const QString& paragraph : plain.split(u'\n')) {
+        if (paragraph.isEmpty()) {
+            lines << QString();
+            continue;
+        }
+        QTextLayout layout(paragraph, font, device);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// A row of cells side by side, each cell's text in its wrapped lines.
+struct Cell {
+    QStringList lines;
+    QFont font;
+    bool shaded = false;
+};
+struct Row {
+    QList<double> widths;
+    QList<Cell> cells;
+    int lineCount() const
+    {
+        int n = 1;
+        for (const Cell& c : cells)
+            n = std::max(n, int(c.lines.size()));
+        return n;
+    }
+};
+
+// The texts `texts` as a row of cells of `widths`.
+Row makeRow(const QList<double>& widths, const QStringList& texts, const QList<QFont>& fonts,
+            const QList<bool>& shaded, const Page& page, QPaintDevice* device)
+{
+    Row row{widths, {}};
+    for (qsizetype c = 0; c < widths.size(); ++c) {
+        const QFont& font = fonts.at(c);
+        row.cells << Cell{wrappedLines(texts.value(c), font, widths.at(c) - 2 * page.pad, device), font, shaded.at(c)};
+    }
+    return row;
+}
+
+// The lines `from` to `from + count` of a row, as they stand on one page.
+struct Piece {
+    qsizetype row;
+    int from;
+    int count;
+};
+using PagePlan = QList<QList<Piece>>;
+
+// The height of `count` lines of a row with its paddings.
+double pieceHeight(int count, double spacing, const Page& page)
+{
+    return count * spacing + 2 * page.pad;
+}
+
+// Lays `rows` onto pages: `firstRoom` is the height left for rows on the
+// first page, `laterRoom` on each page after it. A row that does not fit
+// what is left of a page starts the next page; a row taller than a whole
+// page fills what is left and goes on over the following pages, cut between
+// its lines.
+PagePlan layOut(const QList<Row>& rows, double spacing, const Page& page, double firstRoom, double laterRoom)
+{
+    PagePlan pages{{}};
+    double left = firstRoom;
+    const auto newPage = [&] {
+        pages.append(QList<Piece>());
+        left = laterRoom;
+    };
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const int lines = rows.at(r).lineCount();
+        int from = 0;
+        while (from < lines) {
+            const int rest = lines - from;
+            if (pieceHeight(rest, spacing, page) <= left) {
+                pages.last() << Piece{r, from, rest};
+                left -= pieceHeight(rest, spacing, page);
+                break;
+            }
+            const bool pageUsed = !pages.last().isEmpty();
+            if (pageUsed && pieceHeight(rest, spacing, page) <= laterRoom) {
+                newPage(); // the whole rest fits on the next page
+                continue;
+            }
+            int fits = int(std::floor((left - 2 * page.pad) / spacing));
+            if (fits < 1 && pageUsed) {
+                newPage();
+                continue;
+            }
+            fits = std::clamp(fits, 1, rest); // a page takes one line at least
+            pages.last() << Piece{r, from, fits};
+            from += fits;
+            newPage();
+        }
+    }
+    if (pages.size() > 1 && pages.last().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+double lineSpacing(const QList<QFont>& fonts, QPaintDevice* device)
+{
+    double spacing = 0;
+    for (const QFont& font : fonts)
+        spacing = std::max(spacing, QFontMetricsF(font, device).lineSpacing());
+    return spacing;
+}
+
+// Draws lines `from` to `from + count` of a row, its cells framed, at `top`.
+void drawPiece(QPainter& painter, const Page& page, double top, const Row& row, int from, int count, double spacing)
+{
+    const double height = pieceHeight(count, spacing, page);
+    double x = page.area.left();
+    for (qsizetype c = 0; c < row.cells.size(); ++c) {
+        const Cell& cell = row.cells.at(c);
+        const QRectF rect(x, top, row.widths.at(c), height);
+        if (cell.shaded)
+            painter.fillRect(rect, QColor(230, 230, 230));
+        painter.drawRect(rect);
+        painter.save();
+        painter.setClipRect(rect);
+        painter.setFont(cell.font);
+        const double ascent = QFontMetricsF(cell.font, painter.device()).ascent();
+        for (int i = from; i < from + count && i < cell.lines.size(); ++i)
+            painter.drawText(QPointF(x + page.pad, top + page.pad + (i - from) * spacing + ascent), cell.lines.at(i));
+        painter.restore();
+        x += row.widths.at(c);
+    }
+}
+
+// Draws the pieces of one page below `top`.
+void drawPieces(QPainter& painter, const Page& page, double top, const QList<Row>& rows, const QList<Piece>& pieces,
+                double spacing)
+{
+    for (const Piece& piece : pieces) {
+        drawPiece(painter, page, top, rows.at(piece.row), piece.from, piece.count, spacing);
+        top += pieceHeight(piece.count, spacing, page);
+    }
 }
 
 void drawPageNumber(QPainter& painter, const Page& page, int number, int count)
@@ -52,153 +201,135 @@ void drawPageNumber(QPainter& painter, const Page& page, int number, int count)
     painter.drawText(foot, Qt::AlignCenter, QStringLiteral("%1 / %2").arg(number).arg(count));
 }
 
-// Draws one row of cells with their borders; the cells' widths in `widths`.
-void drawRow(QPainter& painter, const Page& page, double top, double height, const QList<double>& widths,
-             const QStringList& texts, const QFont& font, bool shaded)
+// A heading line across the page: `left` and `right` in one band.
+double drawHeading(QPainter& painter, const Page& page, double top, const QFont& font, const QString& left,
+                   const QString& right)
 {
-    double x = page.area.left();
+    const double height = QFontMetricsF(font, painter.device()).height() * 1.6;
+    const QRectF band(page.area.left(), top, page.area.width(), height);
     painter.setFont(font);
-    for (qsizetype c = 0; c < widths.size(); ++c) {
-        const QRectF cell(x, top, widths.at(c), height);
-        if (shaded)
-            painter.fillRect(cell, QColor(230, 230, 230));
-        painter.drawRect(cell);
-        painter.save();
-        painter.setClipRect(cell);
-        painter.drawText(cell.adjusted(page.pad, page.pad, -page.pad, -page.pad), kTextFlags, texts.value(c));
-        painter.restore();
-        x += widths.at(c);
-    }
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, left);
+    painter.setFont(printFont(9));
+    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, right);
+    return height;
 }
 
-double rowHeight(QPainter& painter, const Page& page, const QList<double>& widths, const QStringList& texts,
-                 const QFont& font)
+int paintList(const HandOver& h, QPagedPaintDevice& device, QPainter& painter)
 {
-    double h = 0;
-    for (qsizetype c = 0; c < widths.size(); ++c)
-        h = std::max(h, textHeight(painter, font, widths.at(c) - 2 * page.pad, texts.value(c)));
-    return h + 2 * page.pad;
-}
-
-int paintList(const HandOver& h, QPrinter& printer, QPainter& painter)
-{
-    const Page page = pageOf(printer);
-    QList<double> widths;
+    const Page page = pageOf(device);
     double total = 0;
     for (double w : kListWidths)
         total += w;
+    QList<double> widths;
     for (double w : kListWidths)
         widths << page.area.width() * w / total;
     const QFont titleFont = printFont(13, true);
-    const QFont headFont = printFont(7.5, true);
-    const QFont cellFont = printFont(7.5);
-    const QStringList header = h.header.mid(0, kListPrintColumns);
+    const QList<QFont> headFonts(kListPrintColumns, printFont(7.5, true));
+    const QList<QFont> cellFonts(kListPrintColumns, printFont(7.5));
+    const double spacing = lineSpacing(headFonts + cellFonts, &device);
 
-    const double titleHeight = textHeight(painter, titleFont, page.area.width(), h.title) * 1.6;
-    const double headHeight = rowHeight(painter, page, widths, header, headFont);
-    const double bottom = page.area.bottom() - page.footer;
-
-    // Pages of rows: the first page begins below the title.
-    QList<QList<qsizetype>> pages{{}};
-    QList<double> heights;
-    double y = page.area.top() + titleHeight + headHeight;
-    for (qsizetype i = 0; i < h.lines.size(); ++i) {
-        const double rh = std::min(rowHeight(painter, page, widths, h.lines.at(i).mid(0, kListPrintColumns), cellFont),
-                                   bottom - page.area.top() - headHeight);
-        heights << rh;
-        if (y + rh > bottom && !pages.last().isEmpty()) {
-            pages.append(QList<qsizetype>());
-            y = page.area.top() + headHeight;
-        }
-        pages.last() << i;
-        y += rh;
-    }
+    const Row header = makeRow(widths, h.header.mid(0, kListPrintColumns), headFonts,
+                               QList<bool>(kListPrintColumns, true), page, &device);
+    QList<Row> rows;
+    for (const QStringList& line : h.lines)
+        rows << makeRow(widths, line.mid(0, kListPrintColumns), cellFonts, QList<bool>(kListPrintColumns, false), page,
+                        &device);
+    const double titleHeight = QFontMetricsF(titleFont, &device).height() * 1.6;
+    const double headHeight = pieceHeight(header.lineCount(), spacing, page);
+    const double room = page.bottom() - page.area.top() - headHeight;
+    const PagePlan pages = layOut(rows, spacing, page, room - titleHeight, room);
 
     for (qsizetype p = 0; p < pages.size(); ++p) {
-        if (p > 0)
-            printer.newPage();
+        if (p > 0 && !device.newPage())
+            return 0;
         double top = page.area.top();
-        if (p == 0) {
-            painter.setFont(titleFont);
-            painter.drawText(QRectF(page.area.left(), top, page.area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             h.title);
-            painter.setFont(printFont(9));
-            painter.drawText(QRectF(page.area.left(), top, page.area.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                             QStringLiteral("出力日 ") + h.date);
-            top += titleHeight;
-        }
-        drawRow(painter, page, top, headHeight, widths, header, headFont, true);
-        top += headHeight;
-        for (qsizetype i : pages.at(p)) {
-            drawRow(painter, page, top, heights.at(i), widths, h.lines.at(i).mid(0, kListPrintColumns), cellFont, false);
-            top += heights.at(i);
-        }
+        if (p == 0)
+            top += drawHeading(painter, page, top, titleFont, h.title, QStringLiteral("出力日 ") + h.date);
+        drawPiece(painter, page, top, header, 0, header.lineCount(), spacing);
+        drawPieces(painter, page, top + headHeight, rows, pages.at(p), spacing);
         drawPageNumber(painter, page, int(p + 1), int(pages.size()));
     }
     return int(pages.size());
 }
 
-int paintSheets(const HandOver& h, QPrinter& printer, QPainter& painter)
+// One visit's sheet: its rows of label and value, and the pages they take.
+struct Sheet {
+    QStringList fields;
+    QList<Row> rows;
+    PagePlan pages;
+};
+
+int paintSheets(const HandOver& h, QPagedPaintDevice& device, QPainter& painter)
 {
-    const Page page = pageOf(printer);
+    const Page page = pageOf(device);
     const QList<double> widths{page.area.width() * 0.28, page.area.width() * 0.72};
     const QFont titleFont = printFont(16, true);
-    const QFont labelFont = printFont(10.5, true);
-    const QFont valueFont = printFont(10.5);
+    const QFont moreFont = printFont(12, true);
+    const QList<QFont> fonts{printFont(10.5, true), printFont(10.5)};
+    const double spacing = lineSpacing(fonts, &device);
+    const double titleHeight = QFontMetricsF(titleFont, &device).height() * 1.6;
+    const double moreHeight = QFontMetricsF(moreFont, &device).height() * 1.6;
+    const double room = page.bottom() - page.area.top();
     const QStringList& labels = SheetLabels();
-    const int count = int(h.lines.size());
-    for (int s = 0; s < count; ++s) {
-        if (s > 0)
-            printer.newPage();
-        const QStringList& fields = h.lines.at(s);
-        double top = page.area.top();
-        const double titleHeight = textHeight(painter, titleFont, page.area.width(), h.title) * 1.8;
-        painter.setFont(titleFont);
-        painter.drawText(QRectF(page.area.left(), top, page.area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("保健室利用記録（個票）"));
-        painter.setFont(printFont(10));
-        painter.drawText(QRectF(page.area.left(), top, page.area.width(), titleHeight), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("出力日 ") + h.date);
-        top += titleHeight;
-        const double bottom = page.area.bottom() - page.footer;
-        for (qsizetype i = 0; i < labels.size(); ++i) {
-            const QStringList texts{labels.at(i), fields.value(i)};
-            const double rh = std::min(std::max(rowHeight(painter, page, widths, texts, valueFont),
-                                                rowHeight(painter, page, widths, {texts.at(0)}, labelFont)),
-                                       bottom - top);
-            drawRow(painter, page, top, rh, {widths.at(0)}, {texts.at(0)}, labelFont, true);
-            QPainter* p = &painter;
-            p->save();
-            p->translate(widths.at(0), 0);
-            drawRow(painter, page, top, rh, {widths.at(1)}, {texts.at(1)}, valueFont, false);
-            p->restore();
-            top += rh;
-        }
-        drawPageNumber(painter, page, s + 1, count);
+
+    QList<Sheet> sheets;
+    int total = 0;
+    for (const QStringList& fields : h.lines) {
+        Sheet sheet{fields, {}, {}};
+        for (qsizetype i = 0; i < labels.size(); ++i)
+            sheet.rows << makeRow(widths, {labels.at(i), fields.value(i)}, fonts, {true, false}, page, &device);
+        sheet.pages = layOut(sheet.rows, spacing, page, room - titleHeight, room - moreHeight);
+        total += int(sheet.pages.size());
+        sheets << sheet;
     }
-    return count;
+
+    int number = 0;
+    for (const Sheet& sheet : sheets) {
+        for (qsizetype p = 0; p < sheet.pages.size(); ++p) {
+            if (number > 0 && !device.newPage())
+                return 0;
+            double top = page.area.top();
+            if (p == 0) {
+                top += drawHeading(painter, page, top, titleFont, QStringLiteral("保健室利用記録（個票）"),
+                                   QStringLiteral("出力日 ") + h.date);
+            } else {
+                // A continuation page names its visit again.
+                const QString visit = QStringLiteral("データ番号 %1　%2　%3")
+                                          .arg(sheet.fields.value(0), sheet.fields.value(4), sheet.fields.value(5));
+                top += drawHeading(painter, page, top, moreFont, visit + QStringLiteral("（続き）"),
+                                   QStringLiteral("出力日 ") + h.date);
+            }
+            drawPieces(painter, page, top, sheet.rows, sheet.pages.at(p), spacing);
+            drawPageNumber(painter, page, ++number, total);
+        }
+    }
+    return number;
 }
 
 } // namespace
 
-void SetUpPrinter(const HandOver& handOver, QPrinter& printer)
+QPageLayout HandOverLayout(const HandOver& handOver)
 {
     const bool list = handOver.kind == HandOver::Kind::MonthList;
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(list ? QPageLayout::Landscape : QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
-    printer.setDocName(list ? handOver.title : QStringLiteral("保健室利用記録・個票"));
+    return QPageLayout(QPageSize(QPageSize::A4), list ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
-int PaintHandOver(const HandOver& handOver, QPrinter& printer)
+QString HandOverTitle(const HandOver& handOver)
+{
+    return handOver.kind == HandOver::Kind::MonthList ? handOver.title : QStringLiteral("保健室利用記録・個票");
+}
+
+int PaintHandOver(const HandOver& handOver, QPagedPaintDevice& device)
 {
     QPainter painter;
-    if (!painter.begin(&printer))
+    if (!painter.begin(&device))
         return 0;
-    painter.setPen(QPen(Qt::black, printer.resolution() / 200.0));
-    const int pages = handOver.kind == HandOver::Kind::MonthList ? paintList(handOver, printer, painter)
-                                                                 : paintSheets(handOver, printer, painter);
-    painter.end();
+    painter.setPen(QPen(Qt::black, device.logicalDpiX() / 200.0));
+    const int pages = handOver.kind == HandOver::Kind::MonthList ? paintList(handOver, device, painter)
+                                                                 : paintSheets(handOver, device, painter);
+    if (!painter.end())
+        return 0;
     return pages;
 }
 

@@ -1,16 +1,26 @@
 #pragma once
 // The pages of a hand-over: the month's list in landscape (its title on the
-// first page, the column titles on every page, long cells wrapped, page
-// numbers), or one sheet per visit in portrait (every field under its label).
+// first page, the column titles on every page), or the sheets of the visits
+// in portrait (every field under its label, each visit from a new page).
+// Long cells are wrapped; a row taller than the rest of its page goes on
+// over the next pages, so nothing handed over is left out. Every page
+// carries its number and the count of pages.
 #include "handover.h"
 
-class QPrinter;
+#include <QPageLayout>
+#include <QString>
+
+class QPagedPaintDevice;
 
 namespace kirokuprint {
 
-// Page size, orientation and document name for the hand-over.
-void SetUpPrinter(const HandOver& handOver, QPrinter& printer);
-// Paints every page onto the printer; the number of pages.
-int PaintHandOver(const HandOver& handOver, QPrinter& printer);
+// Paper, orientation and margins for the hand-over, and its document name.
+QPageLayout HandOverLayout(const HandOver& handOver);
+QString HandOverTitle(const HandOver& handOver);
+
+// Paints every page onto `device` (a printer or a PDF writer, laid out as
+// HandOverLayout says or as the print dialog changed it); the number of
+// pages, or 0 when painting could not begin.
+int PaintHandOver(const HandOver& handOver, QPagedPaintDevice& device);
 
 } // namespace kirokuprint

@@ -1,14 +1,16 @@
 #include "printrun.h"
 
-#include "handover.h"
+#include "previewdialog.h"
+#include "printdialog.h"
 #include "printout.h"
 
 #include "common/datatree.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
+#include <QBuffer>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <cstdio>
@@ -32,54 +34,89 @@ std::optional<PrintRequest> ParseArguments(const QStringList& arguments)
     return request;
 }
 
+Loaded LoadHandOver(const QString& path)
+{
+    const QString shown = plat::windowsPath(path);
+    if (!plat::fileExists(path))
+        return {std::nullopt, QStringLiteral("印刷するデータが見つかりません！\n") + shown};
+    std::optional<HandOver> handOver = ParseHandOver(plat::readFile(path));
+    if (!handOver)
+        return {std::nullopt, QStringLiteral("印刷データの形式が正しくありません！\n") + shown};
+    if (handOver->lines.isEmpty())
+        return {std::nullopt, QStringLiteral("印刷するデータがありません！\n") + shown};
+    return {std::move(handOver), {}};
+}
+
+Printed WritePdf(const HandOver& handOver, const QPageLayout& layout, const QString& path)
+{
+    const Printed failed{false, QStringLiteral("PDFファイルを作成できませんでした！\n") + plat::windowsPath(path)};
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(layout);
+        writer.setTitle(HandOverTitle(handOver));
+        writer.setCreator(kPrintCaption);
+        if (PaintHandOver(handOver, writer) == 0)
+            return failed;
+    }
+    try {
+        plat::writeFileAtomic(path, pdf.data());
+    } catch (const plat::PlatformError&) {
+        return failed;
+    }
+    return {true, plat::windowsPath(path) + QStringLiteral(" に出力しました。")};
+}
+
+Printed PrintHandOver(const HandOver& handOver, QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        return WritePdf(handOver, printer.pageLayout(), printer.outputFileName());
+    if (PaintHandOver(handOver, printer) == 0 || printer.printerState() == QPrinter::Error)
+        return {false, QStringLiteral("印刷できませんでした！\nプリンター：") + printer.printerName()};
+    return {true, {}};
+}
+
 namespace {
 
-void report(const PrintRequest& request, const QString& text)
+// Says how the print went, as the request's road says; its exit code.
+int finish(const PrintRequest& request, const Printed& printed)
 {
-    if (request.pdf.isEmpty())
-        plat::showMessage(text);
-    else
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    if (!printed.message.isEmpty()) {
+        if (request.pdf.isEmpty())
+            plat::showMessage(printed.message);
+        else
+            std::fprintf(printed.done ? stdout : stderr, "%s\n", printed.message.toLocal8Bit().constData());
+    }
+    return printed.done ? 0 : 1;
 }
 
 } // namespace
 
 int RunPrint(const PrintRequest& request)
 {
-    if (!plat::fileExists(request.handOver)) {
-        report(request, QStringLiteral("印刷するデータが見つかりません！\n") + request.handOver);
-        return 1;
-    }
-    const std::optional<HandOver> handOver = ParseHandOver(plat::readFile(request.handOver));
-    if (!handOver) {
-        report(request, QStringLiteral("印刷データの形式が正しくありません！\n") + request.handOver);
-        return 1;
-    }
+    const Loaded loaded = LoadHandOver(request.handOver);
+    if (!loaded.handOver)
+        return finish(request, {false, loaded.failure});
+    const HandOver& handOver = *loaded.handOver;
+    if (!request.pdf.isEmpty())
+        return finish(request, WritePdf(handOver, HandOverLayout(handOver), request.pdf));
+
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(*handOver, printer);
-    if (!request.pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(request.pdf);
-        if (PaintHandOver(*handOver, printer) == 0) {
-            report(request, QStringLiteral("PDFファイルを作成できませんでした！\n") + request.pdf);
-            return 1;
-        }
-        return 0;
-    }
-    if (handOver->preview) {
-        QPrintPreviewDialog preview(&printer);
-        preview.setWindowTitle(kPrintCaption);
-        preview.resize(1000, 680);
-        QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
-                         [&handOver](QPrinter* p) { PaintHandOver(*handOver, *p); });
+    printer.setPageLayout(HandOverLayout(handOver));
+    printer.setDocName(HandOverTitle(handOver));
+    if (handOver.preview) {
+        PreviewDialog preview(handOver, printer);
         preview.exec();
-        return 0;
+        // The preview has shown what its print said.
+        return preview.printed() && !preview.printed()->done ? 1 : 0;
     }
-    QPrintDialog dialog(&printer);
+    PrintDialog dialog(&printer);
     dialog.setWindowTitle(kPrintCaption);
-    if (dialog.exec() == QDialog::Accepted)
-        PaintHandOver(*handOver, printer);
-    return 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return finish(request, PrintHandOver(handOver, printer));
 }
 
 } // namespace kirokuprint

@@ -207,15 +207,16 @@ PlatformError::PlatformError(Kind kind, const QString& path)
 
 QString PlatformError::message() const
 {
+    const QString shown = windowsPath(path_);
     switch (kind_) {
     case Kind::Read:
-        return QStringLiteral("ファイル %1 を開けません。").arg(path_);
+        return QStringLiteral("ファイル %1 を開けません。").arg(shown);
     case Kind::Write:
-        return QStringLiteral("ファイル %1 を作成できません。").arg(path_);
+        return QStringLiteral("ファイル %1 を作成できません。").arg(shown);
     case Kind::CreateFolder:
-        return QStringLiteral("フォルダ %1 を作成できません。").arg(path_);
+        return QStringLiteral("フォルダ %1 を作成できません。").arg(shown);
     }
-    return path_;
+    return shown;
 }
 
 bool fileExists(const QString& path)

@@ -19,7 +19,8 @@ public:
     PlatformError(Kind kind, const QString& path);
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
-    // The message box text that names the file.
+    // The message box text that names the file, in the form the user knows
+    // (windowsPath).
     QString message() const;
 
 private:

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <optional>
 #include <sys/stat.h>
 
 namespace plat {
@@ -139,6 +140,65 @@ QString hostPath(const QString& path)
     if (path.startsWith(QLatin1Char('\\')))
         return underRoot(root, {}, path);
     return underRoot(root, currentFolderParts(root), path);
+}
+
+namespace {
+
+// `rest` (a host path below a drive's root) in Windows form after `drive`
+// ("X:" or nothing): the root itself is "X:\".
+QString underDrive(const QString& drive, const QString& rest)
+{
+    const QStringList parts = rest.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return drive + QLatin1Char('\\') + parts.join(QLatin1Char('\\'));
+}
+
+// The rest of `path` below `folder`, when it lies there.
+std::optional<QString> below(const QString& path, const QString& folder)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    if (path == folder)
+        return QString();
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    if (!path.startsWith(prefix))
+        return std::nullopt;
+    return path.mid(prefix.size());
+}
+
+// The path with the links of its existing part resolved.
+QString canonical(const QString& path)
+{
+    QFileInfo info(path);
+    QString missing;
+    while (!info.exists() && info.path() != info.filePath()) {
+        missing = QLatin1Char('/') + info.fileName() + missing;
+        info.setFile(info.path());
+    }
+    const QString found = info.canonicalFilePath();
+    return found.isEmpty() ? path : QDir::cleanPath(found + missing);
+}
+
+} // namespace
+
+QString windowsPath(const QString& path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return path;
+    const QString clean = QDir::cleanPath(path);
+    const QString real = canonical(clean);
+    for (const QString& letter : driveLetters()) {
+        const QString folder = driveFolder(letter.at(0));
+        for (const auto& [inside, root] : {std::pair{clean, folder}, std::pair{real, canonical(folder)}}) {
+            if (const std::optional<QString> rest = below(inside, root))
+                return underDrive(letter + QLatin1Char(':'), *rest);
+        }
+    }
+    const QString root = currentDriveRoot();
+    if (root != QLatin1String("/")) {
+        if (const std::optional<QString> rest = below(clean, root))
+            return underDrive(QString(), *rest);
+    }
+    return path;
 }
 
 QString currentFolder()

@@ -29,6 +29,11 @@ QString currentDriveRoot();
 QString currentDriveLetter();
 
 QString hostPath(const QString& path);
+// The form in which the user knows a path, for messages: a host path inside a
+// drive's folder (or the folder a drive links to) as X:\a\b, one under the
+// root of the current drive when that is a mounted share as \a\b; a path in
+// Windows form, and any other host path, as it stands.
+QString windowsPath(const QString& path);
 
 QString currentFolder();
 bool setCurrentFolder(const QString& hostFolder);

@@ -21,6 +21,13 @@ using namespace carelog;
 
 namespace {
 
+const QString kSaved = QStringLiteral("更新しました。");
+const QString kUnknownUser = QStringLiteral("ユーザー名が違います！");
+const QString kDuplicateUser = QStringLiteral("既に同名のユーザーが登録されています！");
+const QString kUnstorableUserName = QStringLiteral(
+    "ユーザー名に保存できない文字が含まれています。\n"
+    "半角のカンマ・スペース・制御文字、先頭の「\"」、Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+
 class EnvDialogTest : public CarelogFormTest {
 protected:
     void SetUp() override
@@ -159,7 +166,7 @@ TEST_F(EnvDialogTest, AddChangeDeleteAndSaveUsers)
         EXPECT_EQ(userLines(), QStringList{"nurse1,JDTRYe"});
         EXPECT_EQ(states(), "----s");
         click("BsaveUser");
-        EXPECT_EQ(takeMessages(), QStringList{kSavedMessage});
+        EXPECT_EQ(takeMessages(), QStringList{kSaved});
         EXPECT_EQ(states(), "-----");
     });
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "nurse1,JDTRYe\r\n");
@@ -167,7 +174,7 @@ TEST_F(EnvDialogTest, AddChangeDeleteAndSaveUsers)
     // the removed one no longer does.
     EXPECT_EQ(logIn("nurse1", "kango2"), 1);
     EXPECT_EQ(logIn("sickbaymgr", "sickbaymgr"), -1);
-    EXPECT_EQ(takeMessages(), QStringList{kUnknownUserMessage});
+    EXPECT_EQ(takeMessages(), QStringList{kUnknownUser});
     // The next opening starts from the saved list.
     inDialog([&] { EXPECT_EQ(userLines(), QStringList{"nurse1,JDTRYe"}); });
 }
@@ -185,7 +192,7 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         click("BaddU");
         EXPECT_TRUE(dialog().focusWidget() == child<QLineEdit>(dialog(), "Epass"));
         const std::pair<QString, QString> refused[] = {
-            {"sickbaymgr", kDuplicateUserMessage}, {"a,b", BadUserNameMessage()}};
+            {"sickbaymgr", kDuplicateUser}, {"a,b", kUnstorableUserName}};
         for (const auto& [user, message] : refused) {
             type("Euser", user);
             type("Epass", "x");
@@ -195,8 +202,8 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         }
         type("Euser", "nurse");
         for (const auto& [password, message] :
-             {std::pair<QString, QString>{"pass word", tavor::kBadPasswordMessage},
-              {"abcdefghij0123456789x", tavor::kPasswordTooLongMessage}}) {
+             {std::pair<QString, QString>{"pass word", QStringLiteral("使用できない文字が含まれています！")},
+              {"abcdefghij0123456789x", QStringLiteral("パスワードは半角２０文字以下です！")}}) {
             type("Epass", password);
             click("BaddU");
             EXPECT_EQ(takeMessages(), QStringList{message});
@@ -215,7 +222,7 @@ TEST_F(EnvDialogTest, RefusalsKeepTheListAndTheFile)
         clickUser(2);
         type("Euser", "sickbaymgr");
         click("BeditU");
-        EXPECT_EQ(takeMessages(), QStringList{kDuplicateUserMessage});
+        EXPECT_EQ(takeMessages(), QStringList{kDuplicateUser});
         EXPECT_EQ(userLines().at(2), "nurse,O");
     });
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\nbad line,x\r\n");
@@ -236,7 +243,8 @@ TEST_F(EnvDialogTest, NothingUnsavedOutlivesTheDialog)
         click("BdelU");
         EXPECT_TRUE(userLines().isEmpty());
         click("BsaveUser");
-        EXPECT_EQ(takeMessages(), QStringList{kNoUsersMessage});
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral(
+                                      "ユーザーが１件も登録されていません！\nこのままでは誰もログインできないため、保存しません。")});
         EXPECT_TRUE(button("BsaveUser")->isEnabled());
     });
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
@@ -245,7 +253,7 @@ TEST_F(EnvDialogTest, NothingUnsavedOutlivesTheDialog)
         EXPECT_EQ(states(), "-----");
     });
     EXPECT_EQ(logIn("temp", "temp1"), -1);
-    EXPECT_EQ(takeMessages(), QStringList{kUnknownUserMessage});
+    EXPECT_EQ(takeMessages(), QStringList{kUnknownUser});
 }
 
 TEST_F(EnvDialogTest, PeriodGridClicks)
@@ -341,10 +349,18 @@ TEST_F(EnvDialogTest, SavedTimetableTakesEffectAtOnce)
         click("BzigenName");
         EXPECT_EQ(takeMessages(),
                   QStringList{QStringLiteral("5 コマ目の終了時間が開始時間より前です！")});
+        // So is a row that starts before the row above it ends.
+        setRow(5, QStringLiteral("3時間目"), "9:00", "9:30");
+        click("BzigenName");
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral("5 コマ目の開始時間が4 コマ目の終了時間より前です！\n"
+                                             "時限は時刻の順に、重ならないように設定して下さい。")});
+        EXPECT_EQ(readBytes(tavor::kZigenPath),
+                  cp932Lines({QStringLiteral("1時間目,530,580"), QStringLiteral("2時間目,590,640")}));
         click("BselCls");
         clickCell(5, 1);
         click("BzigenName");
-        EXPECT_EQ(takeMessages(), QStringList{kSavedMessage});
+        EXPECT_EQ(takeMessages(), QStringList{kSaved});
         // The reload shows the times as HH:MM.
         EXPECT_EQ(rowTexts(1).mid(1), QStringList({QStringLiteral("朝"), "08:30", "08:45"}));
     });
@@ -369,12 +385,13 @@ TEST_F(EnvDialogTest, AFailedSaveChangesNothing)
         type("Epass", "kango1");
         click("BaddU");
         click("BsaveUser");
+        // The lock beside the file is the first thing the save cannot make.
         EXPECT_EQ(takeMessages(),
-                  QStringList{plat::PlatformError(plat::PlatformError::Kind::Write, tavor::kHokenUserPath).message()});
+                  QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\env\\tvhoken_user.lock を作成できません。")});
         EXPECT_TRUE(button("BsaveUser")->isEnabled());
     });
     EXPECT_EQ(logIn("nurse1", "kango1"), -1);
-    EXPECT_EQ(takeMessages(), QStringList{kUnknownUserMessage});
+    EXPECT_EQ(takeMessages(), QStringList{kUnknownUser});
     EXPECT_EQ(logIn("sickbaymgr", "sickbaymgr"), 1);
 }
 
@@ -390,8 +407,87 @@ TEST_F(EnvDialogTest, TimetableKeepsTheEncodingItWasReadIn)
         type("Ezikoku", "13:10");
         clickCell(2, 3);
         click("BzigenName");
-        EXPECT_EQ(takeMessages(), QStringList{kSavedMessage});
+        EXPECT_EQ(takeMessages(), QStringList{kSaved});
     });
     EXPECT_EQ(readBytes(tavor::kZigenPath),
               "\xEF\xBB\xBF" + QStringLiteral("朝,480,520\r\n昼休み,750,790\r\n").toUtf8());
+}
+
+namespace {
+
+// One terminal's settings dialog on the shared data drive: its own login
+// list and period table, as its carelog read them at start.
+struct Terminal {
+    explicit Terminal(const QStringList& startUsers) : users{startUsers, tavor::Encoding::Ansi}
+    {
+        dialog = std::make_unique<TEnvDialog>(users, zigen, QString(), nullptr);
+    }
+    // Opens the dialog (which reads the users file) and leaves it open.
+    void open() { dialog->show(); }
+    QStringList shown() const
+    {
+        auto* list = dialog->findChild<QListWidget*>("LBhokenuser");
+        QStringList lines;
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text();
+        return lines;
+    }
+    void click(const char* button) { dialog->findChild<QPushButton*>(button)->click(); }
+    void add(const QString& user, const QString& password)
+    {
+        QTest::mouseClick(dialog->findChild<tavor::LinkLabel*>("Ladduser"), Qt::LeftButton);
+        dialog->findChild<QLineEdit*>("Euser")->setText(user);
+        dialog->findChild<QLineEdit*>("Epass")->setText(password);
+        click("BaddU");
+    }
+    void remove(int row)
+    {
+        auto* list = dialog->findChild<QListWidget*>("LBhokenuser");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        click("BdelU");
+    }
+
+    tavor::LineList users;
+    ZigenTable zigen;
+    std::unique_ptr<TEnvDialog> dialog;
+};
+
+} // namespace
+
+TEST_F(CarelogFormTest, TwoTerminalsEditingUsersLoseNeitherChange)
+{
+    const QStringList start{"sickbaymgr,YRXEQQXPBK", "leaver,JDTRY$"};
+    writeBytes(tavor::kHokenUserPath, cp932Lines(start));
+    Terminal a(start), b(start);
+    b.open(); // B opens first and stays open
+    a.open();
+    a.remove(1);
+    a.click("BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList{kSaved});
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
+
+    // B's save would bring "leaver" back: it saves nothing and shows the file
+    // as it now stands.
+    b.add("nurse2", "kango2");
+    EXPECT_EQ(b.shown(), QStringList({"sickbaymgr,YRXEQQXPBK", "leaver,JDTRY$", "nurse2,JDTRYe"}));
+    b.click("BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("他の端末でユーザーの一覧が変更されていたため、保存しませんでした。\n"
+                                                         "いまの一覧を表示しますので、もう一度変更して下さい。")});
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
+    EXPECT_EQ(b.shown(), QStringList{"sickbaymgr,YRXEQQXPBK"});
+    EXPECT_FALSE(b.dialog->findChild<QPushButton*>("BsaveUser")->isEnabled());
+    EXPECT_EQ(b.users.lines, start); // B's login keeps what it had
+
+    // Made again on the file as it stands, B's change is saved beside A's.
+    b.add("nurse2", "kango2");
+    b.click("BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList{kSaved});
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\nnurse2,JDTRYe\r\n");
+    EXPECT_EQ(b.users.lines, QStringList({"sickbaymgr,YRXEQQXPBK", "nurse2,JDTRYe"}));
+    // A, still open, has saved once already: its next save is refused too,
+    // since B's save came after the list it shows.
+    a.add("nurse3", "kango3");
+    a.click("BsaveUser");
+    ASSERT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(a.shown(), QStringList({"sickbaymgr,YRXEQQXPBK", "nurse2,JDTRYe"}));
 }

@@ -6,6 +6,7 @@
 
 #include "common/datatree.h"
 #include "common/storedfield.h"
+#include "platform/filelock.h"
 #include "platform/paths.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
@@ -50,12 +51,27 @@ ZigenTable gridOf(const std::vector<std::array<QString, 3>>& rows)
 }
 } // namespace
 
+const QString kUnstorableZigenName = QStringLiteral(
+    "1 コマ目の時限名に保存できない文字が含まれています。\n"
+    "半角のカンマ・スペース・制御文字、先頭の「\"」、Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+const QString kUnstorableUserName = QStringLiteral(
+    "ユーザー名に保存できない文字が含まれています。\n"
+    "半角のカンマ・スペース・制御文字、先頭の「\"」、Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+const QString kDuplicateUser = QStringLiteral("既に同名のユーザーが登録されています！");
+const QString kBadPassword = QStringLiteral("使用できない文字が含まれています！");
+const QString kTooLong = QStringLiteral("パスワードは半角２０文字以下です！");
+const QString kNoUsers =
+    QStringLiteral("ユーザーが１件も登録されていません！\nこのままでは誰もログインできないため、保存しません。");
+
 TEST(ZigenGrid, FileLinesAndRefusals)
 {
     const ZigenTable three = gridOf({{QStringLiteral("1時間目"), "08:50", "09:40"},
                                      {QStringLiteral("2時間目"), "09:50", "10:40"},
                                      {QStringLiteral("昼休み"), "12:30", "13:10"}});
     const ZigenLines ok = ZigenFileLines(three);
+    // Touching periods (one's end the next one's start) and gaps are fine.
+    EXPECT_EQ(ZigenFileLines(gridOf({{"a", "8:00", "9:00"}, {"b", "9:00", "9:00"}, {"c", "9:30", "10:00"}})).lines,
+              QStringList({"a,480,540", "b,540,540", "c,570,600"}));
     EXPECT_EQ(ok.refusal, "");
     EXPECT_EQ(ok.lines, QStringList({QStringLiteral("1時間目,530,580"), QStringLiteral("2時間目,590,640"),
                                      QStringLiteral("昼休み,750,790")}));
@@ -77,10 +93,15 @@ TEST(ZigenGrid, FileLinesAndRefusals)
         {{{"a", "8:00", "24:10"}}, QStringLiteral("1 コマ目の終了時間が不正です！（hh:mm、00:00～23:59）")},
         {{{"a", "8:00", "830"}}, QStringLiteral("1 コマ目の終了時間が不正です！（hh:mm、00:00～23:59）")},
         {{{"a", "9:00", "8:59"}}, QStringLiteral("1 コマ目の終了時間が開始時間より前です！")},
-        {{{"a,b", "8:00", "9:00"}},
-         tavor::UnstorableFieldMessage(QStringLiteral("1 コマ目の時限名"))},
-        {{{QStringLiteral("朝 会"), "8:00", "9:00"}},
-         tavor::UnstorableFieldMessage(QStringLiteral("1 コマ目の時限名"))},
+        {{{"a,b", "8:00", "9:00"}}, kUnstorableZigenName},
+        {{{QStringLiteral("朝 会"), "8:00", "9:00"}}, kUnstorableZigenName},
+        // Rows out of time order, or overlapping, are refused.
+        {{{QStringLiteral("2時間目"), "09:50", "10:40"}, {QStringLiteral("1時間目"), "08:50", "09:40"}},
+         QStringLiteral("2 コマ目の開始時間が1 コマ目の終了時間より前です！\n"
+                        "時限は時刻の順に、重ならないように設定して下さい。")},
+        {{{"a", "8:00", "9:00"}, {"b", "9:00", "10:00"}, {"c", "9:59", "11:00"}},
+         QStringLiteral("3 コマ目の開始時間が2 コマ目の終了時間より前です！\n"
+                        "時限は時刻の順に、重ならないように設定して下さい。")},
     };
     for (const Case& c : cases) {
         const ZigenLines z = ZigenFileLines(gridOf(c.rows));
@@ -109,21 +130,21 @@ TEST(HokenUsers, RefusalsOfTheDialog)
         QString refusal;
     };
     const Case cases[] = {
-        {"tanaka", "x", -1, kDuplicateUserMessage},
+        {"tanaka", "x", -1, kDuplicateUser},
         {"aka", "x", -1, ""},
         {"tanaka2", "x", -1, ""},
-        {"tanaka", "x", 1, kDuplicateUserMessage}, // suzuki's line changed to tanaka
+        {"tanaka", "x", 1, kDuplicateUser}, // suzuki's line changed to tanaka
         {"tanaka", "new", 0, ""},                  // tanaka's own line
-        {"a,b", "x", -1, BadUserNameMessage()},
-        {"a b", "x", -1, BadUserNameMessage()},
-        {"a\tb", "x", -1, BadUserNameMessage()},
-        {"\"ab", "x", -1, BadUserNameMessage()},
-        {QStringLiteral("a😀"), "x", -1, BadUserNameMessage()}, // not in the ANSI code page
+        {"a,b", "x", -1, kUnstorableUserName},
+        {"a b", "x", -1, kUnstorableUserName},
+        {"a\tb", "x", -1, kUnstorableUserName},
+        {"\"ab", "x", -1, kUnstorableUserName},
+        {QStringLiteral("a😀"), "x", -1, kUnstorableUserName}, // not in the ANSI code page
         {QStringLiteral("養護"), "x", -1, ""},
         {"nurse", "abcdefghij0123456789", -1, ""},
-        {"nurse", "abcdefghij0123456789x", -1, tavor::kPasswordTooLongMessage},
-        {"nurse", "pass word", -1, tavor::kBadPasswordMessage},
-        {"nurse", QStringLiteral("ｐａｓｓ"), -1, tavor::kBadPasswordMessage},
+        {"nurse", "abcdefghij0123456789x", -1, kTooLong},
+        {"nurse", "pass word", -1, kBadPassword},
+        {"nurse", QStringLiteral("ｐａｓｓ"), -1, kBadPassword},
         {"nurse", "$&@_-", -1, ""},
     };
     for (const Case& c : cases)
@@ -143,18 +164,58 @@ protected:
 TEST_F(HokenUserSaveTest, SavedBytesAndAListThatWouldLockEveryoneOut)
 {
     writeBytes(tavor::kHokenUserPath, "old\r\n");
+    const std::optional<QByteArray> old = ReadHokenUsers().bytes;
+    ASSERT_EQ(old, QByteArray("old\r\n"));
     for (const QStringList& lines : {QStringList{}, QStringList{"broken,a,b", "nopass,"}}) {
-        EXPECT_EQ(SaveHokenUsers({lines, tavor::Encoding::Ansi}), kNoUsersMessage);
+        EXPECT_EQ(SaveHokenUsers({lines, tavor::Encoding::Ansi}, old).refusal, kNoUsers);
         EXPECT_EQ(readBytes(tavor::kHokenUserPath), "old\r\n");
     }
-    EXPECT_EQ(SaveHokenUsers({{DefaultUserLine(), HokenUserLine(QStringLiteral("養護"), "kango1")},
-                              tavor::Encoding::Ansi}),
-              "");
-    EXPECT_EQ(readBytes(tavor::kHokenUserPath),
-              "sickbaymgr,YRXEQQXPBK\r\n" + cp932(QStringLiteral("養護")) + ",JDTRY$\r\n");
+    const HokenUsersSaved saved = SaveHokenUsers(
+        {{DefaultUserLine(), HokenUserLine(QStringLiteral("養護"), "kango1")}, tavor::Encoding::Ansi}, old);
+    EXPECT_EQ(saved.refusal, "");
+    const QByteArray written = "sickbaymgr,YRXEQQXPBK\r\n" + cp932(QStringLiteral("養護")) + ",JDTRY$\r\n";
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), written);
+    EXPECT_EQ(saved.file.bytes, written); // what the next save compares with
     // A file read with a byte-order mark is written back with it.
-    EXPECT_EQ(SaveHokenUsers({{"a,d@"}, tavor::Encoding::Utf8}), "");
+    EXPECT_EQ(SaveHokenUsers({{"a,d@"}, tavor::Encoding::Utf8}, written).refusal, "");
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "\xEF\xBB\xBF" "a,d@\r\n");
+}
+
+TEST_F(HokenUserSaveTest, AFileChangedSinceItWasReadIsNotOverwritten)
+{
+    const tavor::LineList mine{{DefaultUserLine(), HokenUserLine("nurse2", "kango2")}, tavor::Encoding::Ansi};
+    const QString changed = QStringLiteral("他の端末でユーザーの一覧が変更されていたため、保存しませんでした。\n"
+                                           "いまの一覧を表示しますので、もう一度変更して下さい。");
+    // Read while missing, created meanwhile by another terminal.
+    ASSERT_FALSE(ReadHokenUsers().bytes);
+    writeBytes(tavor::kHokenUserPath, "sickbaymgr,YRXEQQXPBK\r\n");
+    HokenUsersSaved saved = SaveHokenUsers(mine, std::nullopt);
+    EXPECT_EQ(saved.refusal, changed);
+    EXPECT_EQ(saved.file.list.lines, QStringList{"sickbaymgr,YRXEQQXPBK"});
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
+    // Read, then changed by another terminal (even to a file of the same
+    // size), then saved here: refused, and the other terminal's file stays.
+    const std::optional<QByteArray> read = ReadHokenUsers().bytes;
+    writeBytes(tavor::kHokenUserPath, "sickbaymgr,YRXEQQXPBL\r\n");
+    saved = SaveHokenUsers(mine, read);
+    EXPECT_EQ(saved.refusal, changed);
+    EXPECT_EQ(saved.file.bytes, QByteArray("sickbaymgr,YRXEQQXPBL\r\n"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBL\r\n");
+    // Removed by hand after it was read: refused as well.
+    QFile::remove(host(tavor::kHokenUserPath));
+    EXPECT_EQ(SaveHokenUsers(mine, read).refusal, changed);
+    EXPECT_FALSE(QFile::exists(host(tavor::kHokenUserPath)));
+}
+
+TEST_F(HokenUserSaveTest, AHeldLockSavesNothing)
+{
+    writeBytes(tavor::kHokenUserPath, "sickbaymgr,YRXEQQXPBK\r\n");
+    const std::optional<QByteArray> read = ReadHokenUsers().bytes;
+    const auto held = plat::FileLock::acquire(tavor::kHokenUserLockPath);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(SaveHokenUsers({{"nurse2,JDTRYe"}, tavor::Encoding::Ansi}, read).refusal,
+              QStringLiteral("他の端末が保存中です。もう一度保存して下さい。"));
+    EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
 }
 
 // ---------------------------------------------------------------- launcher

@@ -47,18 +47,28 @@ TEST_F(HistoryRebuildTest, FinishedRecordsGiveTheirLinesInFolderOrder)
     VisitEntry numberOnly = Visit();
     numberOnly.tannin = "1001";
     WriteVisit("2019", 4, numberOnly);
+    // A visit opened and registered again keeps its teacher as one field.
+    VisitEntry reopened = Visit();
+    reopened.tannin = QStringLiteral("1003:高橋　健");
+    WriteVisit("2019", 5, reopened);
+    // Files that are not records give no line.
+    const QString folder = tavor::RecordFolder("2019") + "\\";
+    writeBytes(folder + "Thumbs.db", "\xD0\xCF\x11\xE0");
+    writeBytes(folder + "2019_0006", "");
+    writeBytes(folder + "2019_0001.bak", readBytes(tavor::RecordPath("2019", 1)));
 
     int calls = 0;
     const Rebuilt rebuilt = RebuildHistory("2019", cache, [&calls](int done, int total) {
         EXPECT_EQ(done, calls++);
-        EXPECT_EQ(total, 4);
+        EXPECT_EQ(total, 6);
         return true;
     });
     EXPECT_EQ(rebuilt.result, RebuildResult::Done);
     const QStringList plain{
         QStringLiteral("0001,20191205,248,4,600,2,630,2,20190005,10105,山田　太郎,1001:佐藤　一郎,hoken1"),
         QStringLiteral("0003,20200120,295,1,600,2,630,2,20190005,10105,山田　太郎,,hoken1"),
-        QStringLiteral("0004,20191205,248,4,600,2,630,2,20190005,10105,山田　太郎,,hoken1"),
+        QStringLiteral("0004,20191205,248,4,600,2,630,2,20190005,10105,山田　太郎,1001,hoken1"),
+        QStringLiteral("0005,20191205,248,4,600,2,630,2,20190005,10105,山田　太郎,1003:高橋　健,hoken1"),
     };
     QStringList scrambled;
     for (const QString& line : plain)
@@ -71,16 +81,23 @@ TEST_F(HistoryRebuildTest, FinishedRecordsGiveTheirLinesInFolderOrder)
 TEST_F(HistoryRebuildTest, RefusesWhatNamesNoYearOfRecordsAndWritesNothing)
 {
     plat::createFolder(tavor::RecordFolder("2018"));
+    writeBytes(tavor::RecordFolder("2018") + "\\Thumbs.db", "x"); // no record file all the same
     const std::pair<const char*, RebuildResult> cases[] = {
         {"", RebuildResult::NoYear},          {"19", RebuildResult::BadYear},
         {"２０１９", RebuildResult::BadYear},    {"..\\2019", RebuildResult::BadYear},
         {"2017", RebuildResult::NoFolder},    {"2018", RebuildResult::NoRecords},
     };
-    for (const auto& [year, result] : cases) {
+    for (const auto& [year, result] : cases)
         EXPECT_EQ(RebuildHistory(QString::fromUtf8(year), cache).result, result) << year;
-        EXPECT_FALSE(RebuildMessage(result, QString::fromUtf8(year)).isEmpty());
-    }
-    EXPECT_EQ(RebuildMessage(RebuildResult::NoYear, ""), QStringLiteral("年度を指定して下さい。"));
+    const std::tuple<RebuildResult, const char*, const char*> messages[] = {
+        {RebuildResult::NoYear, "", "年度を指定して下さい。"},
+        {RebuildResult::BadYear, "19", "年度は４桁の数字で指定して下さい。"},
+        {RebuildResult::NoFolder, "2017", "2017年度のデータフォルダがありません。"},
+        {RebuildResult::NoRecords, "2018", "2018年度の記録ファイルがありません。"},
+        {RebuildResult::Busy, "2019", "他の端末が保存中です。もう一度実行して下さい。"},
+    };
+    for (const auto& [result, year, message] : messages)
+        EXPECT_EQ(RebuildMessage(result, QString::fromUtf8(year)), QString::fromUtf8(message)) << message;
     for (const char* year : {"2017", "2018", "2019"})
         EXPECT_FALSE(QFile::exists(host(tavor::RirekiPath(year)))) << year;
 

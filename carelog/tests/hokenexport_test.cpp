@@ -3,6 +3,7 @@
 #include "carelog/exportfile.h"
 #include "common/linefile.h"
 #include "carelog/tests/visitfiles.h"
+#include "kirokuprint/handover.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
 
@@ -73,7 +74,7 @@ TEST(ExportFile, FieldsAreQuotedOnlyWhenTheyNeedIt)
 TEST_F(HokenExportTest, TheListCsvHoldsTheUnlockedRowsNumberedFromOne)
 {
     KitiranList list = writeThree();
-    ASSERT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading), kExportWritten);
+    ASSERT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading).result, kExportWritten);
     const QString three = QStringLiteral(
         "2,hoken1,通常,0003,2019/12/09/月,10105:山田　太郎/20190005(1001),10:00～10:30,2時間目～2時間目,,/休養,"
         "特記事項なし,,,,,,,,,,,");
@@ -83,13 +84,13 @@ TEST_F(HokenExportTest, TheListCsvHoldsTheUnlockedRowsNumberedFromOne)
 
     // Unlocked, the protected visit is exported with its hidden-copy index.
     UnlockRow(list, 2);
-    ASSERT_EQ(ExportMonthList(kListPrintPreview, tavor::kPrintHandOverPath, list, {"2019", "12", "2019/12/05"}),
+    ASSERT_EQ(ExportMonthList(kListPrintPreview, tavor::kPrintHandOverPath, list, {"2019", "12", "2019/12/05"}).result,
               kExportWritten);
     const QStringList lines = tavor::decodeLines(readBytes(tavor::kPrintHandOverPath));
     ASSERT_EQ(lines.size(), 7); // the memo's line break splits a line here
     EXPECT_EQ(lines[0], head[0]);
     EXPECT_EQ(lines[1], "0,1");
-    const QStringList second = ReadExportFile(readBytes(tavor::kPrintHandOverPath)).at(4);
+    const QStringList second = kirokuprint::ReadExportFile(readBytes(tavor::kPrintHandOverPath)).at(4);
     ASSERT_EQ(second.size(), 22);
     EXPECT_EQ(second.mid(0, 6), QStringList({"2", "hoken1", QStringLiteral("通常"), "0002",
                                              QStringLiteral("2019/12/06/金"),
@@ -103,13 +104,13 @@ TEST_F(HokenExportTest, NothingToExportLeavesTheFileAlone)
 {
     writeBytes(kCsv, "old");
     KitiranList list;
-    EXPECT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading), kNothingToExport);
+    EXPECT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading).result, kNothingToExport);
     list = writeThree();
     list.rows.removeAt(2);
     list.rows.removeAt(0); // only the locked row is left
-    EXPECT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading), kNothingToExport);
+    EXPECT_EQ(ExportMonthList(kListCsv, kCsv, list, kHeading).result, kNothingToExport);
     EXPECT_EQ(readBytes(kCsv), "old");
-    EXPECT_EQ(ExportKohyo(0, kCsv, list, "2019", "2019/12/05", zigen, cache), kNothingToExport);
+    EXPECT_EQ(ExportKohyo(0, kCsv, list, "2019", "2019/12/05", zigen, cache).result, kNothingToExport);
 }
 
 TEST_F(HokenExportTest, ThePrintLinesOfTheMarkedRows)
@@ -117,7 +118,7 @@ TEST_F(HokenExportTest, ThePrintLinesOfTheMarkedRows)
     KitiranList list = writeThree();
     ToggleMark(list, 3);
     UnlockRow(list, 2); // unlocking marks the row
-    ASSERT_EQ(ExportKohyo(1, tavor::kPrintHandOverPath, list, "2019", "2019/12/10", zigen, cache), kExportWritten);
+    ASSERT_EQ(ExportKohyo(1, tavor::kPrintHandOverPath, list, "2019", "2019/12/10", zigen, cache).result, kExportWritten);
     const QString two = QStringLiteral(
         "0002,秘密,2019/12/06(金),20190005,1年01組05席,山田　太郎,佐藤　一郎,1001,hoken1,10:00～10:30,"
         "2時間目～2時間目,12/06 08:10,道路,37.2,頭痛/熱,外傷,,/休養,特記事項なし");
@@ -138,4 +139,45 @@ TEST_F(HokenExportTest, ThePrintLinesOfTheMarkedRows)
     SetAllMarks(list, false);
     ToggleMark(list, 3);
     EXPECT_TRUE(KohyoLines(0, list, "2019", "2019/12/10", zigen, cache).isEmpty());
+}
+
+TEST_F(HokenExportTest, TypedYearAndMonthTextsAddNoFieldToTheTitle)
+{
+    KitiranList list = writeThree();
+    struct Case {
+        QString year;
+        QString month;
+        QString title; // the title line as written
+    };
+    const Case cases[] = {
+        {"2019", "12", QStringLiteral("2019年度12月の保健室利用記録一覧,2019/12/05")},
+        {"2019", QStringLiteral("12月"), QStringLiteral("2019年度12月の保健室利用記録一覧,2019/12/05")},
+        {"2019", "012", QStringLiteral("2019年度12月の保健室利用記録一覧,2019/12/05")},
+        {"2019", "12,\"x", QStringLiteral("2019年度12月の保健室利用記録一覧,2019/12/05")},
+        {"2019", "", QStringLiteral("2019年度月の保健室利用記録一覧,2019/12/05")},
+        {"2019", QStringLiteral("全,月"), QStringLiteral("\"2019年度全,月の保健室利用記録一覧\",2019/12/05")},
+        {"20\"19", "12", QStringLiteral("\"20\"\"19年度12月の保健室利用記録一覧\",2019/12/05")},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(ExportMonthList(kListCsv, kCsv, list, {c.year, c.month, "2019/12/05"}).result, kExportWritten);
+        EXPECT_EQ(tavor::decodeLines(readBytes(kCsv)).at(0), c.title) << c.month.toStdString();
+        // The title reads back as its two fields.
+        EXPECT_EQ(kirokuprint::ReadExportFile(readBytes(kCsv)).at(0).size(), 2) << c.month.toStdString();
+    }
+}
+
+TEST_F(HokenExportTest, CharactersTheCodePageCannotHoldAreCounted)
+{
+    VisitEntry one = Visit();
+    one.memo = QStringLiteral("熱😀é①");
+    WriteVisit("2019", 1, one);
+    KitiranList list = BuildMonthList("2019", "12", zigen, cache);
+    const Exported csv = ExportMonthList(kListCsv, kCsv, list, kHeading);
+    EXPECT_EQ(csv.result, kExportWritten);
+    EXPECT_EQ(csv.replaced, 2);
+    EXPECT_TRUE(tavor::decodeLines(readBytes(kCsv)).at(2).contains(QStringLiteral(",熱??①,")));
+    SetAllMarks(list, true);
+    EXPECT_EQ(ExportKohyo(0, tavor::kPrintHandOverPath, list, "2019", "2019/12/05", zigen, cache).replaced, 2);
+    EXPECT_EQ(ReplacedCharactersNote(0), "");
+    EXPECT_EQ(ReplacedCharactersNote(2), QStringLiteral("\n（Shift-JISにない文字 2 文字は「?」に置き換えました。）"));
 }

@@ -3,11 +3,11 @@
 #include "carelog/mainform.h"
 #include "carelog/record.h"
 #include "carelog/history.h"
-#include "carelog/exportfile.h"
 #include "carelog/historysearch.h"
 #include "carelog/tests/visitfiles.h"
 #include "common/linefile.h"
 #include "formfixture.h"
+#include "kirokuprint/handover.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 
@@ -26,6 +26,8 @@ using visitfiles::WriteVisit;
 namespace {
 
 const QString kNothing = QStringLiteral("出力するデータがありません！");
+const QString kPreviewOpens = QStringLiteral("印刷プレビューの画面が開きます。\n内容を確かめてから印刷して下さい。");
+const QString kPrintOpens = QStringLiteral("印刷の画面が開きます。\nプリンターを選んで印刷して下さい。");
 
 class KitiranDialogTest : public CarelogFormTest {
 protected:
@@ -192,12 +194,11 @@ TEST_F(KitiranDialogTest, PrintsHandOverAndOpenThePrintProgram)
     const QStringList head = tavor::decodeLines(readBytes(tavor::kPrintHandOverPath)).mid(0, 3);
     EXPECT_EQ(head, QStringList({QStringLiteral("2019年度12月の保健室利用記録一覧,2019/12/05"), "0,1",
                                  QStringLiteral("整理番号,担当者,秘密,データ番号,年月日曜,生徒情報/担任,利用時刻,利用時限,症状,処置,所見,")}));
-    EXPECT_EQ(takeMessages(),
-              QStringList{QStringLiteral("印刷プレビューの画面が開きます。\n内容を確かめてから印刷して下さい。")});
+    EXPECT_EQ(takeMessages(), QStringList{kPreviewOpens});
     EXPECT_EQ(plat::ShellSeam::takeStarts(), std::vector<QString>{program});
     trigger(d, "N5");
     EXPECT_EQ(tavor::decodeLines(readBytes(tavor::kPrintHandOverPath)).at(1), "0,0");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("印刷の画面が開きます。\nプリンターを選んで印刷して下さい。")});
+    EXPECT_EQ(takeMessages(), QStringList{kPrintOpens});
     EXPECT_EQ(plat::ShellSeam::takeStarts(), std::vector<QString>{program});
 
     // Sheets: only marked rows; none marked gives the message and no print.
@@ -207,13 +208,13 @@ TEST_F(KitiranDialogTest, PrintsHandOverAndOpenThePrintProgram)
     clickRow(d, 3);
     clickRow(d, 1);
     trigger(d, "N13");
-    const QList<QStringList> sheets = ReadExportFile(readBytes(tavor::kPrintHandOverPath));
+    const QList<QStringList> sheets = kirokuprint::ReadExportFile(readBytes(tavor::kPrintHandOverPath));
     ASSERT_EQ(sheets.size(), 4);
     EXPECT_EQ(sheets[1], QStringList({"1", "1"}));
     EXPECT_EQ(sheets[2].at(0), "0001");
     EXPECT_EQ(sheets[3].at(0), "0003");
     EXPECT_EQ(sheets[3].at(18), QStringLiteral("発熱, 早退\r\n様子見"));
-    EXPECT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(takeMessages(), QStringList{kPreviewOpens});
     EXPECT_EQ(plat::ShellSeam::takeStarts(), std::vector<QString>{program});
 }
 
@@ -224,13 +225,13 @@ TEST_F(KitiranDialogTest, MissingProgramOrPrintFolderAreReported)
     d.show();
     trigger(d, "N5");
     EXPECT_EQ(takeMessages(),
-              QStringList({QStringLiteral("印刷の画面が開きます。\nプリンターを選んで印刷して下さい。"),
-                           plat::shellFailureMessage(plat::ShellOpen::MissingProgram, "TVQfphokenkiroku.xls")}));
+              QStringList({kPrintOpens, QStringLiteral("TVQfphokenkiroku.xls を開くプログラム（kirokuprint）が"
+                                                       "プログラムフォルダにありません！\nTavorの管理者に連絡をお願いします")}));
     // C:\TavorTmp cannot be made: the default error message, nothing opened.
     QDir(host(tavor::kPrintFolder)).removeRecursively();
     writeBytes(tavor::kPrintFolder, "a file in the way");
     trigger(d, "N5");
-    ASSERT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("フォルダ C:\\TavorTmp を作成できません。")});
     EXPECT_TRUE(plat::ShellSeam::takeStarts().empty());
 }
 
@@ -246,23 +247,22 @@ TEST_F(KitiranDialogTest, TheListCsvGoesWhereTheNurseSaysAndTheCurrentFolderCome
     QDir::setCurrent(drives->path());
     trigger(d, "N6");
     EXPECT_EQ(plat::currentFolder(), state.startFolder);
-    EXPECT_EQ(takeMessages(), QStringList{path + QStringLiteral(" に出力しました。")});
-    const QList<QStringList> lines = ReadExportFile(readBytes(path));
+    // The file dialog gives a host path; the message names it as the nurse knows it.
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("D:\\TavorData\\list.csv に出力しました。")});
+    const QList<QStringList> lines = kirokuprint::ReadExportFile(readBytes(path));
     ASSERT_EQ(lines.size(), 4); // title, header and the two open rows
     EXPECT_EQ(lines[3].at(10), QStringLiteral("発熱, 早退\r\n様子見"));
 
     // A folder that is not there: the default error message, no success.
     plat::DialogSeam::queueSaveFile(host("\\TavorData\\none\\list.csv"));
     trigger(d, "N6");
-    const QStringList failed = takeMessages();
-    ASSERT_EQ(failed.size(), 1);
-    EXPECT_FALSE(failed[0].contains(QStringLiteral("出力しました")));
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル D:\\TavorData\\none\\list.csv を作成できません。")});
 
     child<QComboBox>(d, "CBnendo")->setEditText("2018");
     plat::DialogSeam::queueSaveFile(path);
     trigger(d, "N6");
     EXPECT_EQ(takeMessages(), QStringList{kNothing});
-    EXPECT_EQ(ReadExportFile(readBytes(path)).size(), 4);
+    EXPECT_EQ(kirokuprint::ReadExportFile(readBytes(path)).size(), 4);
 }
 
 TEST_F(KitiranDialogTest, PrinterSetUpFromBothMenus)
@@ -305,4 +305,58 @@ TEST_F(KitiranDialogTest, RebuildingTheCurrentYearGivesTheMainFormItsHistory)
     child<QComboBox>(d, "CBnendo")->setEditText("");
     trigger(d, "N2");
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("年度を指定して下さい。")});
+}
+
+TEST_F(KitiranDialogTest, TypedYearsAndMonthsChooseButAddNoItem)
+{
+    writeVisits();
+    TKitiranDialog d(state, nullptr);
+    d.show();
+    auto* years = child<QComboBox>(d, "CBnendo");
+    auto* months = child<QComboBox>(d, "CBmonth");
+    years->lineEdit()->selectAll();
+    QTest::keyClicks(years->lineEdit(), "20x9");
+    QTest::keyClick(years->lineEdit(), Qt::Key_Return);
+    months->lineEdit()->selectAll();
+    QTest::keyClicks(months->lineEdit(), "13");
+    QTest::keyClick(months->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(years->count(), 14);
+    EXPECT_EQ(months->count(), 12);
+    EXPECT_EQ(years->findText("20x9"), -1);
+    EXPECT_EQ(months->findText("13"), -1);
+    EXPECT_TRUE(d.list().rows.isEmpty());
+    // Typed texts still choose: the year and the month of the list.
+    years->lineEdit()->selectAll();
+    QTest::keyClicks(years->lineEdit(), "2019");
+    QTest::keyClick(years->lineEdit(), Qt::Key_Return);
+    months->lineEdit()->selectAll();
+    QTest::keyClicks(months->lineEdit(), "12");
+    QTest::keyClick(months->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(column(d, 3), QStringList({"0001", "0002", "0003"}));
+    EXPECT_EQ(years->count(), 14);
+    EXPECT_EQ(months->count(), 12);
+}
+
+TEST_F(KitiranDialogTest, ReplacedCharactersAreToldAndPathsShownAsTheNurseTypedThem)
+{
+    VisitEntry v = Visit();
+    v.memo = QStringLiteral("熱😀é");
+    WriteVisit("2019", 1, v);
+    const QString program = plat::currentFolder() + "/kirokuprint";
+    writeBytes(program, "#!/bin/sh\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner);
+    plat::createFolder("\\import");
+    TKitiranDialog d(state, nullptr);
+    d.show();
+    const QString note = QStringLiteral("\n（Shift-JISにない文字 2 文字は「?」に置き換えました。）");
+    plat::DialogSeam::queueSaveFile("D:\\import\\hoken_2019_12.csv");
+    trigger(d, "N6");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("D:\\import\\hoken_2019_12.csv に出力しました。") + note});
+    EXPECT_TRUE(readBytes("D:\\import\\hoken_2019_12.csv").contains(",\x94\x4d??,"));
+    trigger(d, "N5");
+    EXPECT_EQ(takeMessages(), QStringList{kPrintOpens + note});
+    clickRow(d, 1);
+    trigger(d, "N13");
+    EXPECT_EQ(takeMessages(), QStringList{kPreviewOpens + note});
+    plat::ShellSeam::takeStarts();
 }

@@ -134,10 +134,15 @@ TEST_F(KitiranListTest, MarksAndThePinOfALockedRow)
     EXPECT_EQ((QStringList{list.rows[0][0], list.rows[1][0], list.rows[2][0], list.rows[3][0]}),
               QStringList({"*1", "*2", "3", "4"}));
 
-    const std::pair<const char*, bool> pins[] = {{"123", true}, {"0123", true}, {"00123", true}, {"124", false},
-                                                 {"", false},    {"abc", false}, {"0", false}};
+    // Only ASCII digits of the PIN's value open it; leading zeros may stand.
+    const std::pair<const char*, bool> pins[] = {
+        {"123", true},     {"0123", true},  {"00123", true}, {"124", false},        {"", false},
+        {"abc", false},    {"0", false},    {"123abc", false}, {" 123", false},     {"123 ", false},
+        {"+123", false},   {"-123", false}, {"12 3", false},   {"4294967419", false}, {"１２３", false},
+        {"1230", false},   {"00", false},
+    };
     for (const auto& [typed, opens] : pins)
-        EXPECT_EQ(PinUnlocks(QLatin1String(typed), ExpectedPin(list, 3)), opens) << typed;
+        EXPECT_EQ(PinUnlocks(QString::fromUtf8(typed), ExpectedPin(list, 3)), opens) << typed;
     EXPECT_EQ(ExpectedPin(list, 4), "77");
 
     UnlockRow(list, 3);
@@ -172,4 +177,24 @@ TEST_F(KitiranListTest, AnotherTerminalsChangesShowAtTheNextBuild)
     EXPECT_EQ(list.rows[1][3], "0005");
     EXPECT_EQ(list.copy[0][6], QStringLiteral("10:00～10:31"));
     EXPECT_EQ(list.rows[2][3], "0006");
+}
+
+TEST_F(KitiranListTest, OnlyFilesNamedAndReadAsRecordsMakeRows)
+{
+    writeYear();
+    const QString folder = tavor::RecordFolder("2019") + "\\";
+    writeBytes(folder + "Thumbs.db", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+    writeBytes(folder + "2019_0006", ""); // an empty record file
+    writeBytes(folder + "2019_0007", "\xFF\xFE"); // only the mark
+    // A copy of a real record under names of another form.
+    const QByteArray record = readBytes(tavor::RecordPath("2019", 2));
+    for (const char* name : {"2019_0002.bak", "2019_12", "2018_0002", "2019_0000", "2019_00002", "copy of 2019_0002"})
+        writeBytes(folder + name, record);
+    const KitiranList all = build("");
+    EXPECT_EQ(all.files, QStringList({"2019_0001", "2019_0002", "2019_0003", "2019_0004", "2019_0005", "2019_0006",
+                                      "2019_0007"}));
+    QStringList numbers;
+    for (const ListRow& r : all.rows)
+        numbers << r[3];
+    EXPECT_EQ(numbers, QStringList({"0001", "0002", "0003", "0004", "0005"}));
 }

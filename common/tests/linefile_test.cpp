@@ -77,7 +77,11 @@ TEST_F(LineFileTest, Cp932IsWindowsCodePage)
     // Not in CP932: written as '?', the rest in full.
     const QString text = QStringLiteral("a") + QChar(0x00E9) + QStringLiteral("b")
                          + QString::fromUcs4(U"\U0001F600") + QChar(0xD800) + QStringLiteral("あ");
-    EXPECT_EQ(encodeAnsi(text), QByteArray("a?b??\x82\xA0"));
+    int replaced = -1;
+    EXPECT_EQ(encodeAnsi(text, &replaced), QByteArray("a?b??\x82\xA0"));
+    EXPECT_EQ(replaced, 3); // the emoji counts once
+    EXPECT_EQ(encodeAnsi(QStringLiteral("あ"), &replaced), QByteArray("\x82\xA0"));
+    EXPECT_EQ(replaced, 0);
 }
 
 TEST_F(LineFileTest, DamagedTwoByteCharacterIsOneUnit)

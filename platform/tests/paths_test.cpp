@@ -3,6 +3,7 @@
 #include "testsupport/tavortest.h"
 
 #include <QDir>
+#include <QFile>
 
 class PathsTest : public TavorTest {};
 
@@ -39,6 +40,43 @@ TEST_F(PathsTest, NoWindowsPathLeavesItsDrive)
         EXPECT_EQ(plat::hostPath(QString::fromLatin1(c.path)), c.host) << c.path;
     // Only A to Z are drive letters.
     EXPECT_EQ(plat::hostPath(QStringLiteral("É:\\x")), root + QStringLiteral("/D/Tavor/Bin/É:/x"));
+}
+
+TEST_F(PathsTest, HostPathsAreShownInTheirWindowsForm)
+{
+    const QString root = drives->path();
+    QDir(root).mkdir("e");
+    QTemporaryDir share;
+    ASSERT_TRUE(QFile::link(share.path(), root + "/S"));
+    const struct {
+        QString path;
+        QString shown;
+    } cases[] = {
+        {root + "/D/import/hoken_2026_12.csv", "D:\\import\\hoken_2026_12.csv"},
+        {root + "/D", "D:\\"},
+        {root + "/C/TavorTmp/../TavorTmp/x.pdf", "C:\\TavorTmp\\x.pdf"},
+        {root + "/e/a", "E:\\a"},
+        // A drive that links to a mounted share, reached through the share.
+        {share.path() + "/list.pdf", "S:\\list.pdf"},
+        {share.path() + "/new/list.pdf", "S:\\new\\list.pdf"},
+        // Windows forms stay as typed; a host path of no drive stays a host path.
+        {"D:\\import\\list.pdf", "D:\\import\\list.pdf"},
+        {"\\TavorData\\ENV", "\\TavorData\\ENV"},
+        {"/nowhere/x.pdf", "/nowhere/x.pdf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::windowsPath(c.path), c.shown) << c.path.toStdString();
+    EXPECT_EQ(plat::windowsPath(plat::hostPath("D:\\import\\list.pdf")), "D:\\import\\list.pdf");
+    // The default error message names a file the way the user knows it.
+    EXPECT_EQ(plat::PlatformError(plat::PlatformError::Kind::Read, root + "/D/TavorData/x.txt").message(),
+              QStringLiteral("ファイル D:\\TavorData\\x.txt を開けません。"));
+
+    // Run from a mounted share outside the drives folder: its paths begin
+    // with the backslash of the current drive.
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
+    if (plat::currentDriveRoot() != "/")
+        EXPECT_EQ(plat::windowsPath(plat::currentDriveRoot() + "/TavorData/x"), "\\TavorData\\x");
 }
 
 TEST_F(PathsTest, DriveListIsTheDriveFolders)
