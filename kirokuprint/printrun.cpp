@@ -73,9 +73,10 @@ Printed PrintHandOver(const HandOver& handOver, QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         return WritePdf(handOver, printer.pageLayout(), printer.outputFileName());
-    if (PaintHandOver(handOver, printer) == 0 || printer.printerState() == QPrinter::Error)
-        return {false, QStringLiteral("印刷できませんでした！\nプリンター：") + printer.printerName()};
-    return {true, {}};
+    if (PaintHandOver(handOver, printer) != 0 && printer.printerState() != QPrinter::Error)
+        return {true, {}};
+    const QString name = printer.printerName();
+    return {false, QStringLiteral("印刷できませんでした！") + (name.isEmpty() ? QString() : QStringLiteral("\nプリンター：") + name)};
 }
 
 namespace {

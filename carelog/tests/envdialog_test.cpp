@@ -24,6 +24,8 @@ namespace {
 const QString kSaved = QStringLiteral("更新しました。");
 const QString kUnknownUser = QStringLiteral("ユーザー名が違います！");
 const QString kDuplicateUser = QStringLiteral("既に同名のユーザーが登録されています！");
+const QString kUsersChanged = QStringLiteral("他の端末でユーザーの一覧が変更されていたため、保存しませんでした。\n"
+                                             "いまの一覧を表示しますので、もう一度変更して下さい。");
 const QString kUnstorableUserName = QStringLiteral(
     "ユーザー名に保存できない文字が含まれています。\n"
     "半角のカンマ・スペース・制御文字、先頭の「\"」、Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
@@ -471,8 +473,7 @@ TEST_F(CarelogFormTest, TwoTerminalsEditingUsersLoseNeitherChange)
     b.add("nurse2", "kango2");
     EXPECT_EQ(b.shown(), QStringList({"sickbaymgr,YRXEQQXPBK", "leaver,JDTRY$", "nurse2,JDTRYe"}));
     b.click("BsaveUser");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("他の端末でユーザーの一覧が変更されていたため、保存しませんでした。\n"
-                                                         "いまの一覧を表示しますので、もう一度変更して下さい。")});
+    EXPECT_EQ(takeMessages(), QStringList{kUsersChanged});
     EXPECT_EQ(readBytes(tavor::kHokenUserPath), "sickbaymgr,YRXEQQXPBK\r\n");
     EXPECT_EQ(b.shown(), QStringList{"sickbaymgr,YRXEQQXPBK"});
     EXPECT_FALSE(b.dialog->findChild<QPushButton*>("BsaveUser")->isEnabled());
@@ -488,6 +489,6 @@ TEST_F(CarelogFormTest, TwoTerminalsEditingUsersLoseNeitherChange)
     // since B's save came after the list it shows.
     a.add("nurse3", "kango3");
     a.click("BsaveUser");
-    ASSERT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(takeMessages(), QStringList{kUsersChanged});
     EXPECT_EQ(a.shown(), QStringList({"sickbaymgr,YRXEQQXPBK", "nurse2,JDTRYe"}));
 }

@@ -314,24 +314,21 @@ TEST_F(KitiranDialogTest, TypedYearsAndMonthsChooseButAddNoItem)
     d.show();
     auto* years = child<QComboBox>(d, "CBnendo");
     auto* months = child<QComboBox>(d, "CBmonth");
-    years->lineEdit()->selectAll();
-    QTest::keyClicks(years->lineEdit(), "20x9");
-    QTest::keyClick(years->lineEdit(), Qt::Key_Return);
-    months->lineEdit()->selectAll();
-    QTest::keyClicks(months->lineEdit(), "13");
-    QTest::keyClick(months->lineEdit(), Qt::Key_Return);
+    const auto typeAndReturn = [](QComboBox* box, const QString& typed) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    };
+    typeAndReturn(years, "20x9");
+    typeAndReturn(months, "13");
     EXPECT_EQ(years->count(), 14);
     EXPECT_EQ(months->count(), 12);
     EXPECT_EQ(years->findText("20x9"), -1);
     EXPECT_EQ(months->findText("13"), -1);
     EXPECT_TRUE(d.list().rows.isEmpty());
     // Typed texts still choose: the year and the month of the list.
-    years->lineEdit()->selectAll();
-    QTest::keyClicks(years->lineEdit(), "2019");
-    QTest::keyClick(years->lineEdit(), Qt::Key_Return);
-    months->lineEdit()->selectAll();
-    QTest::keyClicks(months->lineEdit(), "12");
-    QTest::keyClick(months->lineEdit(), Qt::Key_Return);
+    typeAndReturn(years, "2019");
+    typeAndReturn(months, "12");
     EXPECT_EQ(column(d, 3), QStringList({"0001", "0002", "0003"}));
     EXPECT_EQ(years->count(), 14);
     EXPECT_EQ(months->count(), 12);

@@ -98,6 +98,19 @@ TEST(VisitInput, RecordProtection)
     EXPECT_EQ(RecordPin({QStringLiteral("0,0001,1")}), -1);
 }
 
+TEST(VisitInput, OnlyTheDigitsOfThePinOpenARecord)
+{
+    const std::pair<const char*, bool> typed[] = {
+        {"123", true},    {"0123", true},   {"000123", true}, {"", false},       {"0", false},
+        {"124", false},   {"1230", false},  {"123abc", false}, {" 123", false},  {"123 ", false},
+        {"+123", false},  {"-123", false},  {"1 23", false},  {"4294967419", false}, {"１２３", false},
+    };
+    for (const auto& [text, opens] : typed)
+        EXPECT_EQ(TypedPinMatches(QString::fromUtf8(text), 123), opens) << text;
+    EXPECT_FALSE(TypedPinMatches("0", 0)); // no PIN: nothing typed opens
+    EXPECT_FALSE(TypedPinMatches("", 0));
+}
+
 TEST(ModeTable, EveryStateEnablesItsControls)
 {
     // entry, history, designated day, opened -> the controls of the state table.

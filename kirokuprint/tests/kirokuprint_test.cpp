@@ -16,6 +16,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -343,6 +344,13 @@ TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
     // Cancelled: nothing printed, nothing said.
     inModal([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(RunPrint(request), 0);
+
+    // A printer that cannot start the print is told as well.
+    QPrinter none(QPrinter::HighResolution);
+    none.setOutputFormat(QPrinter::PdfFormat);
+    const Printed printed = PrintHandOver(*LoadHandOver(tavor::kPrintHandOverPath).handOver, none);
+    EXPECT_FALSE(printed.done);
+    EXPECT_EQ(printed.message, QStringLiteral("印刷できませんでした！"));
 }
 
 TEST_F(KirokuPrintTest, ThePreviewPrintsThroughTheSameDialog)
