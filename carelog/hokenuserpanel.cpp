@@ -238,7 +238,7 @@ void HokenUserPanel::BcanUClick()
 void HokenUserPanel::BsaveUserClick()
 {
     const HokenUsersSaved saved = SaveHokenUsers(list_, read_);
-    if (saved.refusal == kUsersChangedMessage) {
+    if (saved.changedElsewhere) {
         // Another terminal's change stands: the nurse makes hers again on it.
         plat::showMessage(saved.refusal);
         showFile(saved.file);

@@ -94,18 +94,18 @@ HokenUsersSaved SaveHokenUsers(const tavor::LineList& list, const std::optional<
         return f.size() == 2 && !f.at(1).isEmpty();
     };
     if (std::none_of(list.lines.begin(), list.lines.end(), canLogIn))
-        return {kNoUsersMessage, {list, read}};
+        return {kNoUsersMessage, false, {list, read}};
     const auto lock = plat::FileLock::acquire(tavor::kHokenUserLockPath);
     if (!lock)
-        return {kUsersBusyMessage, {list, read}};
+        return {kUsersBusyMessage, false, {list, read}};
     HokenUsersFile now = ReadHokenUsers();
     if (now.bytes != read)
-        return {kUsersChangedMessage, now};
+        return {kUsersChangedMessage, true, now};
     const tavor::Encoding encoding = list.encoding == tavor::Encoding::None ? tavor::Encoding::Ansi : list.encoding;
     const QByteArray bytes = tavor::encodeLines(list.lines, encoding);
     if (!plat::writeFileAtomicLocked(tavor::kHokenUserPath, bytes, *lock))
-        return {kUsersBusyMessage, {list, read}};
-    return {{}, {tavor::LineList{list.lines, encoding}, bytes}};
+        return {kUsersBusyMessage, false, {list, read}};
+    return {{}, false, {tavor::LineList{list.lines, encoding}, bytes}};
 }
 
 } // namespace carelog

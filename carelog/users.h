@@ -68,8 +68,9 @@ inline const QString kUsersChangedMessage =
 inline const QString kUsersBusyMessage = QStringLiteral("他の端末が保存中です。もう一度保存して下さい。");
 
 struct HokenUsersSaved {
-    QString refusal;     // empty when saved
-    HokenUsersFile file; // the file as it stands now: saved, or as another terminal left it
+    QString refusal;              // empty when saved
+    bool changedElsewhere = false; // refused because another terminal changed the file
+    HokenUsersFile file;          // the file as it stands now: saved, or as another terminal left it
 };
 // Writes `list` as the users file, atomically, in the encoding it carries,
 // under the lock beside the file, when the file still holds `read` (what the
