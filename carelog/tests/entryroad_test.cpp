@@ -150,8 +150,10 @@ TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
     typeInto(*form, "Etaion", "36.8", false);
     press(*form, "CBs02");
     EXPECT_FALSE(visible(*form, "PinputErr"));
+    EXPECT_EQ(text(*form, "Ltouroku"), "");
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
 
     EXPECT_EQ(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))),
               QStringLiteral("0,0001,1///1,0///2,20190606,4///3,67///4,20190005///5,10105///6,山田　太郎///"
@@ -203,6 +205,7 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     press(*form, "CBh01");
     press(*form, "Bkakikake");
     EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 を書きかけで登録しました。"));
     const QString draftLine =
         QStringLiteral("0001,2019年06月06日,2時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr");
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
@@ -737,9 +740,11 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
     writeBytes(tavor::RecordPath("2019", 1), "other terminal");
     accept(*form, "10105");
     press(*form, "BBok");
-    // The nurse is told where the visit went.
-    EXPECT_EQ(takeMessages(),
-              QStringList{QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。")});
+    // The nurse is told where the visit went, on the status line: no box
+    // stops her.
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"),
+              QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。"));
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
     EXPECT_TRUE(UnscrambleText(form->state().history.lines().value(0)).startsWith("0002,"));
