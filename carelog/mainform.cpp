@@ -970,7 +970,7 @@ void TMainForm::BBokClick(QObject* sender)
                                                     : kStoredMessage.arg(stored));
     returnToIdle();
     if (!result.unconfirmed.isEmpty())
-        plat::showMessage(kUnconfirmedMessage.arg(stored, result.unconfirmed.join(u'\n')));
+        plat::showMessage(kUnconfirmedMessage.arg(stored));
 }
 
 void TMainForm::showRegisterOutcome(const RegisterResult& result)

@@ -31,9 +31,8 @@ inline const QString kDraftStoredMessage = QStringLiteral("書類番号 %1 を�
 inline const QString kNumberTakenMessage =
     QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 で登録しました。");
 // A registration whose files are in place without the disk's confirmation.
-inline const QString kUnconfirmedMessage =
-    QStringLiteral("書類番号 %1 を保存しましたが、次のファイルのディスクへの書き込みを確認できませんでした。\n%2\n"
-                   "Tavorの管理者に連絡をお願いします");
+inline const QString kUnconfirmedMessage = QStringLiteral(
+    "書類番号 %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。\nTavorの管理者に連絡をお願いします");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");

@@ -1,5 +1,7 @@
 #include "windowplace.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QStyle>
@@ -35,6 +37,24 @@ Frame frameOf(const QWidget* window)
 
 const QString kScrollName = QStringLiteral("ScreenFitScroll");
 
+// Scrolls so that `field`, a widget of the scrolled content, is in view: the
+// whole field with a little room around it where it fits, else the place
+// where it takes input.
+void showField(QScrollArea* scroll, QWidget* field)
+{
+    constexpr int kRoom = 12;
+    const QRect place(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
+    const QSize view = scroll->viewport()->size();
+    if (place.width() > view.width() || place.height() > view.height()) {
+        scroll->ensureWidgetVisible(field);
+        return;
+    }
+    const int roomX = std::min(kRoom, (view.width() - place.width()) / 2);
+    const int roomY = std::min(kRoom, (view.height() - place.height()) / 2);
+    scroll->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + roomX,
+                          place.height() / 2 + roomY);
+}
+
 // A scroll area around `content` that keeps the focused field in view:
 // whenever the focus moves to a widget of the content (by the keyboard, the
 // mouse or the program), the area scrolls to show it.
@@ -47,7 +67,7 @@ QScrollArea* newScrollArea(QWidget* parent, QWidget* content)
     scroll->setWidget(content);
     QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
         if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            scroll->ensureWidgetVisible(now);
+            showField(scroll, now);
     });
     return scroll;
 }
