@@ -32,12 +32,21 @@ bool RunChildTests(const QString& filter, const QStringList& environment, QStrin
 
 bool RunsInChild(const QStringList& environment, const QString& preload)
 {
+    return RunsInChildren({environment}, preload);
+}
+
+bool RunsInChildren(const QList<QStringList>& cases, const QString& preload)
+{
     if (qEnvironmentVariableIsSet(qPrintable(kChildMark)))
         return true;
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     const QString filter = QString::fromUtf8(test->test_suite_name()) + u'.' + QString::fromUtf8(test->name());
-    QString output;
-    EXPECT_TRUE(RunChildTests(filter, environment + QStringList{kChildMark + QStringLiteral("=1")}, &output, preload))
-        << output.toStdString();
+    for (const QStringList& environment : cases) {
+        QString output;
+        EXPECT_TRUE(RunChildTests(filter, environment + QStringList{kChildMark + QStringLiteral("=1")}, &output,
+                                  preload))
+            << environment.join(u' ').toStdString() << "\n"
+            << output.toStdString();
+    }
     return false;
 }

@@ -17,3 +17,6 @@ bool RunChildTests(const QString& filter, const QStringList& environment, QStrin
 // RunChildTests does (a failed child fails it); true in that child, which
 // then runs the body.
 bool RunsInChild(const QStringList& environment, const QString& preload = {});
+// The same with one child for each environment of `cases`, one after the
+// other.
+bool RunsInChildren(const QList<QStringList>& cases, const QString& preload = {});

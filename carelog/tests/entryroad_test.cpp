@@ -1128,21 +1128,27 @@ QString unconfirmedMessage(const QString& number)
 } // namespace
 
 // The history lock's file cannot be written: its first beat fails right after
-// its creation. Once: the nurse reads the failed write, nothing is stored and
-// no lock file is left, so the next press registers at once. For good: every
-// press fails alike and leaves nothing behind, never "busy".
-TEST_F(EntryRoadTest, AHistoryLockWhoseFirstBeatFailsOnceIsAFailedWrite)
+// its creation. Each press that meets the fault tells the failed write, keeps
+// the entry open, stores nothing and leaves no lock file, never "busy". Once:
+// the next press registers at once. For good: every press fails alike.
+TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
 {
-    if (!RunsInChild({"TAVOR_FAULT_PWRITE=/rireki_2019.lock$", "TAVOR_FAULT_TIMES=1"}, TAVOR_FAULT_SHIM))
+    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock$");
+    if (!RunsInChildren({{fault, "TAVOR_FAULT_TIMES=1"}, {fault}}, TAVOR_FAULT_SHIM))
         return;
+    const bool once = !qEnvironmentVariable("TAVOR_FAULT_TIMES").isEmpty();
     auto form = openForm();
     accept(*form, "10105");
-    press(*form, "BBok");
-    EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
-    EXPECT_EQ(controls(*form), kNormalEntry);
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
-    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
-
+    for (int pressed = 0; pressed < (once ? 1 : 2); ++pressed) {
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
+        EXPECT_EQ(controls(*form), kNormalEntry);
+        EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+        EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+        EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
+    }
+    if (!once)
+        return;
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
@@ -1152,22 +1158,6 @@ TEST_F(EntryRoadTest, AHistoryLockWhoseFirstBeatFailsOnceIsAFailedWrite)
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
     EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
-}
-
-TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenAtAllFailsEveryPressAlike)
-{
-    if (!RunsInChild({"TAVOR_FAULT_PWRITE=/rireki_2019.lock$"}, TAVOR_FAULT_SHIM))
-        return;
-    auto form = openForm();
-    accept(*form, "10105");
-    for (int pressed = 0; pressed < 2; ++pressed) {
-        press(*form, "BBok");
-        EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
-        EXPECT_EQ(controls(*form), kNormalEntry);
-        EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
-        EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
-        EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
-    }
 }
 
 // The draft list's folder sync fails after its rename: the draft list names

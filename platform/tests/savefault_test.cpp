@@ -75,7 +75,18 @@ TEST(SaveFaultChild, LockFileCannotBeWritten)
     EXPECT_TRUE(lock->stillMine());
 }
 
-class SaveFaultTest : public TavorTest {};
+class SaveFaultTest : public TavorTest {
+protected:
+    // Writes C:\\sub\\<name> with a modification time `seconds` ago.
+    void age(const QString& name, int seconds)
+    {
+        writeBytes("C:\\sub\\" + name, "partial");
+        QFile file(host("C:\\sub\\" + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+    }
+};
 
 // A lock file whose first write, first beat or close fails right after its
 // exclusive creation, once or for good: the taker removes what it made and
@@ -157,13 +168,6 @@ TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
 TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 {
     writeBytes("C:\\sub\\keep.txt", "old");
-    const auto age = [&](const QString& name, int seconds) {
-        writeBytes("C:\\sub\\" + name, "partial");
-        QFile file(host("C:\\sub\\" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
-                                     QFileDevice::FileModificationTime));
-    };
     age(".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", 600);  // stopped save: removed
     age(".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", 1);    // a save going on now: kept
     age(".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", 600); // another file's: kept
@@ -181,13 +185,6 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 // files of the whole folder.
 TEST_F(SaveFaultTest, ANewFileClearsStaleTemporariesOfItsWholeFolder)
 {
-    const auto age = [&](const QString& name, int seconds) {
-        writeBytes("C:\\sub\\" + name, "partial");
-        QFile file(host("C:\\sub\\" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
-                                     QFileDevice::FileModificationTime));
-    };
     for (const bool withList : {false, true}) {
         SCOPED_TRACE(withList ? "with the file that names it" : "alone");
         QDir(host("C:\\")).removeRecursively();
