@@ -99,10 +99,21 @@ QByteArray& HistoryList::fileBytes()
 bool HistoryList::saveLocked(plat::FileLock& lock)
 {
     const QString path = tavor::RirekiPath(year_);
-    if (!plat::writeFileAtomicLocked(path, fileBytes(), lock))
-        return false;
+    try {
+        if (!plat::writeFileAtomicLocked(path, fileBytes(), lock))
+            return false;
+    } catch (const plat::PlatformError& error) {
+        if (committed(error))
+            stamp_ = plat::fileStamp(path); // written all the same
+        throw;
+    }
     stamp_ = plat::fileStamp(path);
     return true;
+}
+
+bool HistoryList::committed(const plat::PlatformError& error)
+{
+    return error.kind() == plat::PlatformError::Kind::Unconfirmed;
 }
 
 plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QString& scrambledLine,
@@ -115,12 +126,20 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         // written anew without it.
         HistoryList written = *this;
         written.put(number, scrambledLine);
-        const plat::CreateResult result
-            = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
-        if (result == plat::CreateResult::Created) {
+        const auto take = [&] {
             *this = std::move(written);
             stamp_ = plat::fileStamp(path);
+        };
+        plat::CreateResult result = plat::CreateResult::Exists;
+        try {
+            result = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
+        } catch (const plat::PlatformError& error) {
+            if (committed(error))
+                take();
+            throw;
         }
+        if (result == plat::CreateResult::Created)
+            take();
         return result;
     }
     // The new line's bytes go into the file's bytes at the line's place,
@@ -130,9 +149,19 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     QByteArray& bytes = fileBytes();
     bytes.insert(offset, lineBytes);
+    const auto take = [&] {
+        insertAt(at, scrambledLine);
+        stamp_ = plat::fileStamp(path);
+    };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
         result = plat::createThenReplaceLocked(recordPath, recordBytes, path, bytes, lock);
+    } catch (const plat::PlatformError& error) {
+        if (committed(error))
+            take();
+        else
+            bytes.remove(offset, lineBytes.size());
+        throw;
     } catch (...) {
         bytes.remove(offset, lineBytes.size());
         throw;
@@ -141,8 +170,7 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         bytes.remove(offset, lineBytes.size());
         return result;
     }
-    insertAt(at, scrambledLine);
-    stamp_ = plat::fileStamp(path);
+    take();
     return result;
 }
 

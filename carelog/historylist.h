@@ -33,12 +33,14 @@ public:
     void put(int number, const QString& scrambledLine);
     // Rewrites the whole file from the list under the history lock `lock`
     // (see plat::writeFileAtomicLocked) and remembers the stamp of what it
-    // wrote. False when the lock was lost. Throws plat::PlatformError.
+    // wrote. False when the lock was lost. Throws plat::PlatformError (of
+    // kind Unconfirmed once the file is written).
     bool saveLocked(plat::FileLock& lock);
     // Creates the new record file `recordPath` and writes the file with the
     // scrambled line of record `number` put in (as `put` does) as one step
     // under the history lock `lock` (see plat::createThenReplaceLocked).
-    // Only when both were written does the list take the line in and
+    // Only when both were written (also when the disk did not confirm them:
+    // PlatformError of kind Unconfirmed) does the list take the line in and
     // remember the stamp of what it wrote; otherwise it stays as it was.
     // Throws plat::PlatformError.
     plat::CreateResult saveWithNewRecordLocked(int number, const QString& scrambledLine, const QString& recordPath,
@@ -52,6 +54,8 @@ public:
     bool isEmpty() const { return lines_.isEmpty(); }
 
 private:
+    // True for an error that leaves the written file in place.
+    static bool committed(const plat::PlatformError& error);
     // The size of the file written from the first `count` lines.
     static qsizetype writtenSize(const QStringList& lines, qsizetype count);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);

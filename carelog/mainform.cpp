@@ -29,6 +29,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/process.h"
+#include "platform/windowplace.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -193,6 +194,9 @@ void TMainForm::buildWindow()
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
+    // The last registration, beside the hints of the controls.
+    Ltouroku = Named(new QLabel(status), "Ltouroku");
+    status->addPermanentWidget(Ltouroku);
 
     Tsystimer = new QTimer(this);
     Tsystimer->setObjectName(QStringLiteral("Tsystimer"));
@@ -958,11 +962,15 @@ void TMainForm::BBokClick(QObject* sender)
         showRegisterOutcome(result);
         return;
     }
-    if (result.numberTaken) {
-        const QString stored = tavor::RecordNumberText(registration_.record()->number);
-        plat::showMessage(kNumberTakenMessage.arg(proposed, stored));
-    }
+    // Where the visit went is told without stopping the nurse; only a disk
+    // that did not confirm it needs her to know at once.
+    const QString stored = tavor::RecordNumberText(registration_.record()->number);
+    Ltouroku->setText(result.numberTaken             ? kNumberTakenMessage.arg(proposed, stored)
+                      : kind == RegisterKind::Draft ? kDraftStoredMessage.arg(stored)
+                                                    : kStoredMessage.arg(stored));
     returnToIdle();
+    if (!result.unconfirmed.isEmpty())
+        plat::showMessage(kUnconfirmedMessage.arg(stored));
 }
 
 void TMainForm::showRegisterOutcome(const RegisterResult& result)
@@ -1109,6 +1117,8 @@ void TMainForm::applyMode()
 void TMainForm::returnToIdle()
 {
     ResetEntryForm();
+    // The form is seen from its top again, wherever the nurse left it.
+    plat::scrollToTop(this);
     if (state_.mode.history) {
         tab_.PrirekiKensaku->focusHits();
         return;

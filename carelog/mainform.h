@@ -219,6 +219,8 @@ private:
     QTabWidget* PCbase = nullptr;
     QTimer* Tsystimer = nullptr;
     QPushButton* BBclose = nullptr;
+    // The status line's note of the last registration.
+    QLabel* Ltouroku = nullptr;
 
     // Hidden labels showing the start folder and the school settings.
     QLabel* Lsyspath = nullptr;

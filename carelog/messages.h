@@ -25,8 +25,14 @@ inline const QString kBadEndDateMessage = QStringLiteral("終了年月日が不�
 inline const QString kNewSchoolYearMessage =
     QStringLiteral("年度が変わりました！\nこのメニューを終了して、起動し直して下さい。");
 
+// What the status line says of the last registration.
+inline const QString kStoredMessage = QStringLiteral("書類番号 %1 で登録しました。");
+inline const QString kDraftStoredMessage = QStringLiteral("書類番号 %1 を書きかけで登録しました。");
 inline const QString kNumberTakenMessage =
     QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 で登録しました。");
+// A registration whose files are in place without the disk's confirmation.
+inline const QString kUnconfirmedMessage = QStringLiteral(
+    "書類番号 %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。\nTavorの管理者に連絡をお願いします");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");

@@ -36,6 +36,8 @@ RegisterResult Registration::registerVisit(const VisitEntry& e, RegisterKind kin
         result.outcome = RegisterOutcome::Failed;
         result.message = error.message();
     }
+    if (result.outcome != RegisterOutcome::Done)
+        result.unconfirmed.clear(); // what was not confirmed was taken back, or is told by the failure
     return result;
 }
 
@@ -61,7 +63,9 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
             return RegisterOutcome::Busy;
     }
 
-    // The record.
+    // The record, then its lines. A file whose rename has happened stays,
+    // also when the disk did not confirm it: the steps go on, and a failure
+    // takes back only what is not yet committed.
     StoredRecord record;
     bool created = false;
     if (record_) {
@@ -75,7 +79,8 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
             if (HistoryHasRecord(history.lines(), record.number))
                 return RegisterOutcome::FinishedElsewhere;
         }
-        RewriteRecordFile(record.path, BuildHokenRecord(e, record.number, draft));
+        plat::keepCommitted([&] { RewriteRecordFile(record.path, BuildHokenRecord(e, record.number, draft)); },
+                            result.unconfirmed);
     } else {
         const NewRecord made = CreateRecordFile(
             year, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); }, *historyLock);
@@ -88,6 +93,7 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
         record.schoolYear = year;
         created = true;
         result.numberTaken = made.number != proposed;
+        result.unconfirmed << made.unconfirmed;
     }
 
     // Its lines, read afresh under the locks and written back.
@@ -99,7 +105,7 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
             HistoryList history = current ? history_ : HistoryList(year);
             history.refresh();
             history.put(record.number, ScrambleText(BuildRirekiLine(e, record.number)));
-            if (!history.saveLocked(*historyLock))
+            if (!plat::keepCommitted([&] { return history.saveLocked(*historyLock); }, true, result.unconfirmed))
                 return false;
             if (current)
                 history_ = history;
@@ -113,7 +119,8 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
             record.draftLine = draft ? BuildKakikakeLine(e, record.number) : QString();
             if (draft)
                 PutDraftLine(drafts.lines, record.draftLine);
-            if (!SaveDraftListLocked(drafts, *draftLock))
+            if (!plat::keepCommitted([&] { return SaveDraftListLocked(drafts, *draftLock); }, true,
+                                     result.unconfirmed))
                 return false;
             drafts_ = drafts;
         }
@@ -159,6 +166,7 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     record.schoolYear = year;
     record_ = record;
     result.numberTaken = made.number != proposed;
+    result.unconfirmed = made.unconfirmed;
     return RegisterOutcome::Done;
 }
 

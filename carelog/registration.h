@@ -6,7 +6,9 @@
 // the outcome. A registration completes or leaves nothing behind: its locks
 // are taken before anything is written, and a new record that could not be
 // linked in is taken back, so no record exists without its history or draft
-// line.
+// line. A file once renamed into place is never taken back: a failure after
+// the rename (the disk not confirming it) lets the registration go on to its
+// end, and it is done, with the file named.
 #include "entry.h"
 #include "historylist.h"
 
@@ -37,6 +39,9 @@ struct RegisterResult {
     // A new record stored under another number than the proposed one, which
     // another terminal took meanwhile.
     bool numberTaken = false;
+    // Done, but these files are in place without the disk's confirmation
+    // (their folder's sync failed after the rename).
+    QStringList unconfirmed;
 };
 
 // Where the open entry is stored, once it is.

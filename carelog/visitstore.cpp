@@ -47,16 +47,17 @@ NewRecord ClaimRecordNumber(const QString& schoolYear, int proposed,
         const QString path = tavor::RecordPath(schoolYear, number);
         if (plat::fileExists(path))
             continue;
-        switch (create(number, path)) {
+        QStringList unconfirmed;
+        switch (plat::keepCommitted([&] { return create(number, path); }, plat::CreateResult::Created, unconfirmed)) {
         case plat::CreateResult::Created:
-            return {NewRecord::Outcome::Created, number};
+            return {NewRecord::Outcome::Created, number, unconfirmed};
         case plat::CreateResult::Exists:
             continue;
         case plat::CreateResult::LockLost:
-            return {NewRecord::Outcome::LockLost, 0};
+            return {NewRecord::Outcome::LockLost, 0, {}};
         }
     }
-    return {NewRecord::Outcome::NumbersFull, 0};
+    return {NewRecord::Outcome::NumbersFull, 0, {}};
 }
 
 void RewriteRecordFile(const QString& path, const QString& scrambled)
@@ -126,34 +127,113 @@ void PutDraftLine(QStringList& lines, const QString& line)
 
 namespace {
 
-// The record numbers of a year that its history or the draft list reaches.
-QSet<int> reachedNumbers(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
+// The record numbers of a year's record files.
+QList<int> recordNumbers(const QString& schoolYear)
 {
-    QSet<int> reached;
-    for (const QString& line : history)
-        reached.insert(historyLineNumber(line));
-    for (const QString& line : drafts) {
-        const std::optional<DraftRef> ref = DraftRefOf(line);
-        if (ref && ref->schoolYear == schoolYear)
-            reached.insert(ref->number);
-    }
-    return reached;
-}
-
-// The record numbers of the year's record files that nothing reaches.
-QList<int> unreachedNumbers(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
-{
-    const QSet<int> reached = reachedNumbers(schoolYear, history, drafts);
     const QString prefix = schoolYear + u'_';
-    QList<int> unreached;
+    QList<int> numbers;
     for (const QString& name : ListKirokuFiles(schoolYear)) {
         const QString digits = name.mid(prefix.size());
         const int number = tavor::DecimalValue(digits);
-        if (name.startsWith(prefix) && digits == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number)
-            && !reached.contains(number))
-            unreached << number;
+        if (name.startsWith(prefix) && digits == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number))
+            numbers << number;
     }
-    return unreached;
+    return numbers;
+}
+
+// The record numbers of a year that the draft list names.
+QSet<int> draftNumbers(const QString& schoolYear, const QStringList& drafts)
+{
+    QSet<int> numbers;
+    for (const QString& line : drafts) {
+        const std::optional<DraftRef> ref = DraftRefOf(line);
+        if (ref && ref->schoolYear == schoolYear)
+            numbers.insert(ref->number);
+    }
+    return numbers;
+}
+
+// A record file as the repair sees it: its lines, and whether it is
+// finished; nullopt for an empty or unreadable file, which is passed over.
+struct RecordSeen {
+    QStringList lines;
+    bool finished = false;
+};
+
+std::optional<RecordSeen> seeRecord(const QString& schoolYear, int number)
+{
+    const std::optional<QByteArray> bytes = plat::readFileIfPresent(tavor::RecordPath(schoolYear, number));
+    const std::optional<QString> text = bytes ? RecordTextOfBytes(*bytes) : std::nullopt;
+    if (!text)
+        return std::nullopt;
+    RecordSeen seen{SplitRecordLines(*text)};
+    const std::optional<bool> finished = RecordIsFinished(seen.lines);
+    if (!finished)
+        return std::nullopt;
+    seen.finished = *finished;
+    return seen;
+}
+
+// What the lists of a year lack or hold wrongly: every finished record has
+// exactly one history line and no draft line, every draft its draft line.
+// A record that a history line reaches and no draft line is as it should be,
+// and is not read; one that a draft line names is read, since a terminal
+// that stopped while finishing a draft leaves the record finished with its
+// draft line still there.
+class ListRepair {
+public:
+    ListRepair(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
+        : year_(schoolYear), drafts_(draftNumbers(schoolYear, drafts))
+    {
+        for (const QString& line : history)
+            history_.insert(historyLineNumber(line));
+    }
+
+    // Calls `repair(number, record)` for each record whose lines are not as
+    // they should be; stops early when `repair` returns false.
+    template <typename Repair>
+    void forEach(Repair repair) const
+    {
+        for (int number : recordNumbers(year_)) {
+            const bool inHistory = history_.contains(number);
+            const bool inDrafts = drafts_.contains(number);
+            if (inHistory && !inDrafts)
+                continue;
+            const std::optional<RecordSeen> record = seeRecord(year_, number);
+            if (!record)
+                continue;
+            const bool wrong = record->finished ? !inHistory || inDrafts : !inDrafts;
+            if (wrong && !repair(number, *record))
+                return;
+        }
+    }
+
+    bool needed() const
+    {
+        bool found = false;
+        forEach([&found](int, const RecordSeen&) {
+            found = true;
+            return false;
+        });
+        return found;
+    }
+
+    bool inHistory(int number) const { return history_.contains(number); }
+    bool inDrafts(int number) const { return drafts_.contains(number); }
+
+private:
+    QString year_;
+    QSet<int> history_;
+    QSet<int> drafts_;
+};
+
+// Takes out of the draft list every line of record `number` of `schoolYear`.
+void removeDraftLinesOf(QStringList& drafts, const QString& schoolYear, int number)
+{
+    drafts.removeIf([&](const QString& line) {
+        const std::optional<DraftRef> ref = DraftRefOf(line);
+        return ref && ref->schoolYear == schoolYear && ref->number == number;
+    });
 }
 
 } // namespace
@@ -184,7 +264,7 @@ int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, c
                            const QStringList& knownDrafts)
 {
     // A first look without the locks: most starts find nothing to do.
-    if (unreachedNumbers(schoolYear, knownHistory, knownDrafts).isEmpty())
+    if (!ListRepair(schoolYear, knownHistory, knownDrafts).needed())
         return 0;
     QStringList history;
     tavor::LineList drafts;
@@ -197,30 +277,32 @@ int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, c
         return 0;
     LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
-    int linkedHistory = 0, linkedDrafts = 0;
-    for (int number : unreachedNumbers(schoolYear, history, drafts.lines)) {
-        const std::optional<QByteArray> bytes = plat::readFileIfPresent(tavor::RecordPath(schoolYear, number));
-        const std::optional<QString> text = bytes ? RecordTextOfBytes(*bytes) : std::nullopt;
-        if (!text)
-            continue;
-        const QStringList lines = SplitRecordLines(*text);
-        const std::optional<bool> finished = RecordIsFinished(lines);
-        if (!finished)
-            continue;
-        const VisitEntry e = VisitOfRecord(lines, zigen, tavor::DecimalValue(schoolYear));
-        if (*finished) {
-            PutHistoryLine(history, number, ScrambleText(BuildRirekiLine(e, number)));
-            ++linkedHistory;
-        } else {
+    const ListRepair repair(schoolYear, history, drafts.lines);
+    int historyChanges = 0, draftChanges = 0;
+    repair.forEach([&](int number, const RecordSeen& record) {
+        const VisitEntry e = VisitOfRecord(record.lines, zigen, tavor::DecimalValue(schoolYear));
+        if (!record.finished) {
             PutDraftLine(drafts.lines, BuildKakikakeLine(e, number));
-            ++linkedDrafts;
+            ++draftChanges;
+            return true;
         }
-    }
-    if (linkedHistory > 0 && !SaveHistoryLocked(schoolYear, history, *historyLock))
+        if (!repair.inHistory(number)) {
+            PutHistoryLine(history, number, ScrambleText(BuildRirekiLine(e, number)));
+            ++historyChanges;
+        }
+        if (repair.inDrafts(number)) {
+            removeDraftLinesOf(drafts.lines, schoolYear, number);
+            ++draftChanges;
+        }
+        return true;
+    });
+    // The history first: a finished record keeps its draft line until its
+    // history line is there.
+    if (historyChanges > 0 && !SaveHistoryLocked(schoolYear, history, *historyLock))
         return 0;
-    if (linkedDrafts > 0 && !SaveDraftListLocked(drafts, *draftLock))
-        return linkedHistory;
-    return linkedHistory + linkedDrafts;
+    if (draftChanges > 0 && !SaveDraftListLocked(drafts, *draftLock))
+        return historyChanges;
+    return historyChanges + draftChanges;
 }
 
 QString SharedBusyMessage()

@@ -23,13 +23,15 @@ enum class CreateResult;
 
 namespace carelog {
 
-// Takes the lock `lockPath`. Null when another terminal holds it (busy).
 // A new record file of `schoolYear`, created under the year's history lock:
 // the record's content goes to a hidden temporary file that takes the
-// proposed number, or, when that number is taken, the next free one.
+// proposed number, or, when that number is taken, the next free one. A
+// record in place whose folder the disk did not confirm is created all the
+// same: its file is named in `unconfirmed`.
 struct NewRecord {
     enum class Outcome { Created, NumbersFull, LockLost } outcome = Outcome::Created;
     int number = 0;
+    QStringList unconfirmed;
 };
 NewRecord CreateRecordFile(const QString& schoolYear, int proposed,
                            const std::function<QString(int number)>& build, plat::FileLock& historyLock);
@@ -77,13 +79,15 @@ SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
 void RemoveDraftLine(QStringList& lines, const QString& line);
 void PutDraftLine(QStringList& lines, const QString& line);
 
-// The start-up repair of a school year: a record file that neither the
-// history nor the draft list reaches (a terminal stopped between writing a
-// record and its line) is linked in under the locks: a finished record gets
-// its history line, a draft its draft line, built from the record with the
-// period names of `zigen`. Empty or unreadable record files are passed over.
-// Returns how many records were linked in; 0 as well when another terminal
-// holds a lock (the next start repairs).
+// The start-up repair of a school year, under the locks, for a terminal that
+// stopped between writing a record and its lines: every finished record gets
+// exactly one history line and loses any draft line (a draft finished up to
+// its record only), and a draft that no draft line reaches gets its draft
+// line; the lines are built from the record with the period names of
+// `zigen`. A draft stays a draft, and no record file is changed. Empty or
+// unreadable record files are passed over. Returns how many lines were put
+// in or taken out; 0 as well when another terminal holds a lock (the next
+// start repairs).
 int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen);
 // The same, with the history lines (scrambled) and draft lines that the
 // caller has just read for the first look; the locked pass reads them again.

@@ -34,6 +34,11 @@ constexpr off_t kRangeStart = off_t(1) << 30;
 
 enum class Ownership { Mine, NotMine, Unknown };
 
+// The outcome of making a freshly created lock file one's own.
+enum class Taking { Taken, NotMine, Failed };
+
+constexpr char kTokenMark[] = "tavor-lock ";
+
 QByteArray contentOf(const QByteArray& token, quint32 beat)
 {
     return token + ' ' + QByteArray::number(beat).rightJustified(10, '0') + "\r\n";
@@ -199,6 +204,57 @@ struct FileLock::Holder {
         refresh();
     }
 
+    // Makes the lock file that this terminal has just created exclusively
+    // (open as `fd`) its own: its first content, the byte-range lock where
+    // the mount has them, and a first beat that reads the token back. Failed:
+    // the file could not be written or closed.
+    Taking takeCreated(int fd, bool serverLocks)
+    {
+        const bool written = sharedio::writeAll(fd, contentOf(token, 0));
+        const bool ranged = written && (!serverLocks || setRangeLock(fd, F_WRLCK, F_OFD_SETLK));
+        bool closed = true;
+        if (serverLocks && ranged)
+            rangeFd = fd;
+        else
+            closed = ::close(fd) == 0;
+        if (!written || !closed)
+            return Taking::Failed;
+        if (!ranged)
+            return Taking::NotMine; // another terminal created it at the same moment and holds it
+        // A share that does not pass exclusive creation on may let two
+        // terminals create at once: the lock is this terminal's only when its
+        // token is what the file holds.
+        switch (refresh()) {
+        case Ownership::Mine:
+            return Taking::Taken;
+        case Ownership::NotMine:
+            return Taking::NotMine;
+        case Ownership::Unknown:
+            break;
+        }
+        return Taking::Failed;
+    }
+
+    // Gives up a lock file that this terminal created but did not take:
+    // removes it unless it holds another terminal's token, so that it never
+    // stands in anybody's way.
+    void giveUpCreated()
+    {
+        if (rangeFd >= 0)
+            ::close(std::exchange(rangeFd, -1));
+        lost = false;
+        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        const std::optional<QByteArray> content = sharedio::readAll(fd);
+        ::close(fd);
+        const QByteArray mine = token + ' ';
+        const bool anothers = content && content->startsWith(kTokenMark) && !content->startsWith(mine)
+                              && !mine.startsWith(*content);
+        if (!anothers)
+            sharedio::unlinkRetrying(host);
+    }
+
     // Removes the lock file when it is still this holder's.
     void release()
     {
@@ -322,33 +378,21 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
     const bool serverLocks = mountKindOf(QFile::decodeName(host)) == MountKind::ServerLocks;
     auto holder = std::make_shared<Holder>();
     holder->host = host;
-    holder->token = "tavor-lock " + sharedio::uniqueTag().toUtf8();
+    holder->token = kTokenMark + sharedio::uniqueTag().toUtf8();
     holder->beatMs = std::max(staleMs / 6, 20);
     QElapsedTimer timer;
     timer.start();
     for (;;) {
         const int fd = sharedio::createExclusive(host);
         if (fd >= 0) {
-            const bool written = sharedio::writeAll(fd, contentOf(holder->token, 0));
-            bool ranged = !serverLocks || setRangeLock(fd, F_WRLCK, F_OFD_SETLK);
-            if (serverLocks && ranged && written)
-                holder->rangeFd = fd;
-            else if (::close(fd) != 0)
-                ranged = false;
-            if (!written) {
-                ::unlink(host.constData());
-                throw PlatformError(PlatformError::Kind::Write, lockPath);
-            }
-            // A share that does not pass exclusive creation on may let two
-            // terminals create at once: the lock is this terminal's only when
-            // its token is what the file holds.
-            if (ranged && holder->refresh() == Ownership::Mine) {
+            const Taking taking = holder->takeCreated(fd, serverLocks);
+            if (taking == Taking::Taken) {
                 Beats::instance().add(holder, holder->beatMs);
                 return std::unique_ptr<FileLock>(new FileLock(holder));
             }
-            if (holder->rangeFd >= 0)
-                ::close(std::exchange(holder->rangeFd, -1));
-            holder->lost = false;
+            holder->giveUpCreated();
+            if (taking == Taking::Failed)
+                throw PlatformError(PlatformError::Kind::Write, lockPath); // a lock file that cannot be written
         } else if (errno != EEXIST) {
             throw PlatformError(PlatformError::Kind::Write, lockPath); // no folder, or not writable
         } else {

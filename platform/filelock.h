@@ -28,8 +28,9 @@ public:
 
     // Takes the lock `lockPath` (a program path), waiting up to `waitMs`.
     // Null when another terminal held it all that time. A lock file that
-    // cannot be made at all (a missing or read-only folder) is a failed write,
-    // not a busy lock: that throws PlatformError naming the lock file.
+    // cannot be made or written (a missing or read-only folder, a write or a
+    // close that fails) is a failed write, not a busy lock: what this call
+    // made is removed, and PlatformError naming the lock file is thrown.
     // `staleMs` 0 means the default stale time.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
                                              int staleMs = 0);

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QHash>
 #include <QMutex>
 #include <algorithm>
@@ -31,6 +32,11 @@ constexpr int kMissingRetryStepMs = 50;
     throw PlatformError(PlatformError::Kind::Write, path);
 }
 
+[[noreturn]] void failUnconfirmed(const QString& path)
+{
+    throw PlatformError(PlatformError::Kind::Unconfirmed, path);
+}
+
 // The hidden temporary files of a file: .<name>.<tag>.tmp beside it.
 QString tempPrefix(const QFileInfo& target)
 {
@@ -44,6 +50,20 @@ bool isTempOf(const QString& entry, const QString& prefix)
     const QString tag = entry.mid(prefix.size(), entry.size() - prefix.size() - 4);
     return !tag.isEmpty() && !tag.contains(QLatin1Char('.'));
 }
+
+// A temporary file of any file: .<name>.<tag>.tmp, its tag made by
+// sharedio::uniqueTag (computer, process, 64 random bits in hex).
+bool isAnyTemp(const QString& entry)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\..+\\.[^.]+-[0-9]+-[0-9a-f]{16}\\.tmp$"));
+    return shape.match(entry).hasMatch();
+}
+
+// Whose temporary files a save's clean-up removes.
+enum class Leftovers {
+    OfTheFile,   // the saved file's own
+    OfTheFolder, // those of every file of its folder
+};
 
 // A temporary file being written: its host path and its open descriptor.
 struct TempFile {
@@ -145,11 +165,12 @@ FolderLooks& folderLooks()
     return looks;
 }
 
-// Removes the temporary files of `target` that other saves left behind (a
-// terminal stopped in the middle of a save) once they are older than the
-// stale-lock time. Their age is measured against the target just written, so
-// both times come from the same (the share's) clock.
-void removeLeftoverTemps(const QFileInfo& target)
+// Removes the temporary files of `target` (or, with OfTheFolder, of every
+// file of its folder) that other saves left behind (a terminal stopped in
+// the middle of a save) once they are older than the stale-lock time. Their
+// age is measured against the target just written, so both times come from
+// the same (the share's) clock.
+void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::OfTheFile)
 {
     const QString folderPath = target.absolutePath();
     if (!folderLooks().needed(folderPath))
@@ -172,7 +193,7 @@ void removeLeftoverTemps(const QFileInfo& target)
             continue;
         sawTemps = true;
         const QString entry = QFile::decodeName(name);
-        if (!isTempOf(entry, prefix))
+        if (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix))
             continue;
         const QFileInfo temp(folder.filePath(entry));
         if (temp.isFile() && temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
@@ -183,13 +204,14 @@ void removeLeftoverTemps(const QFileInfo& target)
 }
 
 // Renames the finished temporary file over the target and makes it durable.
-void commitTemp(const QString& temp, const QFileInfo& target, const QString& path)
+void commitTemp(const QString& temp, const QFileInfo& target, const QString& path,
+                Leftovers whose = Leftovers::OfTheFile)
 {
     if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0)
         dropTemp(temp, path);
     if (!sharedio::syncFolder(target.absolutePath()))
-        failWrite(path);
-    removeLeftoverTemps(target);
+        failUnconfirmed(path);
+    removeLeftoverTemps(target, whose);
 }
 
 bool missing(const QByteArray& host)
@@ -215,6 +237,8 @@ QString PlatformError::message() const
         return QStringLiteral("ファイル %1 を作成できません。").arg(shown);
     case Kind::CreateFolder:
         return QStringLiteral("フォルダ %1 を作成できません。").arg(shown);
+    case Kind::Unconfirmed:
+        return QStringLiteral("ファイル %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。").arg(shown);
     }
     return shown;
 }
@@ -330,7 +354,7 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
         sharedio::unlinkRetrying(tempName);
         return CreateResult::LockLost;
     }
-    commitTemp(temp, target, path);
+    commitTemp(temp, target, path, Leftovers::OfTheFolder);
     return CreateResult::Created;
 }
 
@@ -394,11 +418,13 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     }
     // Both names are in place, in that order; then the folders are made
     // durable. A failure now leaves both files whole and reaching each other.
-    if (!sharedio::syncFolder(created.absolutePath()))
-        failWrite(newPath);
-    if (!sharedio::syncFolder(target.absolutePath()))
-        failWrite(path);
-    removeLeftoverTemps(created);
+    const bool createdSynced = sharedio::syncFolder(created.absolutePath());
+    const bool targetSynced = sharedio::syncFolder(target.absolutePath());
+    if (!createdSynced)
+        failUnconfirmed(newPath);
+    if (!targetSynced)
+        failUnconfirmed(path);
+    removeLeftoverTemps(created, Leftovers::OfTheFolder);
     removeLeftoverTemps(target);
     return CreateResult::Created;
 }

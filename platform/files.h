@@ -15,7 +15,9 @@ class FileLock;
 
 class PlatformError : public std::runtime_error {
 public:
-    enum class Kind { Read, Write, CreateFolder };
+    // Unconfirmed: the file is in place, but the disk did not confirm its
+    // folder's sync after the rename, so it may not outlast a power cut.
+    enum class Kind { Read, Write, CreateFolder, Unconfirmed };
     PlatformError(Kind kind, const QString& path);
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
@@ -48,10 +50,12 @@ std::optional<QByteArray> readFileIfPresent(const QString& path);
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and
 // closed, then renamed over the target, and the folder is synced. Every step
-// is checked: on any error the temporary file is removed, the target keeps
-// its old content and PlatformError is thrown. A successful save also removes
-// the temporary files of the same file that stopped saves left behind, once
-// they are older than the stale-lock time.
+// is checked: on any error before the rename the temporary file is removed,
+// the target keeps its old content and PlatformError is thrown; a folder sync
+// that fails after the rename leaves the new content in place and throws
+// PlatformError of kind Unconfirmed. A successful save also removes the
+// temporary files of the same file that stopped saves left behind, once they
+// are older than the stale-lock time.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // writeFileAtomic for a file changed under `lock`: the new content is written
 // to the temporary file, then, right before the rename, the lock is checked to
@@ -65,6 +69,9 @@ enum class CreateResult { Created, Exists, LockLost };
 // content goes to a hidden temporary file first, which takes the final name
 // only when that name is free and the lock is still this holder's, so the
 // file is never seen empty or half written. Throws as writeFileAtomic does.
+// A stopped creator's temporary file may carry a name that no one saves
+// again (another creator took it meanwhile): a successful creation removes
+// the stale temporary files of every file of its folder.
 CreateResult createFileLocked(const QString& path, const QByteArray& bytes, FileLock& lock);
 
 // A new file and the replacement of another, committed as one step under
@@ -72,12 +79,42 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 // are written and synced side by side; then the new file takes its name, when
 // that name is free and the lock is still this holder's, and only after it
 // the replaced file, the lock checked again right before; then both folders
-// are synced side by side. A stop in between leaves at worst the new file
-// with nothing naming it yet, never the replaced file naming a missing one.
-// Exists or LockLost: nothing is changed. On any error before the replaced
-// file's rename the new file is taken back; PlatformError is thrown.
+// are synced. A stop in between leaves at worst the new file with nothing
+// naming it yet, never the replaced file naming a missing one. Exists or
+// LockLost: nothing is changed. On any error before the replaced file's
+// rename the new file is taken back; PlatformError is thrown. A folder sync
+// that fails after both renames leaves both files in place and throws
+// PlatformError of kind Unconfirmed, naming the first file whose folder it is.
+// Stale temporary files are removed as createFileLocked does.
 CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& newBytes, const QString& path,
                                      const QByteArray& bytes, FileLock& lock);
+
+// Runs `save`, a step that commits a file. A save whose file is in place
+// although the disk did not confirm it (PlatformError of kind Unconfirmed)
+// has committed all the same: it gives `done`, and its file is added to
+// `unconfirmed`. Any other error is thrown on.
+template <typename T, typename Save>
+T keepCommitted(Save save, T done, QStringList& unconfirmed)
+{
+    try {
+        return save();
+    } catch (const PlatformError& error) {
+        if (error.kind() != PlatformError::Kind::Unconfirmed)
+            throw;
+        unconfirmed << error.path();
+        return done;
+    }
+}
+template <typename Save>
+void keepCommitted(Save save, QStringList& unconfirmed)
+{
+    keepCommitted(
+        [&save] {
+            save();
+            return true;
+        },
+        true, unconfirmed);
+}
 
 // Removes a file, trying again for a few seconds while a share refuses
 // because another computer has it open. True when it is gone (or was never

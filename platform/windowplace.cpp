@@ -1,6 +1,10 @@
 #include "windowplace.h"
 
-#include <QGuiApplication>
+#include <algorithm>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
 #include <QLayout>
 #include <QMainWindow>
 #include <QScreen>
@@ -31,44 +35,89 @@ Frame frameOf(const QWidget* window)
     return {inner.topLeft() - outer.topLeft(), outer.size() - inner.size()};
 }
 
+const QString kScrollName = QStringLiteral("ScreenFitScroll");
+
+// Scrolls so that `field`, a widget of the scrolled content, is in view: the
+// whole field with a little room around it where it fits, else the place
+// where it takes input.
+void showField(QScrollArea* scroll, QWidget* field)
+{
+    constexpr int kRoom = 12;
+    const QRect place(field->mapTo(scroll->widget(), QPoint(0, 0)), field->size());
+    const QSize view = scroll->viewport()->size();
+    if (place.width() > view.width() || place.height() > view.height()) {
+        scroll->ensureWidgetVisible(field);
+        return;
+    }
+    const int roomX = std::min(kRoom, (view.width() - place.width()) / 2);
+    const int roomY = std::min(kRoom, (view.height() - place.height()) / 2);
+    scroll->ensureVisible(place.center().x(), place.center().y(), place.width() / 2 + roomX,
+                          place.height() / 2 + roomY);
+}
+
+// A scroll area around `content` that keeps the focused field in view:
+// whenever the focus moves to a widget of the content (by the keyboard, the
+// mouse or the program), the area scrolls to show it.
 QScrollArea* newScrollArea(QWidget* parent, QWidget* content)
 {
     auto* scroll = new QScrollArea(parent);
-    scroll->setObjectName(QStringLiteral("ScreenFitScroll"));
+    scroll->setObjectName(kScrollName);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setWidget(content);
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
+            showField(scroll, now);
+    });
     return scroll;
 }
 
-// Puts the window's content, at its designed size `designed`, into a scroll
-// area. A main window scrolls its central widget; any other window moves its
-// layout, with the widgets in it, onto a page inside the scroll area.
-void scrollContent(QWidget* window, const QSize& designed)
+// The least size of scrolled content: in a direction where the window fits
+// the screen, what the content needs (no scroll bar there); where it does
+// not, its designed extent.
+QSize scrolledMinimum(const QSize& designed, const QSize& room, const QSize& least)
 {
+    return QSize(designed.width() > room.width() ? designed.width() : 0,
+                 designed.height() > room.height() ? designed.height() : 0)
+        .expandedTo(least);
+}
+
+// Puts the window's content, at its designed size `designed`, into a scroll
+// area, and returns the window's size: the designed one, widened (or made
+// taller) by the scroll bar where only the other direction scrolls. A main
+// window scrolls its central widget; any other window moves its layout,
+// with the widgets in it, onto a page inside the scroll area.
+QSize scrollContent(QWidget* window, const QSize& designed, const QSize& room)
+{
+    const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    const bool wide = designed.width() > room.width();
+    const bool tall = designed.height() > room.height();
+    const QSize size = designed + QSize(tall && !wide ? bar : 0, wide && !tall ? bar : 0);
     if (auto* main = qobject_cast<QMainWindow*>(window)) {
         QWidget* central = main->centralWidget();
         if (!central || qobject_cast<QScrollArea*>(central))
-            return;
+            return designed;
         int bars = 0;
         if (QWidget* menu = main->menuWidget())
             bars += menu->sizeHint().height();
         if (QWidget* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
             bars += status->sizeHint().height();
-        central->setMinimumSize(QSize(designed.width(), designed.height() - bars).expandedTo(central->minimumSizeHint()));
+        central->setMinimumSize(scrolledMinimum(designed - QSize(0, bars), room - QSize(0, bars),
+                                                central->minimumSizeHint()));
         main->takeCentralWidget();
         main->setCentralWidget(newScrollArea(main, central));
-        return;
+        return size;
     }
     QLayout* layout = window->layout();
     if (!layout)
-        return;
+        return designed;
     auto* page = new QWidget;
     page->setLayout(layout); // takes the layout and its widgets from the window
-    page->setMinimumSize(designed);
+    page->setMinimumSize(scrolledMinimum(designed, room, page->minimumSizeHint()));
     auto* outer = new QVBoxLayout(window);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(newScrollArea(window, page));
+    return size;
 }
 
 // Fits and centres the window with its frame within `area`.
@@ -136,14 +185,23 @@ void placeOnScreen(QWidget* window)
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     const QSize designed =
         (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint()).expandedTo(least);
+    QSize size = designed;
     if (designed.width() > room.width() || designed.height() > room.height()) {
         window->setMinimumSize(0, 0);
         window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        scrollContent(window, designed);
+        size = scrollContent(window, designed, room);
     }
-    window->resize(designed);
+    window->resize(size);
     fitFrame(window, area, frame);
     new FrameWatcher(window, area);
+}
+
+void scrollToTop(QWidget* window)
+{
+    if (auto* scroll = window->findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly)) {
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
+    }
 }
 
 } // namespace plat

@@ -2,6 +2,8 @@
 // Every window of the suite fits the screen it opens on, down to a 1280 x 720
 // school laptop, and opens centred there: where a window's designed size is
 // larger than the available area, its content scrolls and nothing is cut.
+// It scrolls only in the direction that does not fit, and always shows the
+// field that has the focus.
 class QWidget;
 
 namespace plat {
@@ -10,6 +12,10 @@ namespace plat {
 // once per window (later calls do nothing). The application does it for every
 // main window and dialog when it is first shown.
 void placeOnScreen(QWidget* window);
+
+// Shows the top left of a window whose content scrolls (placeOnScreen); a
+// window that fits its screen is left as it is.
+void scrollToTop(QWidget* window);
 
 // True for the windows that placeOnScreen places: main windows and dialogs,
 // not menus, tooltips or other popups.

@@ -15,7 +15,9 @@
 #include "platform/files.h"
 #include "formfixture.h"
 #include "samplevisit.h"
+#include "testsupport/childrun.h"
 #include "testsupport/printers.h"
+#include "platform/windowplace.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -23,6 +25,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -150,8 +156,10 @@ TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
     typeInto(*form, "Etaion", "36.8", false);
     press(*form, "CBs02");
     EXPECT_FALSE(visible(*form, "PinputErr"));
+    EXPECT_EQ(text(*form, "Ltouroku"), "");
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
 
     EXPECT_EQ(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))),
               QStringLiteral("0,0001,1///1,0///2,20190606,4///3,67///4,20190005///5,10105///6,山田　太郎///"
@@ -203,6 +211,7 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     press(*form, "CBh01");
     press(*form, "Bkakikake");
     EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 を書きかけで登録しました。"));
     const QString draftLine =
         QStringLiteral("0001,2019年06月06日,2時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr");
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
@@ -737,9 +746,11 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
     writeBytes(tavor::RecordPath("2019", 1), "other terminal");
     accept(*form, "10105");
     press(*form, "BBok");
-    // The nurse is told where the visit went.
-    EXPECT_EQ(takeMessages(),
-              QStringList{QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。")});
+    // The nurse is told where the visit went, on the status line: no box
+    // stops her.
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"),
+              QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。"));
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
     EXPECT_TRUE(UnscrambleText(form->state().history.lines().value(0)).startsWith("0002,"));
@@ -1098,4 +1109,164 @@ TEST_F(EntryRoadTest, AnEmptyRecordFileIsPassedOver)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray());
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
+}
+
+// ---------------------------------------------------------------- a file system that fails
+
+namespace {
+
+const QString kHistoryLockFailed =
+    QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019.lock を作成できません。");
+
+QString unconfirmedMessage(const QString& number)
+{
+    return QStringLiteral("書類番号 %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。\n"
+                          "Tavorの管理者に連絡をお願いします")
+        .arg(number);
+}
+
+} // namespace
+
+// The history lock's file cannot be written: its first beat fails right after
+// its creation. Each press that meets the fault tells the failed write, keeps
+// the entry open, stores nothing and leaves no lock file, never "busy". Once:
+// the next press registers at once. For good: every press fails alike.
+TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
+{
+    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock$");
+    if (!RunsInChildren({{fault, "TAVOR_FAULT_TIMES=1"}, {fault}}, TAVOR_FAULT_SHIM))
+        return;
+    const bool once = !qEnvironmentVariable("TAVOR_FAULT_TIMES").isEmpty();
+    auto form = openForm();
+    accept(*form, "10105");
+    for (int pressed = 0; pressed < (once ? 1 : 2); ++pressed) {
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
+        EXPECT_EQ(controls(*form), kNormalEntry);
+        EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+        EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+        EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
+    }
+    if (!once)
+        return;
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,"));
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+}
+
+// The draft list's folder sync fails after its rename: the draft list names
+// the new record, so the record stays. The draft is stored, and the nurse is
+// told that the disk did not confirm it; finishing it under the same fault
+// leaves the record finished, its history line in and its draft line out.
+TEST_F(EntryRoadTest, ADraftListThatTheDiskDoesNotConfirmKeepsItsRecord)
+{
+    if (!RunsInChild({"TAVOR_FAULT_FSYNC=/HOKENSITU/data$"}, TAVOR_FAULT_SHIM))
+        return;
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "Bkakikake");
+    EXPECT_EQ(takeMessages(), QStringList{unconfirmedMessage("0001")});
+    const QString draftLine =
+        QStringLiteral("0001,2019年06月06日,2時間目,1年01組05席,山田　太郎,20190005,1001:佐藤　一郎,sickbaymgr");
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,0///"));
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 を書きかけで登録しました。"));
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+
+    action(*form, "N7")->trigger();
+    clickLine(*form, "LBkakikake", 0);
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{unconfirmedMessage("0001")});
+    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///"));
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,"));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
+    EXPECT_EQ(lines(*form, "LBkakikake"), QStringList());
+    EXPECT_EQ(controls(*form), kNormalIdle);
+}
+
+// Both folders' sync fails after a new visit's record and history line are
+// renamed into place: the visit is stored, and the nurse is told so and that
+// the disk did not confirm it. The form is reset, so the visit cannot be
+// stored a second time.
+TEST_F(EntryRoadTest, AVisitStoredWithoutTheDisksConfirmationIsToldAsStoredOnce)
+{
+    if (!RunsInChild({"TAVOR_FAULT_FSYNC=/HOKENSITU/data/2019$|/HOKENSITU/rireki$"}, TAVOR_FAULT_SHIM))
+        return;
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{unconfirmedMessage("0001")});
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
+    EXPECT_EQ(text(*form, "Lpage"), "0002");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(form->state().history.size(), 1);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
+    QStringList history;
+    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_TRUE(history[0].startsWith("0001,"));
+}
+
+// ---------------------------------------------------------------- a 1280 x 720 screen
+
+// The form is taller than a 1280 x 720 screen, so it scrolls, downwards only.
+// The field that gets the focus is always in view; after a registration the
+// form is seen from its top with the focus in the pupil field, and the status
+// line names the stored number.
+TEST_F(EntryRoadTest, OnA1280x720ScreenTheFocusedFieldIsAlwaysInView)
+{
+    const QString screen = drives->filePath("screen.json");
+    QFile config(screen);
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(R"({"screens": [{"name": "School", "x": 0, "y": 0, "width": 1280, "height": 720,
+                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    config.close();
+    if (!RunsInChild({"QT_QPA_PLATFORM=offscreen:configfile=" + screen}))
+        return;
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720));
+    auto form = std::make_unique<TMainForm>();
+    plat::placeOnScreen(form.get());
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    auto* scroll = form->findChild<QScrollArea*>("ScreenFitScroll");
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    const auto inView = [scroll](QWidget* w) {
+        QApplication::processEvents();
+        const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
+        return scroll->viewport()->rect().contains(shown);
+    };
+
+    accept(*form, "10105");
+    for (const char* name : {"Msyoken", "CBs08", "BBok"}) {
+        auto* field = child<QWidget>(*form, name);
+        field->setFocus();
+        EXPECT_TRUE(inView(field)) << name;
+    }
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    auto* eid = child<QLineEdit>(*form, "Eid");
+    EXPECT_TRUE(eid->hasFocus());
+    EXPECT_TRUE(inView(eid));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    auto* stored = child<QLabel>(*form, "Ltouroku");
+    EXPECT_EQ(stored->text(), QStringLiteral("書類番号 0001 で登録しました。"));
+    EXPECT_TRUE(stored->isVisible());
+    EXPECT_TRUE(form->rect().contains(QRect(stored->mapTo(form.get(), QPoint(0, 0)), stored->size())));
 }

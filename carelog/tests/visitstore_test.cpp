@@ -140,6 +140,33 @@ TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({BuildKakikakeLine(changed, 3)}));
 }
 
+// How many history lines and draft lines of a school year each record
+// number has.
+struct LinesOfRecords {
+    QMap<int, int> history, drafts;
+    qsizetype historyLines = 0, draftLines = 0;
+};
+
+LinesOfRecords linesOfRecords(const QString& schoolYear)
+{
+    LinesOfRecords lines;
+    QStringList history;
+    LoadRireki(schoolYear, history);
+    for (const QString& line : history)
+        ++lines.history[tavor::SplitCommaText(UnscrambleText(line)).value(0).toInt()];
+    lines.historyLines = history.size();
+    tavor::LineList drafts;
+    LoadDraftList(drafts);
+    for (const QString& line : drafts.lines) {
+        const std::optional<DraftRef> ref = DraftRefOf(line);
+        if (ref && ref->schoolYear == schoolYear) {
+            ++lines.drafts[ref->number];
+            ++lines.draftLines;
+        }
+    }
+    return lines;
+}
+
 // The drafts that the terminals below open and finish: those of pupils with
 // an odd number; the others stay drafts.
 bool finishedLater(const QString& pupilId)
@@ -271,6 +298,11 @@ TEST(VisitStoreChild, RegisterUntilKilled)
     for (int i = 0;; ++i) {
         const QString pupilId = QStringLiteral("2%1%2").arg(round.toInt(), 3, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
         registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
+        // The oldest draft listed is finished.
+        tavor::LineList listed;
+        LoadDraftList(listed);
+        if (!listed.lines.isEmpty())
+            finishDraft(registration, listed.lines.first());
     }
 }
 
@@ -301,21 +333,105 @@ TEST_F(VisitStoreTest, TerminalsKilledWhileRegisteringLeaveEveryVisitReachable)
         EXPECT_TRUE(RecordTextOfBytes(bytes).has_value()) << name.toStdString();
     }
 
-    // After the start-up repair every record is reached by exactly one line.
-    LinkInUnreachedRecords("2019", ZigenTable());
-    QStringList history;
-    LoadRireki("2019", history);
-    tavor::LineList drafts;
-    LoadDraftList(drafts);
-    QMap<int, int> lines;
-    for (const QString& line : history)
-        ++lines[tavor::SplitCommaText(UnscrambleText(line)).value(0).toInt()];
-    for (const QString& line : drafts.lines)
-        ++lines[tavor::SplitCommaText(line).value(0).toInt()];
+    // After the start-up repair every finished record has exactly one
+    // history line and no draft line, every draft exactly one draft line and
+    // no history line; no record file is changed, so a draft stays a draft.
+    QMap<QString, QByteArray> records;
     for (const QString& name : files)
-        EXPECT_EQ(lines.value(name.mid(5).toInt()), 1) << name.toStdString();
-    EXPECT_EQ(history.size() + drafts.lines.size(), files.size());
+        records[name] = readBytes(tavor::RecordFolder("2019") + "\\" + name);
+    LinkInUnreachedRecords("2019", ZigenTable());
+    const LinesOfRecords lines = linesOfRecords("2019");
+    for (const QString& name : files) {
+        const QByteArray bytes = readBytes(tavor::RecordFolder("2019") + "\\" + name);
+        EXPECT_EQ(bytes, records.value(name)) << name.toStdString();
+        const std::optional<QString> text = RecordTextOfBytes(bytes);
+        ASSERT_TRUE(text.has_value()) << name.toStdString();
+        const bool finished = RecordIsFinished(SplitRecordLines(*text)).value_or(false);
+        const int number = name.mid(5).toInt();
+        EXPECT_EQ(lines.history.value(number), finished ? 1 : 0) << name.toStdString();
+        EXPECT_EQ(lines.drafts.value(number), finished ? 0 : 1) << name.toStdString();
+    }
+    EXPECT_EQ(lines.historyLines + lines.draftLines, files.size());
     qunsetenv("TAVOR_LOCK_STALE_MS");
+}
+
+// A terminal that stopped while finishing a draft leaves the record finished
+// with only its draft line reaching it, or with its history line and its
+// draft line both. The start-up repair gives every finished record exactly
+// one history line and no draft line, and leaves a draft a draft with its
+// line; a draft of another school year under the same number is not touched.
+TEST_F(VisitStoreTest, RepairGivesEveryFinishedRecordOneHistoryLineAndNoDraftLine)
+{
+    struct Stored {
+        int number;
+        bool finished;
+        bool historyLine;
+        bool draftLine;
+    };
+    const Stored stored[] = {
+        {1, true, false, true},   // finished up to its record
+        {2, true, true, true},    // finished up to its history line
+        {3, false, false, true},  // a draft
+        {4, true, true, false},   // a finished visit
+        {5, false, false, false}, // a draft whose line was never written
+        {6, true, false, false},  // a finished visit whose line was never written
+    };
+    plat::createFolder(tavor::RecordFolder("2019"));
+    QStringList history;
+    tavor::LineList drafts;
+    QMap<int, QByteArray> records;
+    for (const Stored& s : stored) {
+        const VisitEntry e = SampleVisit(QStringLiteral("2019%1").arg(s.number, 4, 10, QChar('0')));
+        records[s.number] = RecordFileBytes(BuildHokenRecord(e, s.number, !s.finished));
+        writeBytes(tavor::RecordPath("2019", s.number), records[s.number]);
+        if (s.historyLine)
+            InsertHistoryLine(history, ScrambleText(BuildRirekiLine(e, s.number)));
+        if (s.draftLine)
+            drafts.lines << BuildKakikakeLine(e, s.number);
+    }
+    const QString nextYearsDraft = BuildKakikakeLine(SampleVisit("20200001", "20200606", 67, 6), 1);
+    drafts.lines << nextYearsDraft;
+    SaveHistory("2019", history);
+    SaveDraftList(drafts);
+
+    EXPECT_GT(LinkInUnreachedRecords("2019", ZigenTable()), 0);
+    const LinesOfRecords lines = linesOfRecords("2019");
+    for (const Stored& s : stored) {
+        SCOPED_TRACE(s.number);
+        EXPECT_EQ(lines.history.value(s.number), s.finished ? 1 : 0);
+        EXPECT_EQ(lines.drafts.value(s.number), s.finished ? 0 : 1);
+        EXPECT_EQ(readBytes(tavor::RecordPath("2019", s.number)), records[s.number]);
+    }
+    tavor::LineList after;
+    LoadDraftList(after);
+    EXPECT_TRUE(after.lines.contains(nextYearsDraft));
+    // A second start finds nothing to do.
+    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()), 0);
+}
+
+// A terminal killed while creating a record leaves the record's temporary
+// file, and the next visit takes its number at once: no save of that record
+// comes again. A later registration, finished or draft, clears such
+// temporaries of the record folder once they are stale.
+TEST_F(VisitStoreTest, ARecordsLeftoverTemporaryIsClearedByALaterRegistration)
+{
+    writeBytes(tavor::RecordPath("2019", 1), RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), 1, false)));
+    HistoryList history("2019");
+    tavor::LineList drafts;
+    Registration registration(history, drafts);
+    const QString folder = host(tavor::RecordFolder("2019"));
+    for (const RegisterKind kind : {RegisterKind::Draft, RegisterKind::Finished}) {
+        const QString last = QDir(folder).entryList(QDir::Files).last();
+        QFile temp(folder + "/." + last + ".OTHERPC-7-00ff00ff00ff00ff.tmp");
+        ASSERT_TRUE(temp.open(QIODevice::WriteOnly));
+        temp.write("partial");
+        temp.flush();
+        ASSERT_TRUE(temp.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
+        temp.close();
+        registerVisit(registration, SampleVisit("20190006"), kind);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
+    }
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"2019_0001", "2019_0002", "2019_0003"}));
 }
 
 TEST(VisitStore, HighestListedNumberOfTheYear)

@@ -14,6 +14,8 @@
 #include <QMainWindow>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QApplication>
 #include <QVBoxLayout>
 
 class DesktopTest : public TavorTest {
@@ -90,6 +92,8 @@ TEST_F(DesktopTest, LargeDialogScrollsItsLayoutAndSmallOneIsOnlyCentred)
     auto* scroll = large.findChild<QScrollArea*>();
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->widget()->isAncestorOf(content));
+    QApplication::processEvents();
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()); // only its height does not fit
     expectCentred(large);
 
     QDialog small;
@@ -99,6 +103,37 @@ TEST_F(DesktopTest, LargeDialogScrollsItsLayoutAndSmallOneIsOnlyCentred)
     small.show();
     EXPECT_EQ(small.findChild<QScrollArea*>(), nullptr);
     expectCentred(small);
+}
+
+// A window only too tall for the screen scrolls downwards only, and whatever
+// field gets the focus is scrolled into view; scrollToTop shows its top again.
+TEST_F(DesktopTest, TallWindowScrollsOnlyDownAndShowsTheFocusedField)
+{
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    QList<QLineEdit*> fields;
+    for (int i = 0; i < 40; ++i)
+        column->addWidget(fields.emplace_back(new QLineEdit));
+    window.setCentralWidget(central);
+    window.resize(300, available().height() + 400);
+    plat::placeOnScreen(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    const auto inView = [scroll](QWidget* w) {
+        QApplication::processEvents();
+        return scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()));
+    };
+    EXPECT_FALSE(inView(fields.last()));
+    fields.last()->setFocus();
+    EXPECT_TRUE(inView(fields.last()));
+    plat::scrollToTop(&window);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(inView(fields.first()));
 }
 
 TEST_F(DesktopTest, FileDialogShowsTheDrivesAndTakesATypedWindowsPath)

@@ -1,13 +1,17 @@
 // A preloaded library for tests that need the file system to fail or stall:
-// fsync() and close() of a file whose path contains the text of an
-// environment variable fail with EIO (close() closes first, as a network
-// file system reporting a lost write at close does), and fsync() of such a
-// file can be made to wait until a mark file is removed. A text ending in
-// '$' must end the path.
+// write(), pwrite(), fsync() and close() of a file whose path contains the
+// text of an environment variable fail with EIO (close() closes first, as a
+// network file system reporting a lost write at close does), and fsync() of
+// such a file can be made to wait until a mark file is removed. A text ending
+// in '$' must end the path; a text may name several paths separated by '|'.
+//   TAVOR_FAULT_WRITE=<text>  write fails
+//   TAVOR_FAULT_PWRITE=<text> pwrite fails
 //   TAVOR_FAULT_FSYNC=<text>  fsync fails
 //   TAVOR_FAULT_CLOSE=<text>  close fails
+//   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +22,11 @@
 #include <unistd.h>
 
 namespace {
+
+bool endsWith(const std::string& path, const std::string& end)
+{
+    return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
 
 bool pathMatches(int fd, const char* variable)
 {
@@ -31,13 +40,29 @@ bool pathMatches(int fd, const char* variable)
     if (n <= 0)
         return false;
     target[n] = 0;
-    const std::string wanted(text);
     const std::string path(target);
-    if (wanted.back() == '$')
-        return path.size() >= wanted.size() - 1
-               && path.compare(path.size() - (wanted.size() - 1), wanted.size() - 1, wanted, 0,
-                               wanted.size() - 1) == 0;
-    return path.find(wanted) != std::string::npos;
+    const std::string wanted(text);
+    for (std::size_t start = 0; start <= wanted.size();) {
+        std::size_t end = wanted.find('|', start);
+        if (end == std::string::npos)
+            end = wanted.size();
+        const std::string one = wanted.substr(start, end - start);
+        if (!one.empty() && one.back() == '$' ? endsWith(path, one.substr(0, one.size() - 1))
+                                              : !one.empty() && path.find(one) != std::string::npos)
+            return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// True when the call on `fd` is to fail: its path matches and the fault has
+// not yet used up its times.
+bool faulted(int fd, const char* variable, std::atomic<int>& count)
+{
+    if (!pathMatches(fd, variable))
+        return false;
+    const char* times = std::getenv("TAVOR_FAULT_TIMES");
+    return !times || !*times || count.fetch_add(1) < std::atoi(times);
 }
 
 template <typename F>
@@ -61,13 +86,42 @@ void stallUntilMarkGone()
         ::usleep(10000);
 }
 
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0};
+
+ssize_t failedWrite()
+{
+    errno = EIO;
+    return -1;
+}
+
 } // namespace
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t count)
+{
+    if (faulted(fd, "TAVOR_FAULT_WRITE", writes))
+        return failedWrite();
+    return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, buffer, count);
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
+{
+    if (faulted(fd, "TAVOR_FAULT_PWRITE", pwrites))
+        return failedWrite();
+    return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, buffer, count, offset);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset)
+{
+    if (faulted(fd, "TAVOR_FAULT_PWRITE", pwrites))
+        return failedWrite();
+    return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64")(fd, buffer, count, offset);
+}
 
 extern "C" int fsync(int fd)
 {
     if (pathMatches(fd, "TAVOR_STALL_FSYNC"))
         stallUntilMarkGone();
-    if (pathMatches(fd, "TAVOR_FAULT_FSYNC")) {
+    if (faulted(fd, "TAVOR_FAULT_FSYNC", fsyncs)) {
         errno = EIO;
         return -1;
     }
@@ -76,7 +130,7 @@ extern "C" int fsync(int fd)
 
 extern "C" int close(int fd)
 {
-    const bool fail = pathMatches(fd, "TAVOR_FAULT_CLOSE");
+    const bool fail = faulted(fd, "TAVOR_FAULT_CLOSE", closes);
     const int result = next<int (*)(int)>("close")(fd);
     if (fail && result == 0) {
         errno = EIO;

@@ -34,7 +34,7 @@ TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
 // broken, also beside a lock held at a slower pace.
 TEST_F(FileLockTest, StalenessIsTimeSeenUnchangedNotTheFileDate)
 {
-    const auto slow = plat::FileLock::acquire("C:\slow.lock");
+    const auto slow = plat::FileLock::acquire("C:\\slow.lock");
     ASSERT_TRUE(slow);
     writeBytes("C:\\old.lock", "tavor-lock GONE-1-0 0000000003\r\n");
     QFile file(host("C:\\old.lock"));

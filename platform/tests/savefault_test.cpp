@@ -3,11 +3,11 @@
 #include "platform/host.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
+#include <QFileInfo>
 
 namespace {
 
@@ -15,18 +15,7 @@ namespace {
 // fault library preloaded and `environment` set; true when it passed.
 bool runFaulted(const QString& filter, const QStringList& environment, QString* output)
 {
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LD_PRELOAD", TAVOR_FAULT_SHIM);
-    env.insert("ASAN_OPTIONS", "verify_asan_link_order=0:" + env.value("ASAN_OPTIONS"));
-    for (const QString& pair : environment)
-        env.insert(pair.section('=', 0, 0), pair.section('=', 1));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
-    child.waitForFinished(-1);
-    *output = QString::fromLocal8Bit(child.readAll());
-    return child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return RunChildTests(filter, environment, output, TAVOR_FAULT_SHIM);
 }
 
 QStringList everyFile(const QString& hostFolder)
@@ -57,7 +46,73 @@ TEST(SaveFaultChild, SaveThrows)
         EXPECT_THROW(plat::writeFileAtomic(target, "new content"), plat::PlatformError);
 }
 
-class SaveFaultTest : public TavorTest {};
+// Child mode: takes the lock TAVOR_LOCK_TARGET (a host path) whose file cannot
+// be written, then takes it again: TAVOR_LOCK_AGAIN "taken" when the fault
+// was passing, "fails" when it lasts. A failure is a failed write naming the
+// lock file, never a busy lock, and leaves no lock file behind.
+TEST(SaveFaultChild, LockFileCannotBeWritten)
+{
+    const QString target = qEnvironmentVariable("TAVOR_LOCK_TARGET");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    const QString failure = QStringLiteral("ファイル %1 を作成できません。").arg(target);
+    const auto takeFails = [&] {
+        try {
+            auto lock = plat::FileLock::acquire(target, 2000);
+            ADD_FAILURE() << (lock ? "taken" : "busy");
+        } catch (const plat::PlatformError& error) {
+            EXPECT_EQ(error.message(), failure);
+        }
+        EXPECT_FALSE(QFileInfo::exists(target));
+    };
+    takeFails();
+    if (qEnvironmentVariable("TAVOR_LOCK_AGAIN") == "fails") {
+        takeFails();
+        return;
+    }
+    auto lock = plat::FileLock::acquire(target, 100);
+    ASSERT_TRUE(lock);
+    EXPECT_TRUE(lock->stillMine());
+}
+
+class SaveFaultTest : public TavorTest {
+protected:
+    // Writes C:\\sub\\<name> with a modification time `seconds` ago.
+    void age(const QString& name, int seconds)
+    {
+        writeBytes("C:\\sub\\" + name, "partial");
+        QFile file(host("C:\\sub\\" + name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
+                                     QFileDevice::FileModificationTime));
+    }
+};
+
+// A lock file whose first write, first beat or close fails right after its
+// exclusive creation, once or for good: the taker removes what it made and
+// reports a failed write; nobody waits for a lock that nobody holds.
+TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
+{
+    struct Case {
+        const char* fault;
+        bool lasts;
+    };
+    const Case cases[] = {
+        {"TAVOR_FAULT_WRITE=/data.lock$", false}, {"TAVOR_FAULT_PWRITE=/data.lock$", false},
+        {"TAVOR_FAULT_PWRITE=/data.lock$", true}, {"TAVOR_FAULT_CLOSE=/data.lock$", false},
+        {"TAVOR_FAULT_CLOSE=/data.lock$", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.lasts ? " for good" : " once"));
+        QStringList environment{"TAVOR_LOCK_TARGET=" + host("C:\\data.lock"), c.fault,
+                                QString("TAVOR_LOCK_AGAIN=") + (c.lasts ? "fails" : "taken")};
+        if (!c.lasts)
+            environment << "TAVOR_FAULT_TIMES=1";
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.LockFileCannotBeWritten", environment, &output)) << output.toStdString();
+        EXPECT_TRUE(everyFile(host("C:\\")).isEmpty()) << everyFile(host("C:\\")).join(' ').toStdString();
+    }
+}
 
 // A file system error at any step of a save (the write reaching the disk,
 // the close, the folder's sync after the rename) fails the save: the old
@@ -113,13 +168,6 @@ TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
 TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 {
     writeBytes("C:\\sub\\keep.txt", "old");
-    const auto age = [&](const QString& name, int seconds) {
-        writeBytes("C:\\sub\\" + name, "partial");
-        QFile file(host("C:\\sub\\" + name));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-seconds),
-                                     QFileDevice::FileModificationTime));
-    };
     age(".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", 600);  // stopped save: removed
     age(".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", 1);    // a save going on now: kept
     age(".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", 600); // another file's: kept
@@ -129,6 +177,30 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     EXPECT_EQ(everyFile(host("C:\\sub")),
               QStringList({".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp",
                            "keep.txt", "keep.txt.old.tmp"}));
+}
+
+// A new file created under a lock takes a name that a stopped creator's
+// temporary file may carry without anybody saving that name again (a record
+// number that the next visit took): its creation clears the stale temporary
+// files of the whole folder.
+TEST_F(SaveFaultTest, ANewFileClearsStaleTemporariesOfItsWholeFolder)
+{
+    for (const bool withList : {false, true}) {
+        SCOPED_TRACE(withList ? "with the file that names it" : "alone");
+        QDir(host("C:\\")).removeRecursively();
+        writeBytes("C:\\sub\\r3", "taken by the next creator");
+        age(".r3.OTHERPC-12-00ff00ff00ff00ff.tmp", 600);  // a stopped creation: removed
+        age(".r4.OTHERPC-13-00ff00ff00ff00fe.tmp", 1);    // a creation going on now: kept
+        age(".r5.made-by-hand.tmp", 600);                 // no temporary file of a save: kept
+        auto lock = plat::FileLock::acquire("C:\\rec.lock");
+        ASSERT_TRUE(lock);
+        const plat::CreateResult created =
+            withList ? plat::createThenReplaceLocked("C:\\sub\\r6", "mine", "C:\\list", "r6", *lock)
+                     : plat::createFileLocked("C:\\sub\\r6", "mine", *lock);
+        EXPECT_EQ(created, plat::CreateResult::Created);
+        EXPECT_EQ(everyFile(host("C:\\sub")),
+                  QStringList({".r4.OTHERPC-13-00ff00ff00ff00fe.tmp", ".r5.made-by-hand.tmp", "r3", "r6"}));
+    }
 }
 
 // Temporary and lock-aside names are unique across terminals: two processes

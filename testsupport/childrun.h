@@ -1,0 +1,22 @@
+#pragma once
+// Tests that run in a child process of the test program: a terminal of
+// their own, a file system that fails (the fault library preloaded), or
+// another screen.
+#include <QString>
+#include <QStringList>
+
+// Runs the tests `filter` (a gtest filter) of this test program in a child
+// process, with the NAME=value pairs of `environment` added to this
+// process's environment and, when `preload` is given, that library preloaded.
+// True when the child ended well; `output` gets what it wrote.
+bool RunChildTests(const QString& filter, const QStringList& environment, QString* output,
+                   const QString& preload = {});
+
+// For a test whose body runs in a child process: false in the test program
+// itself, where the running test has just been run again in a child as
+// RunChildTests does (a failed child fails it); true in that child, which
+// then runs the body.
+bool RunsInChild(const QStringList& environment, const QString& preload = {});
+// The same with one child for each environment of `cases`, one after the
+// other.
+bool RunsInChildren(const QList<QStringList>& cases, const QString& preload = {});
