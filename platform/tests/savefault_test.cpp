@@ -46,7 +46,7 @@ TEST(SaveFaultChild, SaveThrows)
         EXPECT_THROW(plat::writeFileAtomic(target, "new content"), plat::PlatformError);
 }
 
-// Child mode: takes the lock TAVOR_LOCK_TARGET (a host path) whose file cannot
+// Child mode: takes the lock TAVOR_LOCK_TARGET (a program path) whose file cannot
 // be written, then takes it again: TAVOR_LOCK_AGAIN "taken" when the fault
 // was passing, "fails" when it lasts. A failure is a failed write naming the
 // lock file, never a busy lock, and leaves no lock file behind.
@@ -63,7 +63,7 @@ TEST(SaveFaultChild, LockFileCannotBeWritten)
         } catch (const plat::PlatformError& error) {
             EXPECT_EQ(error.message(), failure);
         }
-        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_FALSE(QFileInfo::exists(plat::hostPath(target)));
     };
     takeFails();
     if (qEnvironmentVariable("TAVOR_LOCK_AGAIN") == "fails") {
@@ -104,7 +104,7 @@ TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + (c.lasts ? " for good" : " once"));
-        QStringList environment{"TAVOR_LOCK_TARGET=" + host("C:\\data.lock"), c.fault,
+        QStringList environment{"TAVOR_LOCK_TARGET=C:\\data.lock", c.fault,
                                 QString("TAVOR_LOCK_AGAIN=") + (c.lasts ? "fails" : "taken")};
         if (!c.lasts)
             environment << "TAVOR_FAULT_TIMES=1";
