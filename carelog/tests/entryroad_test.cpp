@@ -371,7 +371,7 @@ TEST_F(EntryRoadTest, VisitOfADesignatedDay)
     for (const char* bad : {"", "2019/06/07", "2019/03/31", "2019/02/30", "2019-06-05"}) {
         typeInto(*form, "Esiteibi", QString::fromUtf8(bad), false);
         press(*form, "BstartSiteibi");
-        EXPECT_EQ(takeMessages().size(), 1) << bad;
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("指定日が不正です！\n今年度の今日までの日付（yyyy/mm/dd）を指定して下さい。")}) << bad;
         EXPECT_EQ(controls(*form), kNormalIdle) << bad;
     }
     form->tab().Psiteibi->MCsiteibiClick(QDate(2019, 6, 5));
@@ -510,7 +510,7 @@ TEST_F(EntryRoadTest, RegistrationTakesTheTimesTheEditsShow)
         typeInto(*form, "Eoutroom", QString::fromUtf8(bad));
         EXPECT_EQ(takeMessages(), QStringList{kTimeFormat}) << bad;
         press(*form, "BBok");
-        EXPECT_EQ(takeMessages(), QStringList{kOutTimeFormatMessage}) << bad;
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("保健室退室時刻の入力形式が不正です！（ｈｈ：ｍｍ）")}) << bad;
         EXPECT_TRUE(child<QLineEdit>(*form, "Eoutroom")->hasFocus());
     }
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
@@ -535,7 +535,7 @@ TEST_F(EntryRoadTest, AProtectedVisitNeedsAUsablePin)
     for (const char* bad : {"", "0", "12345", "12a"}) {
         typeInto(*form, "MEsecu", QString::fromUtf8(bad), false);
         press(*form, "BBok");
-        EXPECT_EQ(takeMessages().size(), 1) << bad;
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("セキュリティコードは、１～４桁の数値（0以外）で入力して下さい！")}) << bad;
         EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty()) << bad;
     }
     typeInto(*form, "MEsecu", "0042", false);
@@ -781,7 +781,7 @@ TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
     accept(*form, "10105");
     writeBytes(tavor::RirekiPath("2019") + ".lock", "held");
     press(*form, "BBok");
-    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("他の端末が保存中です。もう一度登録して下さい。")});
     // Nothing is written while the lock is busy; the entry is still open.
     EXPECT_EQ(text(*form, "Lpage"), "0001");
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 1)));
@@ -870,7 +870,7 @@ TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
     // Saved as a draft again after the other terminal finished it: refused,
     // the record stays finished.
     press(*second, "Bkakikake");
-    EXPECT_EQ(takeMessages(), QStringList{kFinishedElsewhereMessage});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。")});
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///"));
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
     press(*second, "BBok");
@@ -888,7 +888,7 @@ TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
     clickLine(*first, "LBkakikake", 0);
     writeBytes(tavor::kKakikakeLockPath, "held");
     press(*first, "BBok");
-    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("他の端末が保存中です。もう一度登録して下さい。")});
     press(*first, "BBcan");
     ASSERT_TRUE(QFile::remove(host(tavor::kKakikakeLockPath)));
     action(*first, "N7")->trigger();
@@ -918,7 +918,7 @@ TEST_F(EntryRoadTest, NoRecordIsLeftWithoutItsLine)
     accept(*form, "10105");
     writeBytes(tavor::kKakikakeLockPath, "held");
     press(*form, "Bkakikake");
-    EXPECT_EQ(takeMessages(), QStringList{SharedBusyMessage()});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("他の端末が保存中です。もう一度登録して下さい。")});
     press(*form, "BBcan");
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
     ASSERT_TRUE(QFile::remove(host(tavor::kKakikakeLockPath)));
@@ -927,7 +927,7 @@ TEST_F(EntryRoadTest, NoRecordIsLeftWithoutItsLine)
     ASSERT_TRUE(QDir().mkpath(host(tavor::RirekiPath("2019"))));
     accept(*form, "10105");
     press(*form, "BBok");
-    EXPECT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を作成できません。")});
     press(*form, "BBcan");
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 }
@@ -959,7 +959,7 @@ TEST_F(EntryRoadTest, AKeyThatFindsNoPupilLeavesNothingOfTheLastOne)
     // A key that is not five or eight digits is refused and shows nothing.
     for (const char* key : {"abcde", "2019ab05", "1.105"}) {
         accept(*form, QString::fromUtf8(key));
-        EXPECT_EQ(takeMessages(), QStringList{kBadPupilKeyMessage}) << key;
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("年組席番号（５桁）または学籍番号（８桁）を半角数字で入力して下さい！")}) << key;
         EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn") + text(*form, "Lname"), "") << key;
         EXPECT_EQ(controls(*form), kNormalIdle) << key;
     }
@@ -973,16 +973,16 @@ TEST_F(EntryRoadTest, ValuesThatWouldReadBackChangedAreRefused)
         const char* typed;
         QString message;
     } cases[] = {
-        {"EzikoDay", "2026/99/99", kBadInjuryDayMessage},
-        {"EzikoDay", "2019/02/30", kBadInjuryDayMessage},
-        {"EzikoDay", "06/06", kBadInjuryDayMessage},
-        {"EzikoDay", "2019/03/31", kInjuryDayOutsideYearMessage}, // the school year before the visit's
-        {"EzikoDay", "2020/04/01", kInjuryDayOutsideYearMessage},
-        {"EzikoZikoku", "99:99", kBadInjuryTimeMessage},
-        {"EzikoZikoku", "24:00", kBadInjuryTimeMessage},
-        {"EzikoZikoku", "9.30", kBadInjuryTimeMessage},
-        {"Eoutroom", "ab:cd", kOutTimeFormatMessage},
-        {"Einroom", "9:3x", kInTimeFormatMessage},
+        {"EzikoDay", "2026/99/99", QStringLiteral("発生日が不正です！（yyyy/mm/dd）")},
+        {"EzikoDay", "2019/02/30", QStringLiteral("発生日が不正です！（yyyy/mm/dd）")},
+        {"EzikoDay", "06/06", QStringLiteral("発生日が不正です！（yyyy/mm/dd）")},
+        {"EzikoDay", "2019/03/31", QStringLiteral("発生日は、利用日と同じ年度（4月1日～3月31日）の日付で入力して下さい！")}, // the school year before the visit's
+        {"EzikoDay", "2020/04/01", QStringLiteral("発生日は、利用日と同じ年度（4月1日～3月31日）の日付で入力して下さい！")},
+        {"EzikoZikoku", "99:99", QStringLiteral("発生時刻が不正です！（hh:mm、00:00～23:59）")},
+        {"EzikoZikoku", "24:00", QStringLiteral("発生時刻が不正です！（hh:mm、00:00～23:59）")},
+        {"EzikoZikoku", "9.30", QStringLiteral("発生時刻が不正です！（hh:mm、00:00～23:59）")},
+        {"Eoutroom", "ab:cd", QStringLiteral("保健室退室時刻の入力形式が不正です！（ｈｈ：ｍｍ）")},
+        {"Einroom", "9:3x", QStringLiteral("保健室入室時刻の入力形式が不正です！（ｈｈ：ｍｍ）")},
     };
     for (const auto& c : cases) {
         accept(*form, "10105");

@@ -150,7 +150,7 @@ TEST_F(KitiranDialogTest, ALockedRowOpensWithItsPinAndMarksFollowClicks)
     EXPECT_EQ(editText(d, "Eipass"), "124");
     QTest::mouseClick(child<QLabel>(d, "LcloseIpanel"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
-    EXPECT_EQ(d.list().rows[1][10], kHiddenText);
+    EXPECT_EQ(d.list().rows[1][10], QStringLiteral("***"));
 
     clickRow(d, 2);
     typeInto(d, "Eipass", "123"); // the PIN 0123 without its leading zero

@@ -81,7 +81,7 @@ TEST_F(KitiranListTest, TheMonthsRecordsInFolderOrderWithTheirColumns)
                    QStringLiteral("2時間目～時間外"), QStringLiteral("[内科]頭痛/熱/体温:37.2/"), QStringLiteral("/休養"),
                    QStringLiteral("特記事項なし")}));
     // Protected rows keep only their number, staff, record number and date.
-    const QString h = kHiddenText;
+    const QString h = QStringLiteral("***");
     EXPECT_EQ(list.rows[2], row({"3", "hoken1", QStringLiteral("秘密"), "0004", QStringLiteral("2019/12/09/月"), h, h, h, h,
                                  h, h, "", "", "", "0"}));
     EXPECT_EQ(list.rows[3][kCopyIndexColumn], "1");

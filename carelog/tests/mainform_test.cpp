@@ -124,7 +124,7 @@ TEST_F(CarelogFormTest, DamagedSchoolSettingsAreNamed)
     writeBytes(tavor::kSchoolSettingsPath, "\x81\xFFgarbage");
     plat::setArguments({"379"});
     TMainForm form;
-    EXPECT_EQ(takeMessages(), QStringList{tavor::SchoolSettingsDamagedMessage()});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("学校設定ファイル \\TavorData\\ENV\\tvsys_school.txt が壊れています。学校設定で設定し直して下さい。")});
     EXPECT_TRUE(plat::endRequested());
 }
 

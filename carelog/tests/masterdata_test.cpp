@@ -46,20 +46,20 @@ TEST(Login, Outcomes)
         {"", "x", -1, ""},
         {"sickbaymgr", "", -2, ""},
         {"sickbaymgr", "sickbaymgr", 1, ""},
-        {"sickbaymgr", "sickbaymgx", -2, kWrongPasswordMessage},
-        {"SICKBAYMGR", "sickbaymgr", -1, kUnknownUserMessage},
-        {"sick", "sickbaymgr", -1, kUnknownUserMessage},
-        {"nobody", "sickbaymgr", -1, kUnknownUserMessage},
+        {"sickbaymgr", "sickbaymgx", -2, QStringLiteral("パスワードが一致しません！")},
+        {"SICKBAYMGR", "sickbaymgr", -1, QStringLiteral("ユーザー名が違います！")},
+        {"sick", "sickbaymgr", -1, QStringLiteral("ユーザー名が違います！")},
+        {"nobody", "sickbaymgr", -1, QStringLiteral("ユーザー名が違います！")},
         {"twice", "00", 1, ""}, // d@ is "00" scrambled
         {"twice", "02", 1, ""}, // da is "02"
-        {"three", "00", -2, kWrongPasswordMessage},
+        {"three", "00", -2, QStringLiteral("パスワードが一致しません！")},
         {"nurse", "0000", 1, ""},
         // A password the scrambler cannot take never logs in, not even
         // against a stored empty password.
-        {"empty", "pass word", -2, kWrongPasswordMessage},
-        {"empty", "ｐａｓｓ", -2, kWrongPasswordMessage},
+        {"empty", "pass word", -2, QStringLiteral("パスワードが一致しません！")},
+        {"empty", "ｐａｓｓ", -2, QStringLiteral("パスワードが一致しません！")},
         {"nurse", "00000000000000000000000000000000000000000000000000000000000000000", -2,
-         kWrongPasswordMessage},
+         QStringLiteral("パスワードが一致しません！")},
     };
     for (const Case& c : cases) {
         const LoginCheck check = CheckLogin(users, QString::fromUtf8(c.user), QString::fromUtf8(c.password));
@@ -215,7 +215,7 @@ TEST_F(FindSeitoTest, ByRosterKey)
     for (const char* key : {"10107", "10106"}) {
         r = FindSeito(QString::fromLatin1(key), PupilKey::RosterKey, today2019);
         EXPECT_EQ(r.result, 0) << key;
-        EXPECT_EQ(r.name, kUnknownPupilName) << key;
+        EXPECT_EQ(r.name, QStringLiteral("氏名不明")) << key;
         EXPECT_FALSE(r.eid.has_value()) << key;
         EXPECT_EQ(r.gcn, QString::fromLatin1(key)) << key;
         EXPECT_EQ(r.tannin, QStringLiteral("1005,佐藤　一郎")) << key;
@@ -228,7 +228,7 @@ TEST_F(FindSeitoTest, ByRosterKey)
     EXPECT_EQ(r.result, -1);
     EXPECT_EQ(r.gcn, "");
     EXPECT_EQ(r.cls, "03");
-    EXPECT_EQ(r.name, kUnknownPupilName);
+    EXPECT_EQ(r.name, QStringLiteral("氏名不明"));
     EXPECT_EQ(r.tannin, "");
     EXPECT_FALSE(r.eid);
     // Only ASCII digits name a roster file; other keys set nothing.
@@ -268,7 +268,7 @@ TEST_F(FindSeitoTest, ByPupilId)
     for (const Case& c : notFound) {
         r = FindSeito(QString::fromLatin1(c.key), PupilKey::PupilId, today2019);
         EXPECT_EQ(r.result, c.result) << c.key;
-        EXPECT_EQ(r.name, kUnknownPupilName) << c.key;
+        EXPECT_EQ(r.name, QStringLiteral("氏名不明")) << c.key;
         EXPECT_EQ(r.gcn, "") << c.key;
         EXPECT_EQ(r.grade, "") << c.key;
         EXPECT_EQ(r.cls, "") << c.key;

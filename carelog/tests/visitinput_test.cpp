@@ -122,19 +122,19 @@ TEST(ModeTable, EveryStateEnablesItsControls)
     };
     const Row rows[] = {
         {"normal idle", {false, false, false, false}, true, true, true, true, true, false, false, false, true, false,
-         kNormalModeText},
+         QStringLiteral("通常モードで実行中")},
         {"normal entry", {true, false, false, false}, true, true, true, true, false, true, true, true, false, false,
-         kNormalModeText},
+         QStringLiteral("通常モードで実行中")},
         {"draft opened", {true, false, false, true}, true, true, false, false, false, true, true, true, false, false,
-         kNormalModeText},
+         QStringLiteral("通常モードで実行中")},
         {"designated day idle", {false, false, true, false}, false, true, true, true, false, false, false, false, false, false,
-         kDesignatedDayModeText},
+         QStringLiteral("指定日入力モードで実行中")},
         {"designated day entry", {true, false, true, false}, false, true, true, true, false, true, true, true, false, false,
-         kDesignatedDayModeText},
+         QStringLiteral("指定日入力モードで実行中")},
         {"history idle", {false, true, false, false}, false, false, false, true, false, false, false, false, false, true,
-         kHistoryModeText},
+         QStringLiteral("履歴モードで実行中")},
         {"history entry", {true, true, false, true}, false, false, false, false, false, true, true, false, false, false,
-         kHistoryModeText},
+         QStringLiteral("履歴モードで実行中")},
     };
     for (const Row& r : rows) {
         const ModeControls c = ControlsFor(r.mode, true);
