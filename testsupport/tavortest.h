@@ -18,6 +18,15 @@ class QWidget;
 #include "testsupport/printers.h"
 #include "platform/process.h"
 
+// The suite's message, word for word, that refuses a value of `what` which
+// would not read back as its field.
+inline QString UnstorableText(const QString& what)
+{
+    return what + QStringLiteral("に保存できない文字が含まれています。\n"
+                                 "半角のカンマ・スペース・制御文字、先頭の「\"」、"
+                                 "Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+}
+
 class TavorTest : public ::testing::Test {
 protected:
     void SetUp() override;
