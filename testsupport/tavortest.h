@@ -45,6 +45,9 @@ protected:
     // Types text into `widget` as a user does: printable ASCII key by key,
     // anything else as the input method hands it over.
     static void typeAsUser(QWidget* widget, const QString& text);
+    // Whether the platform's input method takes `widget` for one that takes
+    // its input (asked as the input method asks it).
+    static bool takesInputMethod(QWidget* widget);
     // Sets the clock to a local date and time.
     static void setNow(int year, int month, int day, int hour = 10, int minute = 0);
     // Messages shown since the last call (consumes them).

@@ -120,6 +120,11 @@ TEST_F(StaffregTest, AddingRecords)
     for (const char* name : {"Pinput", "Badd", "Bcan"})
         EXPECT_TRUE(enabled(*form, name)) << name;
     EXPECT_TRUE(get(*form, "Eusernum")->hasFocus());
+    // Numbers and ASCII texts are typed with the input method off, names through it.
+    for (const char* name : {"Eusernum", "Epassword", "Eacount", "Etennyuu", "Etensyutu"})
+        EXPECT_FALSE(takesInputMethod(get(*form, name))) << name;
+    for (const char* name : {"Eusername", "Euseryomi"})
+        EXPECT_TRUE(takesInputMethod(get(*form, name))) << name;
     click(*form, "Bgetnum");
     EXPECT_EQ(text(*form, "Eusernum"), "1001");
     EXPECT_TRUE(get(*form, "Eusername")->hasFocus());
