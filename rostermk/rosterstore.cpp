@@ -83,17 +83,15 @@ RosterStore::StoredClass RosterStore::storeClass(int classNo, const QStringList&
     return stored;
 }
 
-std::optional<SeitoIdList> RosterStore::storeIds(QString& refusal) const
+RosterStore::StoredIds RosterStore::storeIds() const
 {
-    SeitoIdList stored = ws_.ids;
-    QStringList& lines = stored.list.lines;
+    StoredIds stored{ws_.ids, QString()};
+    QStringList& lines = stored.ids.list.lines;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const tavor::StoredField line =
             StoreRosterLine(lines.at(i), RosterLineKind::Id, QStringLiteral("生徒IDリストの%1行目").arg(i + 1));
-        if (!line.refusal.isEmpty()) {
-            refusal = line.refusal;
-            return std::nullopt;
-        }
+        if (!line.refusal.isEmpty())
+            return {{}, line.refusal};
         lines[i] = line.text;
     }
     return stored;
@@ -113,12 +111,11 @@ SaveResult RosterStore::saveAll()
 {
     if (const auto refused = guard())
         return *refused;
-    QString refusal;
-    const std::optional<SeitoIdList> ids = storeIds(refusal);
-    if (!ids)
-        return {SaveOutcome::Refused, refusal};
     RosterWorkspace stored = ws_;
-    stored.ids = *ids;
+    const StoredIds ids = storeIds();
+    if (!ids.refusal.isEmpty())
+        return {SaveOutcome::Refused, ids.refusal};
+    stored.ids = ids.ids;
     const int count = ClassCountOf(scope_);
     for (int k = 1; k <= count; ++k) {
         const StoredClass storedClass = storeClass(k, ws_.classes[k]);
@@ -163,12 +160,11 @@ SaveResult RosterStore::saveIdList()
 {
     if (const auto refused = guard())
         return *refused;
-    QString refusal;
-    const std::optional<SeitoIdList> ids = storeIds(refusal);
-    if (!ids)
-        return {SaveOutcome::Refused, refusal};
-    WriteSeitoIdList(*ids, scope_, ws_.grade);
-    ws_.ids = *ids;
+    const StoredIds stored = storeIds();
+    if (!stored.refusal.isEmpty())
+        return {SaveOutcome::Refused, stored.refusal};
+    WriteSeitoIdList(stored.ids, scope_, ws_.grade);
+    ws_.ids = stored.ids;
     idsUnsaved_ = false;
     return {};
 }

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <optional>
 
 namespace rostermk {
 
@@ -89,7 +90,11 @@ private:
     };
     StoredClass storeClass(int classNo, const QStringList& lines) const;
     // The ID list as stored (encoding kept), or the refusal.
-    std::optional<SeitoIdList> storeIds(QString& refusal) const;
+    struct StoredIds {
+        SeitoIdList ids;
+        QString refusal;
+    };
+    StoredIds storeIds() const;
     SaveResult writeClass(int classNo, const StoredClass& stored);
 
     RosterWorkspace ws_;

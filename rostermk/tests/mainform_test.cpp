@@ -469,7 +469,12 @@ TEST_F(RostermkFormTest, FailedWritesShowTheErrorAndNoSuccess)
     QDir(host("\\TavorData\\SEITO")).removeRecursively();
     QDir(host("\\TavorData\\SENSEI")).removeRecursively();
     form->BsaveAllClick();
-    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("フォルダ \\TavorData\\SEITO\\2019 を作成できません。")}));
+    click(*form, "Bsave01"); // the class's own save
+    click(*form, "Bedit02");
+    form->BsaveClick();      // the grid save: the class stays open in the grid
+    const QString noFolder = QStringLiteral("フォルダ \\TavorData\\SEITO\\2019 を作成できません。");
+    EXPECT_EQ(takeMessages(), QStringList({noFolder, noFolder, noFolder}));
+    EXPECT_EQ(text(*form, "LgridCL"), "2");
     form->BmakeTanListClick();
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("ファイル \\TavorData\\SENSEI\\2019_担任一覧_1 を作成できません。")}));
     EXPECT_FALSE(plat::folderExists("\\TavorData\\SENSEI"));

@@ -257,3 +257,18 @@ TEST_F(SyozokuPanelTest, NewTeacherAndSubjectSurviveARestart)
                                                 "0:一般,0:有効,,\r\n")
                                      .arg(tavor::PassScramble("Megumi_2019", 1))));
 }
+
+TEST_F(SyozokuPanelTest, NoItemNumberBeyondTheLargestDecimalValue)
+{
+    writeBytes(kList1Path, cp932Lines({QStringLiteral("0:無所属"), QStringLiteral("2147483646:a")}));
+    writeBytes(kList2Path, cp932Lines({QStringLiteral("0:無所属"), QStringLiteral("2147483647:b")}));
+    auto form = startWithPanel();
+    click(*form, "LtuikaKM");
+    EXPECT_EQ(text(*form, "Lkoumokunum"), "2147483647");
+    click(*form, "BcanKM");
+    chooseList(*form, 2);
+    click(*form, "LtuikaKM");
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("項目番号が2147483647に達しているため、これ以上項目を追加できません。")}));
+    expectItemInputClosed(*form);
+}
