@@ -3,6 +3,8 @@
 #include "textrules.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,6 +30,35 @@ void FitMainWindow(QMainWindow* window, int width)
     const int contents = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
                                                      : layout->totalSizeHint().height();
     window->resize(width, contents + window->statusBar()->sizeHint().height());
+}
+
+namespace {
+
+// Answers the input method's question whether the widget takes input: no.
+class InputMethodRefusal : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::InputMethodQuery)
+            return false;
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        if (query->queries() != Qt::ImEnabled)
+            return false;
+        query->setValue(Qt::ImEnabled, false);
+        query->accept();
+        return true;
+    }
+};
+
+} // namespace
+
+void InputMethodOff(QWidget* edit)
+{
+    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    edit->installEventFilter(new InputMethodRefusal(edit));
 }
 
 QString EditText(const QLineEdit* edit)

@@ -37,6 +37,13 @@ void FitMainWindow(QMainWindow* window, int width);
 QString EditText(const QLineEdit* edit);
 QString EditText(const QComboBox* combo);
 
+// Switches the input method off for an edit of numbers or ASCII text (a
+// number, a user name, a password): the platform's input method asks the
+// focused widget whether it takes input, and a line edit answers yes
+// whatever its attributes, so `edit` is made to answer no. Keys typed on the
+// keyboard still reach it.
+void InputMethodOff(QWidget* edit);
+
 // The large heading at the top of a window.
 QLabel* TitleLabel(const QString& text, QWidget* parent);
 

@@ -1,17 +1,42 @@
 #include "storedfield.h"
 
-#include "textrules.h"
-
 namespace tavor {
 
-bool ReadsBackAsField(const QString& value, Encoding encoding)
+namespace {
+
+bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+
+} // namespace
+
+bool ReadsBackAsField(const QString& value)
 {
-    const QStringList fields = SplitCommaText(QStringLiteral("k,") + value);
-    if (fields.size() != 2 || fields.at(1) != value)
+    for (const QChar c : value) {
+        if (c == u',' || c == u' ' || isControl(c))
+            return false;
+    }
+    if (value.startsWith(u'"'))
         return false;
-    if (encoding == Encoding::None || encoding == Encoding::Ansi)
-        return decodeAnsi(encodeAnsi(value)) == value;
-    return true;
+    return decodeAnsi(encodeAnsi(value)) == value;
+}
+
+bool ReadsBackAsField(const QString& value, Encoding)
+{
+    return ReadsBackAsField(value);
+}
+
+QString StoredFieldText(const QString& value, FieldKind kind)
+{
+    if (kind != FieldKind::Name)
+        return value;
+    qsizetype first = 0;
+    qsizetype end = value.size();
+    while (first < end && value.at(first) == u' ')
+        ++first;
+    while (end > first && value.at(end - 1) == u' ')
+        --end;
+    QString name = value.mid(first, end - first);
+    name.replace(u' ', QChar(0x3000));
+    return name;
 }
 
 QString UnstorableFieldMessage(const QString& what)
@@ -20,6 +45,14 @@ QString UnstorableFieldMessage(const QString& what)
                           "半角のカンマ・スペース・制御文字、先頭の「\"」、"
                           "Shift-JISにない文字は使用できません（全角スペースは使用できます）。")
         .arg(what);
+}
+
+StoredField StoreField(const QString& value, FieldKind kind, const QString& what)
+{
+    StoredField field{StoredFieldText(value, kind), QString()};
+    if (!ReadsBackAsField(field.text))
+        field.refusal = UnstorableFieldMessage(what);
+    return field;
 }
 
 } // namespace tavor

@@ -27,6 +27,12 @@ namespace {
 constexpr int kMissingRetryMs = 500;
 constexpr int kMissingRetryStepMs = 50;
 
+bool isRegularFile(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 [[noreturn]] void failWrite(const QString& path)
 {
     throw PlatformError(PlatformError::Kind::Write, path);
@@ -293,9 +299,13 @@ std::optional<QByteArray> readFileIfPresent(const QString& path)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
     for (int waited = 0;; waited += kMissingRetryStepMs) {
-        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+        // Opened without waiting, so that a pipe or a device in the file's
+        // place is refused, never waited on or read without end.
+        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd >= 0) {
-            std::optional<QByteArray> bytes = sharedio::readAll(fd);
+            std::optional<QByteArray> bytes;
+            if (isRegularFile(fd) && ::fcntl(fd, F_SETFL, 0) == 0)
+                bytes = sharedio::readAll(fd);
             ::close(fd);
             if (!bytes)
                 throw PlatformError(PlatformError::Kind::Read, path);

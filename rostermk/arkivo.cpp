@@ -1,6 +1,7 @@
 #include "arkivo.h"
 
 #include "common/linefile.h"
+#include "common/storedfield.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 #include "platform/nocase.h"
@@ -135,7 +136,10 @@ std::optional<QStringList> ReadArkivoRecords(int32_t admissionYear, const QStrin
         const QString grade = record.grade ? QString::number(tavor::DecimalValue(*record.grade)) : QString();
         const QString classNo = record.classNo ? tavor::TwoDigits(tavor::DecimalValue(*record.classNo)) : QString();
         const QString seat = record.seat ? tavor::TwoDigits(tavor::DecimalValue(*record.seat)) : QString();
-        lines << QStringList{yearText + serial, grade, classNo, seat, record.name.value_or(QString())}.join(u',');
+        // A blank in the name, which the preview line would split at, is the
+        // full-width blank of stored names.
+        const QString name = tavor::StoredFieldText(record.name.value_or(QString()), tavor::FieldKind::Name);
+        lines << QStringList{yearText + serial, grade, classNo, seat, name}.join(u',');
     }
     return lines;
 }

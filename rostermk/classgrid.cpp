@@ -2,6 +2,7 @@
 
 #include "rosterfiles.h"
 
+#include "common/storedfield.h"
 #include "common/textrules.h"
 
 #include <optional>
@@ -33,16 +34,6 @@ std::optional<int> numberIn(const QString& cell, int low, int high)
     if (value < low || value > high)
         return std::nullopt;
     return value;
-}
-
-bool writable(const QString& cell)
-{
-    for (const QChar c : cell) {
-        if (c == u',' || c.unicode() < 0x20 || c.unicode() == 0x7F || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -105,17 +96,23 @@ GridLines GridClassLines(const GridRows& rows)
         if (!hasName(row))
             continue;
         const int rowNo = int(i) + 1;
-        for (int column = kColGrade; column <= kColId; ++column) {
-            if (!writable(row[column]))
-                return {{}, GridFault::BadCharacter, rowNo};
+        const tavor::StoredField name =
+            tavor::StoreField(row[kColName], tavor::FieldKind::Name, QStringLiteral("%1行目の氏名").arg(rowNo));
+        const tavor::StoredField id =
+            tavor::StoreField(row[kColId], tavor::FieldKind::Plain, QStringLiteral("%1行目の生徒ID").arg(rowNo));
+        for (const QString& refusal : {name.refusal, id.refusal}) {
+            if (!refusal.isEmpty())
+                return {{}, refusal};
         }
         const auto grade = numberIn(row[kColGrade], 1, tavor::kMaxGrades);
         const auto classNo = numberIn(row[kColClass], 1, kMaxClasses);
         const auto seat = numberIn(row[kColSeat], 1, kMaxSeat);
         if (!grade || !classNo || !seat)
-            return {{}, GridFault::BadNumber, rowNo};
+            return {{}, QStringLiteral("%1行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で"
+                                       "入力して下さい。保存していません。")
+                            .arg(rowNo)};
         const QString key = QString::number(*grade * 10000 + *classNo * 100 + *seat);
-        out.lines << ClassLine(key, row[kColName], row[kColId]);
+        out.lines << ClassLine(key, name.text, id.text);
     }
     return out;
 }

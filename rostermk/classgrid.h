@@ -35,21 +35,16 @@ GridRows GridRowsOfClass(const QStringList& classLines);
 // `row` on, going on from `row`.
 void DeleteGridRow(GridRows& rows, int row);
 
-enum class GridFault {
-    None,
-    BadNumber,    // grade, class or seat not a whole number in range
-    BadCharacter, // a comma or a control character in a saved cell
-};
 struct GridLines {
-    QStringList lines;              // <RosterKey>,<name>,<PupilId>, in row order
-    GridFault fault = GridFault::None;
-    int faultRow = 0;               // 1-based grid row of the first fault
+    QStringList lines; // <RosterKey>,<name>,<PupilId>, in row order
+    QString refusal;   // the first row that breaks a rule, and what it breaks
 };
 constexpr int kMaxSeat = 99;
 // The class list lines of the grid: one per row with a name, in row order.
-// The key is grade × 10000 + class × 100 + seat of columns 1 to 3, each a
-// whole number (ASCII or full-width digits): grade 1 to 14, class 1 to 20,
-// seat 1 to 99. The first row that breaks a rule stops it with its fault.
+// The name and the ID are stored by the suite's rule (the name's blanks as
+// "　"); the key is grade × 10000 + class × 100 + seat of columns 1 to 3,
+// each a whole number (ASCII or full-width digits): grade 1 to 14, class 1 to
+// 20, seat 1 to 99. The first row that breaks a rule refuses the whole grid.
 GridLines GridClassLines(const GridRows& rows);
 
 } // namespace rostermk

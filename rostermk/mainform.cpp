@@ -50,10 +50,6 @@ const QString kSelectFileHint =
     QStringLiteral("クリックすると、ファイルオープンダイアログが表示されます。インポートで使用するファイルを指定して下さい。");
 const QString kClassSavedMessage = QStringLiteral("保存しました。");
 const QString kClassNotSavedMessage = QStringLiteral("保存できませんでした！");
-const QString kGridBadNumberMessage = QStringLiteral(
-    "%1行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。");
-const QString kGridBadCharacterMessage =
-    QStringLiteral("%1行目にカンマ（,）または制御文字があります。取り除いて下さい。保存していません。");
 const QString kIdListSavedMessage = QStringLiteral(
     "生徒ID順データファイルを更新しました。この作業ではクラス名簿ファイルは修正されません。別途、クラスデータの修正が必要です。");
 const QString kLoadFailedMessage = QStringLiteral(
@@ -67,15 +63,17 @@ const QString kUnsavedQuestion =
     QStringLiteral("保存されていない生徒データがあります。保存せずに終了しますか?");
 const QString kUnsavedTitle = QStringLiteral("終了の確認");
 
-// Window geometry: the client area, the class panel's pages and blocks.
-constexpr int kClientWidth = 1369;
+// Window geometry: the client area, the class panel's pages and blocks. The
+// five blocks of a page stand close enough for the whole window, buttons,
+// notes and blocks, to fit a screen 1280 pixels wide.
+constexpr int kClientWidth = 1270;
 constexpr int kClientHeight = 632;
 constexpr int kBodyHeight = 500;
 constexpr int kLeftPanelWidth = 355;
 constexpr int kPageOneLeft = 360;
 constexpr int kPageShift = 1020;
 constexpr int kBlockWidth = 177;
-constexpr int kBlockStep = 200;
+constexpr int kBlockStep = 180;
 constexpr int kClassListHeight = 160;
 constexpr int kBlockHeight = 218;
 constexpr int kBlockButtonWidth = 44;
@@ -231,7 +229,7 @@ void TMainForm::buildBody(QWidget* body)
     // The class grid panel and the pupil-ID list panel share the left-hand place.
     PclassID = new ClassGridPanel(body);
     PclassID->setGeometry(0, 0, kLeftPanelWidth, kBodyHeight);
-    Pother = new SeitoIdPanel(workspace_.ids, body);
+    Pother = new SeitoIdPanel(store_.idList(), body);
     Pother->setGeometry(0, 0, kLeftPanelWidth, kBodyHeight);
     Pother->hide();
     connect(PclassID, &ClassGridPanel::saveClicked, this, plat::guardedSlot([this] { BsaveClick(); }));
@@ -240,7 +238,7 @@ void TMainForm::buildBody(QWidget* body)
     connect(PclassID, &ClassGridPanel::edited, this, plat::guardedSlot([this] { gridUnsaved_ = true; }));
     connect(Pother, &SeitoIdPanel::gridClicked, this, plat::guardedSlot([this] { LclosePidClick(); }));
     connect(Pother, &SeitoIdPanel::saveClicked, this, plat::guardedSlot([this] { BsaveIdDataClick(); }));
-    connect(Pother, &SeitoIdPanel::changed, this, plat::guardedSlot([this] { idsUnsaved_ = true; }));
+    connect(Pother, &SeitoIdPanel::changed, this, plat::guardedSlot([this] { store_.idListEdited(); }));
 
     buildClassPanel(body);
     PclassID->raise();
@@ -273,7 +271,7 @@ void TMainForm::buildClassBlock(int k)
     const int y = 4 + (onPage / 5) * kBlockHeight;
     ClassBlock& block = blocks_[k];
     block.frame = new QFrame(Pbase);
-    block.frame->setGeometry(x, y, kBlockWidth, kBlockHeight - 6);
+    block.frame->setGeometry(x, y, kBlockWidth, kBlockHeight - 2);
     auto* column = new QVBoxLayout(block.frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
@@ -305,7 +303,7 @@ void TMainForm::buildClassBlock(int k)
     connect(save, &QPushButton::clicked, this, plat::guardedSlot([this, k] { BsaveClassClick(k); }));
     connect(block.Etan, &ClickEdit::clicked, this, plat::guardedSlot([this, k] { EtanClick(k); }));
     connect(block.Etan, &QLineEdit::textEdited, this,
-            plat::guardedSlot([this, k] { workspace_.tannin[k] = tavor::EditText(blocks_[k].Etan); }));
+            plat::guardedSlot([this, k] { store_.setTannin(k, tavor::EditText(blocks_[k].Etan)); }));
 }
 
 void TMainForm::buildSeitoPanel(QWidget* body)
@@ -388,7 +386,7 @@ void TMainForm::FormCreate()
     SetSchoolYear();
     tavor::LoadOrStartWriter([this] { return ReadSchoolSettings() != -1; },
                              {tavor::kCampuscfg, standalone_, kNoSettingsStartMessage, kNoSettingsMessage}, this);
-    if (LoadSenseiList(senseiList_) == 0)
+    if (store_.loadTeachers() == 0)
         showTeacherCombo();
 }
 
@@ -442,7 +440,7 @@ void TMainForm::showEvent(QShowEvent* event)
     FormActivate();
 }
 
-bool TMainForm::unsavedPupils() const { return classUnsaved_.any() || idsUnsaved_ || gridUnsaved_; }
+bool TMainForm::unsavedPupils() const { return store_.unsaved() || gridUnsaved_; }
 
 bool TMainForm::FormCloseQuery()
 {
@@ -538,15 +536,14 @@ void TMainForm::LkariOKClick()
 {
     hideImportPanels();
     if (importMode_ == kStaffImport) {
-        senseiList_.lines = BuildSenseiList(kari_.lines);
+        store_.importTeachers(kari_.lines);
         showTeacherCombo();
-        if (!senseiList_.lines.isEmpty())
+        if (!store_.teachers().lines.isEmpty())
             BsaveSensei->setEnabled(true);
     } else if (importMode_ == kPupilImport) {
-        const RosterWorkspace before = workspace_;
-        ImportSeitoCsv(kari_.lines, PupilImport{workspace_.grade, nyuugakuNendo_, PseitoMeibo->csvLayout()},
-                       workspace_);
-        importDone(before);
+        RosterWorkspace imported = store_.workspace();
+        ImportSeitoCsv(kari_.lines, PupilImport{imported.grade, nyuugakuNendo_, PseitoMeibo->csvLayout()}, imported);
+        importDone(imported);
     }
     endImport();
 }
@@ -565,15 +562,16 @@ void TMainForm::LBkariClick()
         plat::showMessage(kari_.lines.constFirst());
 }
 
-void TMainForm::showTeacherCombo() { ShowLines(CBsenseiList, senseiList_.lines); }
+void TMainForm::showTeacherCombo() { ShowLines(CBsenseiList, store_.teachers().lines); }
 
 void TMainForm::BsaveSenseiClick()
 {
-    bool exists = false;
-    if (!plat::guarded([&] { exists = SaveSenseiList(senseiList_); }))
+    SaveResult result;
+    if (!plat::guarded([&] { result = store_.saveTeachers(); }) || !saveWrote(result))
         return;
-    plat::showMessage(exists ? QStringLiteral("先生一覧データを更新しました。")
-                             : QStringLiteral("先生一覧データの更新に失敗しました！"));
+    showTeacherCombo();
+    plat::showMessage(result.outcome == SaveOutcome::Saved ? QStringLiteral("先生一覧データを更新しました。")
+                                                          : QStringLiteral("先生一覧データの更新に失敗しました！"));
 }
 
 void TMainForm::LclosePsenseiClick() { PsenseiMeibo->hide(); }
@@ -582,22 +580,16 @@ void TMainForm::LclosePsenseiClick() { PsenseiMeibo->hide(); }
 
 bool TMainForm::gradeChosen()
 {
-    if (workspace_.grade != 0)
+    if (store_.workspace().grade != 0)
         return true;
     plat::showMessage(kChooseGradeMessage);
     return false;
 }
 
-void TMainForm::importDone(const RosterWorkspace& before)
+void TMainForm::importDone(const RosterWorkspace& imported)
 {
-    for (int k = 1; k <= kMaxClasses; ++k) {
-        if (workspace_.classes[k] != before.classes[k])
-            classUnsaved_.set(size_t(k));
-    }
-    if (workspace_.ids.lines() != before.ids.lines())
-        idsUnsaved_ = true;
+    store_.takeImport(imported);
     pupilsImported_ = true;
-    loadFailed_ = false;
     showClassLists();
     Pother->showList();
     BsaveAll->setEnabled(true);
@@ -664,14 +656,12 @@ void TMainForm::LinportFromArkClick()
         plat::showMessage(kNoArkivoDriveMessage);
         return;
     }
-    RosterWorkspace scanned = workspace_;
-    if (ImportFromArkivoFolder(PseitoMeibo->arkivoDrive(), nyuugakuNendo_, workspace_.grade, scanned) != 0) {
+    RosterWorkspace scanned = store_.workspace();
+    if (ImportFromArkivoFolder(PseitoMeibo->arkivoDrive(), nyuugakuNendo_, scanned.grade, scanned) != 0) {
         plat::showMessage(kNoArkivoYearMessage);
         return;
     }
-    const RosterWorkspace before = workspace_;
-    workspace_ = scanned;
-    importDone(before);
+    importDone(scanned);
 }
 
 // ---------------------------------------------------------------- grade, pages, bulk save
@@ -685,19 +675,8 @@ void TMainForm::CBgradeClick()
     LnyuugakuNendo->setText(QString::number(nyuugakuNendo_) + QStringLiteral("年度入学生"));
     // The grid shows a class of the grade that was chosen before: close it.
     BcanClick();
-    RosterWorkspace loaded = workspace_;
-    loaded.grade = grade;
-    loadFailed_ = !plat::guarded([&] {
-        LoadTanList(loaded, scope(), grade);
-        LoadClassFiles(loaded, scope(), grade);
-        LoadSeitoIdList(loaded, scope(), grade);
-    });
-    if (loadFailed_)
-        loaded.clearPupilsAndTeachers();
-    workspace_ = loaded;
-    classUnsaved_.reset();
-    idsUnsaved_ = false;
-    BsaveAll->setEnabled(pupilsImported_ && !loadFailed_);
+    plat::guarded([&] { store_.chooseGrade(grade, scope()); });
+    BsaveAll->setEnabled(pupilsImported_ && !store_.unread());
     showWorkspace();
     Pbase->setEnabled(true);
 }
@@ -706,40 +685,44 @@ void TMainForm::LrightClick() { Pbase->move(kPageOneLeft - kPageShift, Pbase->y(
 
 void TMainForm::LleftClick() { Pbase->move(kPageOneLeft, Pbase->y()); }
 
-bool TMainForm::workspaceSavable()
+bool TMainForm::saveWrote(const SaveResult& result)
 {
-    if (!loadFailed_)
-        return true;
-    plat::showMessage(kLoadFailedMessage);
-    return false;
+    switch (result.outcome) {
+    case SaveOutcome::NoGrade:
+        plat::showMessage(kChooseGradeMessage);
+        return false;
+    case SaveOutcome::Unread:
+        plat::showMessage(kLoadFailedMessage);
+        return false;
+    case SaveOutcome::Refused:
+        plat::showMessage(result.refusal);
+        return false;
+    case SaveOutcome::Saved:
+    case SaveOutcome::Missing:
+        break;
+    }
+    return true;
 }
 
 void TMainForm::BsaveAllClick()
 {
-    if (!gradeChosen() || !workspaceSavable())
+    SaveResult result;
+    if (!plat::guarded([&] { result = store_.saveAll(); }) || !saveWrote(result))
         return;
-    const bool saved = plat::guarded([&] {
-        SaveSeitoIdList(workspace_, scope(), workspace_.grade);
-        SaveClassFiles(workspace_, scope(), workspace_.grade);
-    });
-    if (!saved)
-        return;
-    idsUnsaved_ = false;
-    for (int k = 1; k <= std::min(settings_.classCount, kMaxClasses); ++k)
-        classUnsaved_.reset(size_t(k));
+    showWorkspace();
     plat::showMessage(QStringLiteral("クラス名簿を作成しました。"));
 }
 
 void TMainForm::showTannin()
 {
     for (int k = 1; k <= kMaxClasses; ++k)
-        blocks_[k].Etan->setText(workspace_.tannin[k]);
+        blocks_[k].Etan->setText(store_.workspace().tannin[k]);
 }
 
 void TMainForm::showClassLists()
 {
     for (int k = 1; k <= kMaxClasses; ++k)
-        ShowLines(blocks_[k].LBclass, workspace_.classes[k]);
+        ShowLines(blocks_[k].LBclass, store_.workspace().classes[k]);
 }
 
 void TMainForm::showWorkspace()
@@ -753,7 +736,7 @@ void TMainForm::showWorkspace()
 
 void TMainForm::setTannin(int classNo, const QString& text)
 {
-    workspace_.tannin[classNo] = text;
+    store_.setTannin(classNo, text);
     blocks_[classNo].Etan->setText(text);
 }
 
@@ -784,15 +767,13 @@ void TMainForm::EtanClick(int classNo)
 
 void TMainForm::BmakeTanListClick()
 {
-    if (!gradeChosen())
+    SaveResult result;
+    const bool ran = plat::guarded([&] { result = store_.saveHomeroomList(); });
+    showTannin(); // the placeholders are gone, saved or not
+    if (!ran || !saveWrote(result))
         return;
-    ClearTanninPlaceholders(workspace_);
-    showTannin();
-    bool exists = false;
-    if (!plat::guarded([&] { exists = WriteHomeroomList(workspace_, scope()); }))
-        return;
-    plat::showMessage(exists ? QStringLiteral("年度担任一覧データを更新しました。")
-                             : QStringLiteral("年度担任一覧データの更新に失敗しました！"));
+    plat::showMessage(result.outcome == SaveOutcome::Saved ? QStringLiteral("年度担任一覧データを更新しました。")
+                                                          : QStringLiteral("年度担任一覧データの更新に失敗しました！"));
 }
 
 // ---------------------------------------------------------------- class grid
@@ -806,7 +787,7 @@ void TMainForm::showGridPanel()
 void TMainForm::BeditClick(int classNo)
 {
     showGridPanel();
-    PclassID->openClass(classNo, GridRowsOfClass(workspace_.classes.at(classNo)));
+    PclassID->openClass(classNo, GridRowsOfClass(store_.workspace().classes.at(classNo)));
     gridUnsaved_ = false;
 }
 
@@ -823,31 +804,23 @@ void TMainForm::BsaveClick()
         BcanClick();
         return;
     }
-    if (!gradeChosen() || !workspaceSavable())
+    SaveResult result;
+    if (!plat::guarded([&] { result = store_.saveGrid(k, PclassID->rows()); }) || !saveWrote(result))
         return;
-    const GridLines grid = GridClassLines(PclassID->rows());
-    if (grid.fault != GridFault::None) {
-        const QString& message = grid.fault == GridFault::BadNumber ? kGridBadNumberMessage : kGridBadCharacterMessage;
-        plat::showMessage(message.arg(grid.faultRow));
-        return;
-    }
-    SaveClassFile(scope(), workspace_.grade, k, workspace_.tannin[k], grid.lines);
-    workspace_.classes[k] = grid.lines;
-    classUnsaved_.reset(size_t(k));
+    showTannin();
     showClassLists();
     BcanClick();
-    const bool exists = plat::fileExists(tavor::ClassRosterPath(yearText_, workspace_.grade, k));
-    plat::showMessage(exists ? kClassSavedMessage : kClassNotSavedMessage);
+    plat::showMessage(result.outcome == SaveOutcome::Saved ? kClassSavedMessage : kClassNotSavedMessage);
 }
 
 void TMainForm::BsaveClassClick(int classNo)
 {
-    if (!gradeChosen() || !workspaceSavable())
+    SaveResult result;
+    if (!plat::guarded([&] { result = store_.saveClass(classNo); }) || !saveWrote(result))
         return;
-    SaveClassFile(workspace_, scope(), workspace_.grade, classNo);
-    classUnsaved_.reset(size_t(classNo));
-    const bool exists = plat::fileExists(tavor::ClassRosterPath(yearText_, workspace_.grade, classNo));
-    plat::showMessage(exists ? kClassSavedMessage : kClassNotSavedMessage);
+    showTannin();
+    showClassLists();
+    plat::showMessage(result.outcome == SaveOutcome::Saved ? kClassSavedMessage : kClassNotSavedMessage);
 }
 
 // ---------------------------------------------------------------- pupil-ID list
@@ -862,10 +835,10 @@ void TMainForm::LclosePidClick() { showGridPanel(); }
 
 void TMainForm::BsaveIdDataClick()
 {
-    if (!gradeChosen() || !workspaceSavable())
+    SaveResult result;
+    if (!plat::guarded([&] { result = store_.saveIdList(); }) || !saveWrote(result))
         return;
-    WriteSeitoIdList(workspace_, scope(), workspace_.grade);
-    idsUnsaved_ = false;
+    Pother->showList();
     Pother->afterSave();
     plat::showMessage(kIdListSavedMessage);
 }

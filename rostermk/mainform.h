@@ -6,6 +6,7 @@
 #include "clickedit.h"
 #include "pupilimport.h"
 #include "rosterfiles.h"
+#include "rosterstore.h"
 
 #include "common/linefile.h"
 #include "common/schoolsettings.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <array>
-#include <bitset>
 
 class QAction;
 class QComboBox;
@@ -43,10 +43,10 @@ public:
     int32_t schoolYear() const { return schoolYear_; }
     const tavor::SchoolSettings& settings() const { return settings_; }
     RosterScope scope() const;
-    const RosterWorkspace& workspace() const { return workspace_; }
+    const RosterWorkspace& workspace() const { return store_.workspace(); }
     ImportMode importMode() const { return importMode_; }
     const tavor::LineList& previewLines() const { return kari_; }
-    const tavor::LineList& teacherList() const { return senseiList_; }
+    const tavor::LineList& teacherList() const { return store_.teachers(); }
     int waitingClass() const { return waitingClass_; }
     // Admission year of the chosen grade (0 before a choice).
     int32_t admissionYear() const { return nyuugakuNendo_; }
@@ -140,10 +140,11 @@ private:
     // The numbered records of Arkivo into the preview, with a progress dialog.
     void readArkivoIntoPreview();
     bool gradeChosen();
-    // False, after a message, while the chosen grade's files failed to load.
-    bool workspaceSavable();
-    // After an import into the workspace: shown, marked and savable.
-    void importDone(const RosterWorkspace& before);
+    // After an import into a copy of the workspace: taken, shown and savable.
+    void importDone(const RosterWorkspace& imported);
+    // Shows the message of a save that did not write (none for Saved and
+    // Missing); true when the save wrote its file.
+    bool saveWrote(const SaveResult& result);
     void showGridPanel();
 
     bool standalone_ = false;
@@ -151,19 +152,14 @@ private:
     QString yearText_;
     std::array<int32_t, tavor::kMaxGrades + 1> admissionYears_{};
     tavor::SchoolSettings settings_;
-    RosterWorkspace workspace_;
+    RosterStore store_; // the grade's workspace and the teacher list, and their saves
     int32_t nyuugakuNendo_ = 0;
     ImportMode importMode_ = kNoImport;
-    tavor::LineList kari_;       // the preview lines
-    tavor::LineList senseiList_; // the teacher combo's items
+    tavor::LineList kari_; // the preview lines
     int waitingClass_ = 0;
     bool importSourceFlag_ = false;
     bool pupilsImported_ = false; // a pupil import has finished
-    bool loadFailed_ = false;     // the chosen grade's files failed to load
-    // What is not saved: class lists by class, the ID list, the grid's cells.
-    std::bitset<kMaxClasses + 1> classUnsaved_;
-    bool idsUnsaved_ = false;
-    bool gridUnsaved_ = false;
+    bool gridUnsaved_ = false;    // the grid's cells changed since opened
 
     QLabel* Lsyspath = nullptr;
     QLabel* Lschool = nullptr;

@@ -21,9 +21,9 @@ void createSchoolYearFolder(const RosterScope& scope)
         plat::createFolder(tavor::SeitoYearFolder(scope.yearText));
 }
 
-int boundedClassCount(int classCount) { return std::clamp(classCount, 0, kMaxClasses); }
-
 } // namespace
+
+int ClassCountOf(const RosterScope& scope) { return std::clamp(scope.classCount, 0, kMaxClasses); }
 
 void SeitoIdList::add(const QString& line)
 {
@@ -59,19 +59,45 @@ QString IdLine(const QString& id, const QString& name, const QString& key)
     return id + u',' + name + u',' + key;
 }
 
-bool IsPupilIdLine(const QString& line)
+tavor::StoredField StoreRosterLine(const QString& line, RosterLineKind kind, const QString& row)
 {
-    const QStringList fields = tavor::SplitCommaText(line);
-    return fields.size() == 3 && fields.join(u',') == line;
+    static const QStringList classTitles = {QStringLiteral("組番号"), QStringLiteral("氏名"), QStringLiteral("生徒ID")};
+    static const QStringList idTitles = {QStringLiteral("生徒ID"), QStringLiteral("氏名"), QStringLiteral("組番号")};
+    static const QStringList tanninTitles = {QStringLiteral("職員番号"), QStringLiteral("氏名")};
+    const QStringList& titles = kind == RosterLineKind::Class ? classTitles
+                                : kind == RosterLineKind::Id  ? idTitles
+                                                              : tanninTitles;
+    QStringList fields = line.split(u',');
+    if (fields.size() > titles.size())
+        return {QString(), QStringLiteral("%1に項目が多すぎます（%2項目まで）。氏名などにカンマ（,）は使用できません。")
+                               .arg(row)
+                               .arg(titles.size())};
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const QString& title = titles.at(i);
+        const tavor::FieldKind fieldKind = i == 1 ? tavor::FieldKind::Name : tavor::FieldKind::Plain;
+        const tavor::StoredField field = tavor::StoreField(fields.at(i), fieldKind, row + u'の' + title);
+        if (!field.refusal.isEmpty())
+            return {QString(), field.refusal};
+        fields[i] = field.text;
+    }
+    return {fields.join(u','), QString()};
+}
+
+tavor::StoredField StoreTypedIdLine(const QString& line, const QString& row)
+{
+    if (line.count(u',') != 2)
+        return {QString(), kNotAnIdLineMessage};
+    return StoreRosterLine(line, RosterLineKind::Id, row);
 }
 
 RosterWorkspace::RosterWorkspace() { tannin.fill(kTanninPlaceholder); }
 
 void RosterWorkspace::addPupil(int classNo, const QString& key, const QString& name, const QString& id)
 {
+    const QString stored = tavor::StoredFieldText(name, tavor::FieldKind::Name);
     if (classNo >= 1 && classNo <= kMaxClasses)
-        classes[classNo] << ClassLine(key, name, id);
-    ids.add(IdLine(id, name, key));
+        classes[classNo] << ClassLine(key, stored, id);
+    ids.add(IdLine(id, stored, key));
 }
 
 void RosterWorkspace::clearPupilsAndTeachers()
@@ -105,7 +131,7 @@ int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     for (QStringList& pupils : ws.classes)
         pupils.clear();
-    for (int k = 1; k <= boundedClassCount(scope.classCount); ++k) {
+    for (int k = 1; k <= ClassCountOf(scope); ++k) {
         const QString path = tavor::ClassRosterPath(scope.yearText, grade, k);
         if (!plat::fileExists(path))
             continue;
@@ -135,13 +161,13 @@ int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade)
 int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     createSchoolYearFolder(scope);
-    WriteSeitoIdList(ws, scope, grade);
+    WriteSeitoIdList(ws.ids, scope, grade);
     return 0;
 }
 
-void WriteSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade)
+void WriteSeitoIdList(const SeitoIdList& ids, const RosterScope& scope, int grade)
 {
-    tavor::saveLineFile(tavor::PupilIdListPath(scope.yearText, grade), ws.ids.list);
+    tavor::saveLineFile(tavor::PupilIdListPath(scope.yearText, grade), ids.list);
 }
 
 void SaveClassFile(const RosterScope& scope, int grade, int classNo, const QString& tannin, const QStringList& pupils)
@@ -159,7 +185,7 @@ void SaveClassFile(const RosterWorkspace& ws, const RosterScope& scope, int grad
 int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade)
 {
     createSchoolYearFolder(scope);
-    for (int k = 1; k <= boundedClassCount(scope.classCount); ++k)
+    for (int k = 1; k <= ClassCountOf(scope); ++k)
         SaveClassFile(ws, scope, grade, k);
     return 0;
 }
@@ -175,7 +201,7 @@ void ClearTanninPlaceholders(RosterWorkspace& ws)
 QStringList HomeroomListLines(const RosterWorkspace& ws, int classCount)
 {
     QStringList lines;
-    const int last = std::max(10, boundedClassCount(classCount));
+    const int last = std::max(10, std::clamp(classCount, 0, kMaxClasses));
     for (int k = 1; k <= last; ++k)
         lines << QString::number(k) + u',' + ws.tannin.at(k);
     return lines;

@@ -6,6 +6,7 @@
 // (SEITO\<year>\SEITO_ID_<grade>). The health room reads all three.
 #include "common/linefile.h"
 #include "common/schoolsettings.h"
+#include "common/storedfield.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,9 @@ struct RosterScope {
     QString yearText;
     int classCount = 0;
 };
+// The classes whose files the grade's loaders and writers handle: 1 to the
+// class count, kept within 0..20.
+int ClassCountOf(const RosterScope& scope);
 
 // The grade's pupil-ID list: lines <PupilId>,<name>,<RosterKey> kept in
 // ascending text order, and the encoding of the list's own last load (a save
@@ -46,10 +50,24 @@ struct SeitoIdList {
 QString ClassLine(const QString& key, const QString& name, const QString& id);
 // A line of the pupil-ID list: <PupilId>,<name>,<RosterKey>.
 QString IdLine(const QString& id, const QString& name, const QString& key);
-// True when `line` reads back as the three fields it shows: not empty, no
-// line break, exactly three fields, nothing that splitting would drop or
-// group (blanks, control characters, quotes).
-bool IsPupilIdLine(const QString& line);
+
+// The lines that rostermk writes, by their fields.
+enum class RosterLineKind {
+    Class,  // <RosterKey>,<name>,<PupilId>
+    Id,     // <PupilId>,<name>,<RosterKey>
+    Tannin, // <StaffNumber>,<name>: a teacher box, a line of the teacher list
+};
+// A line as rostermk stores it: its fields, cut at the commas, each stored
+// by the suite's rule (common/storedfield.h), the name (field 1) as a name.
+// The refusal names `row` (such as "3組の2行目") and the field; a line of
+// more fields than its kind has (a comma within a value) is refused too.
+tavor::StoredField StoreRosterLine(const QString& line, RosterLineKind kind, const QString& row);
+
+inline const QString kNotAnIdLineMessage = QStringLiteral(
+    "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
+// A line typed into the pupil-ID list: three fields, stored as above; the
+// refusal is kNotAnIdLineMessage for any other number of fields.
+tavor::StoredField StoreTypedIdLine(const QString& line, const QString& row);
 
 // The roster workspace of one grade.
 struct RosterWorkspace {
@@ -63,7 +81,8 @@ struct RosterWorkspace {
 
     RosterWorkspace();
     // Appends a pupil: to the list of its class when the class is 1 to 20,
-    // and to the ID list in its sorted place.
+    // and to the ID list in its sorted place; a blank in the name is the
+    // full-width blank of stored names.
     void addPupil(int classNo, const QString& key, const QString& name, const QString& id);
     // Empties the teacher boxes, the class lists and the ID list.
     void clearPupilsAndTeachers();
@@ -82,7 +101,7 @@ int LoadSeitoIdList(RosterWorkspace& ws, const RosterScope& scope, int grade);
 // yet written keep their content). Both return 0.
 int SaveSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade);
 // Writes the grade's pupil-ID list without creating the school-year folder.
-void WriteSeitoIdList(const RosterWorkspace& ws, const RosterScope& scope, int grade);
+void WriteSeitoIdList(const SeitoIdList& ids, const RosterScope& scope, int grade);
 int SaveClassFiles(const RosterWorkspace& ws, const RosterScope& scope, int grade);
 
 // Writes one class roster file in the code page (the school-year folder is

@@ -16,11 +16,6 @@
 
 namespace rostermk {
 
-namespace {
-const QString kNotAnIdLine = QStringLiteral(
-    "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
-} // namespace
-
 SeitoIdPanel::SeitoIdPanel(SeitoIdList& list, QWidget* parent) : QFrame(parent), list_(list)
 {
     QVBoxLayout* v = SetUpSidePanel(this, "Pother");
@@ -91,12 +86,14 @@ void SeitoIdPanel::lineChanged()
     emit changed();
 }
 
-bool SeitoIdPanel::editorLineOk()
+std::optional<QString> SeitoIdPanel::editorLine(const QString& row)
 {
-    if (IsPupilIdLine(tavor::EditText(EseitoIDdata)))
-        return true;
-    plat::showMessage(kNotAnIdLine);
-    return false;
+    const tavor::StoredField line = StoreTypedIdLine(tavor::EditText(EseitoIDdata), row);
+    if (!line.refusal.isEmpty()) {
+        plat::showMessage(line.refusal);
+        return std::nullopt;
+    }
+    return line.text;
 }
 
 void SeitoIdPanel::LBseitoIDClick()
@@ -119,9 +116,10 @@ void SeitoIdPanel::LaddIdDataClick()
 
 void SeitoIdPanel::BaddIdDataClick()
 {
-    if (!editorLineOk())
+    const std::optional<QString> line = editorLine(QStringLiteral("追加する行"));
+    if (!line)
         return;
-    list_.add(tavor::EditText(EseitoIDdata));
+    list_.add(*line);
     LaddIdData->setEnabled(true);
     lineChanged();
 }
@@ -129,9 +127,12 @@ void SeitoIdPanel::BaddIdDataClick()
 void SeitoIdPanel::BeditIdDataClick()
 {
     const int row = LBseitoID->currentRow();
-    if (row < 0 || !editorLineOk())
+    if (row < 0)
         return;
-    list_.replace(row, tavor::EditText(EseitoIDdata));
+    const std::optional<QString> line = editorLine(QStringLiteral("生徒IDリストの%1行目").arg(row + 1));
+    if (!line)
+        return;
+    list_.replace(row, *line);
     LaddIdData->setEnabled(true);
     lineChanged();
 }

@@ -6,6 +6,7 @@
 #include "rosterfiles.h"
 
 #include <QFrame>
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -42,8 +43,10 @@ signals:
 private:
     // The editor emptied; "修正", "選択行を削除" and "追加" disabled.
     void endEdit();
-    // The editor's text when it reads back as an ID line; a message otherwise.
-    bool editorLineOk();
+    // The editor's line as the list stores it (a blank in the name as the
+    // full-width blank); none, after the message that names `row` and the
+    // field, when it would not read back as an ID line.
+    std::optional<QString> editorLine(const QString& row);
     void lineChanged();
 
     SeitoIdList& list_;

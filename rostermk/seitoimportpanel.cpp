@@ -81,6 +81,7 @@ void SeitoImportPanel::buildArkivoPart()
     LarkDrv = tavor::Named(MakeLabel(kNoDrive, this, "QLabel { color: blue; font-weight: bold; }"), "LarkDrv");
     EarkScl = tavor::Named(new QLineEdit(this), "EarkScl", QStringLiteral("Arkivoで使用している3桁の学校番号を入力して下さい。"));
     EarkScl->setMaximumWidth(60);
+    tavor::InputMethodOff(EarkScl); // a number
     EarkScl->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhLatinOnly);
 
     auto* driveRow = new QHBoxLayout;

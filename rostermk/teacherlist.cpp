@@ -1,5 +1,6 @@
 #include "teacherlist.h"
 
+#include "common/storedfield.h"
 #include "common/textrules.h"
 #include "platform/files.h"
 
@@ -21,7 +22,8 @@ QStringList BuildSenseiList(const QStringList& csvLines)
             continue;
         const QString& field = f.at(1);
         const qsizetype cut = field.indexOf(QLatin1String("   "));
-        teachers << QString::number(number) + u',' + (cut >= 0 ? field.left(cut) : field);
+        const QString name = cut >= 0 ? field.left(cut) : field;
+        teachers << QString::number(number) + u',' + tavor::StoredFieldText(name, tavor::FieldKind::Name);
     }
     return teachers;
 }

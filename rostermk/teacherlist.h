@@ -13,7 +13,8 @@ namespace rostermk {
 // The teachers of staff CSV lines, in file order: every line of at least two
 // fields whose staff number (the decimal value of field 0) is 1001 or more,
 // as the number's decimal text, a comma and field 1 cut before its first run
-// of three ASCII blanks.
+// of three ASCII blanks, a blank within it taken as the full-width blank of
+// stored names.
 QStringList BuildSenseiList(const QStringList& csvLines);
 
 // Loads the teacher list into `list` (which remembers its encoding): 0, or -1

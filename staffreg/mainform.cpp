@@ -177,20 +177,35 @@ void TMainForm::FormCreate()
         plat::showMessage(tavor::StandaloneRefusedMessage());
         plat::requestEnd();
     }
+    // Each file in its own step: one that cannot be read is told and leaves
+    // the others loaded.
+    const bool tanmatuRead = plat::guarded([this] { loadTanmatu(); });
+    plat::guarded([this] { readSchoolName(); });
+    Psettei->LoadSyozokuLists();
+    Pinput->clearFields();
+    if (tanmatuRead)
+        plat::guarded([this] { LoadUserFile(UserFilePath(tanmatu_.dataRoot), reg_); });
+    else
+        reg_.unread = true; // the terminal file names the drive of the staff file
+    grid_->refresh();
+    if (!reg_.keptLines.isEmpty() && !plat::endRequested())
+        plat::showMessage(KeptLinesMessage(int(reg_.keptLines.size())));
+}
+
+void TMainForm::loadTanmatu()
+{
     tavor::LoadTanmatuInfo(tanmatu_);
     if (tanmatu_.badDrive)
         plat::showMessage(tavor::BadDriveCurrentDriveMessage(*tanmatu_.badDrive));
     if (tanmatu_.number)
         LtanmatuNUM->setText(tanmatu_.numberLabel());
+}
+
+void TMainForm::readSchoolName()
+{
     QString school = Lschool->text();
     ReadSchoolName(tanmatu_.dataRoot, school);
     Lschool->setText(school);
-    Psettei->LoadSyozokuLists();
-    Pinput->clearFields();
-    LoadUserFile(UserFilePath(tanmatu_.dataRoot), reg_);
-    grid_->refresh();
-    if (!reg_.keptLines.isEmpty() && !plat::endRequested())
-        plat::showMessage(KeptLinesMessage(int(reg_.keptLines.size())));
 }
 
 void TMainForm::FormActivate()
@@ -329,6 +344,8 @@ void TMainForm::BsaveUserClick()
         plat::showMessage(kSavedMessage);
     else if (result == 9)
         plat::showMessage(kNoRecordsMessage);
+    else if (result == kUserFileUnread)
+        plat::showMessage(kUnreadMessage);
     else
         plat::showMessage(kNotSavedMessage + QString::number(result));
     for (QPushButton* button : {Badd, Bedit, Bdel, BsaveUser})
@@ -337,7 +354,12 @@ void TMainForm::BsaveUserClick()
 
 void TMainForm::BgetnumClick()
 {
-    Pinput->Eusernum->setText(QString::number(NextStaffNumber(reg_.rows)));
+    const std::optional<int> number = NextStaffNumber(reg_.rows);
+    if (!number) {
+        plat::showMessage(kNoMoreNumbersMessage);
+        return;
+    }
+    Pinput->Eusernum->setText(QString::number(*number));
     Pinput->Eusername->setFocus();
 }
 

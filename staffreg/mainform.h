@@ -29,6 +29,9 @@ inline const QString kNoTanmatuLabel = QStringLiteral("端末番号：未設定"
 inline const QString kSavedMessage = QStringLiteral("職員データを更新しました。");
 inline const QString kNoRecordsMessage = QStringLiteral("職員データがありません！");
 inline const QString kNotSavedMessage = QStringLiteral("職員データを記録できませんでした！　err=");
+inline const QString kUnreadMessage = QStringLiteral(
+    "職員データを記録できませんでした！\n職員データのファイルを読み込めなかったため、保存していません。"
+    "ファイルを確かめてから、職員管理を起動し直して下さい。");
 // Said once at load when the file holds lines the grid cannot show.
 QString KeptLinesMessage(int count);
 
@@ -70,6 +73,10 @@ private:
     void buildWindow();
     QWidget* buildButtons(QWidget* parent);
     void buildMenu();
+    // Start-up steps: the terminal file (data root and number label) and the
+    // school name.
+    void loadTanmatu();
+    void readSchoolName();
     // Checks the panel's record and writes it into the target row; false
     // (with the message) when refused.
     bool writeTargetRow(WriteKind kind);

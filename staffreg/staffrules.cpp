@@ -5,6 +5,7 @@
 #include "common/textrules.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace staffreg {
 
@@ -20,45 +21,81 @@ int FirstFreeRow(const std::vector<UserRecord>& rows)
     return rows.size() < std::size_t(kMaxUserRows) ? int(rows.size()) + 1 : 0;
 }
 
-int NextStaffNumber(const std::vector<UserRecord>& rows)
+std::optional<int> NextStaffNumber(const std::vector<UserRecord>& rows)
 {
-    int highest = 1000;
+    qint64 highest = 1000;
     for (const UserRecord& record : rows) {
         if (record[kUsernum].isEmpty())
             break;
-        highest = std::max(highest, int(tavor::DecimalValue(record[kUsernum])));
+        highest = std::max(highest, qint64(tavor::DecimalValue(record[kUsernum])));
     }
-    return highest + 1;
+    if (highest + 1 > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int(highest + 1);
 }
 
-QString FieldRefusal(int field, const QString& value, tavor::Encoding encoding)
+tavor::FieldKind UserFieldKind(int field)
 {
-    if (tavor::ReadsBackAsField(value, encoding))
-        return {};
-    return tavor::UnstorableFieldMessage(UserColumnTitles().at(field + 1));
+    return field == kUsername || field == kUseryomi ? tavor::FieldKind::Name : tavor::FieldKind::Plain;
 }
+
+namespace {
+
+// Whether a record other than the one of row `exceptRow` holds `number`.
+bool numberTaken(const StaffRegister& reg, const QString& number, int exceptRow)
+{
+    for (std::size_t i = 0; i < reg.rows.size(); ++i) {
+        if (int(i) + 1 != exceptRow && reg.rows[i][kUsernum] == number)
+            return true;
+    }
+    return false;
+}
+
+// The checks that follow the target row's, for a record whose fields are
+// as typed; its password is scrambled here when `passwordTyped`, else it is
+// the stored one.
+CheckedUser checkRecord(UserRecord record, int row, WriteKind kind, bool passwordTyped, const StaffRegister& reg)
+{
+    for (int field = 0; field < kUserFieldCount; ++field)
+        record[field] = tavor::StoredFieldText(record[field], UserFieldKind(field));
+    if (record[kUsernum].isEmpty() || record[kUsername].isEmpty())
+        return {{}, kEmptyInputMessage};
+    const bool duplicate = (kind == WriteKind::Add && numberTaken(reg, record[kUsernum], 0))
+                           || (kind == WriteKind::Cell && numberTaken(reg, record[kUsernum], row));
+    if (duplicate)
+        return {{}, kDuplicateMessage};
+    if (passwordTyped) {
+        const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(record[kPassword]);
+        if (!password.refusal.isEmpty())
+            return {{}, password.refusal};
+        record[kPassword] = password.scrambled;
+    }
+    for (int field = 0; field < kUserFieldCount; ++field) {
+        if (!tavor::ReadsBackAsField(record[field]))
+            return {{}, tavor::UnstorableFieldMessage(
+                            QStringLiteral("%1行目の%2").arg(row).arg(UserColumnTitles().at(field + 1)))};
+    }
+    return {record, QString()};
+}
+
+} // namespace
 
 CheckedUser CheckUserInput(const UserRecord& f, int targetRow, WriteKind kind, const StaffRegister& reg)
 {
     const bool recordRow = targetRow >= 1 && targetRow <= int(reg.rows.size());
     const bool freeRow = targetRow >= 1 && targetRow == FirstFreeRow(reg.rows);
-    if (!(freeRow || (kind == WriteKind::Edit && recordRow)))
+    if (!(freeRow || (kind != WriteKind::Add && recordRow)))
         return {{}, kNoRowMessage};
-    if (f[kUsernum].isEmpty() || f[kUsername].isEmpty())
-        return {{}, kEmptyInputMessage};
-    if (kind == WriteKind::Add && UserNumExists(reg.rows, f[kUsernum]) == 1)
-        return {{}, kDuplicateMessage};
-    const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(f[kPassword]);
-    if (!password.refusal.isEmpty())
-        return {{}, password.refusal};
-    CheckedUser checked{f, QString()};
-    checked.record[kPassword] = password.scrambled;
-    for (int field = 0; field < kUserFieldCount; ++field) {
-        const QString refusal = FieldRefusal(field, checked.record[field], reg.encoding);
-        if (!refusal.isEmpty())
-            return {{}, refusal};
-    }
-    return checked;
+    return checkRecord(f, targetRow, kind, true, reg);
+}
+
+CheckedUser CheckCellEdit(const StaffRegister& reg, int row, int field, const QString& typed)
+{
+    if (row < 1 || row > int(reg.rows.size()) || field < 0 || field >= kUserFieldCount)
+        return {{}, kNoRowMessage};
+    UserRecord record = reg.rows[std::size_t(row - 1)];
+    record[field] = typed;
+    return checkRecord(record, row, WriteKind::Cell, field == kPassword, reg);
 }
 
 bool WriteRecord(std::vector<UserRecord>& rows, int row, const UserRecord& record)

@@ -3,6 +3,8 @@
 // record, writing and deleting a grid row.
 #include "userfile.h"
 
+#include "common/storedfield.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,6 +15,8 @@ inline const QString kEmptyInputMessage = QStringLiteral("未入力のデータ�
 inline const QString kDuplicateMessage = QStringLiteral("職員番号が重複しています。");
 inline const QString kRegisterFullMessage =
     QStringLiteral("職員データが999件に達しているため、これ以上追加できません。");
+inline const QString kNoMoreNumbersMessage =
+    QStringLiteral("職員番号が2147483647に達しているため、自動発番できません。職員番号を入力して下さい。");
 
 // 1 when some record holds exactly `usernum` as its staff number, else 0.
 int UserNumExists(const std::vector<UserRecord>& rows, const QString& usernum);
@@ -21,25 +25,38 @@ int UserNumExists(const std::vector<UserRecord>& rows, const QString& usernum);
 int FirstFreeRow(const std::vector<UserRecord>& rows);
 
 // The proposed staff number: the highest decimal value among the staff
-// numbers, at least 1000, plus 1.
-int NextStaffNumber(const std::vector<UserRecord>& rows);
+// numbers, at least 1000, plus 1; none when that passes the largest decimal
+// value, 2147483647.
+std::optional<int> NextStaffNumber(const std::vector<UserRecord>& rows);
 
-enum class WriteKind { Add, Edit };
+// How a record reaches its row: "追加", "編集", or a cell of the grid edited
+// in place (the record's other fields as stored).
+enum class WriteKind { Add, Edit, Cell };
 
-// Checks a record as the input panel holds it (kPassword as typed) for the target row and builds the record to store
-// (the password scrambled). The refusal message, in this order: no target
-// row (or, for an add, a row that holds a record), an empty staff number or
-// name, a duplicate staff number (add only), a password that cannot be
-// stored, a field that would not read back from a file in `encoding`.
+// A record as it is to be written into its row, or why it is refused.
 struct CheckedUser {
     UserRecord record;
     QString refusal; // empty when the record may be written
 };
+
+// Checks a record as the input panel holds it (kPassword as typed) for the
+// target row and builds the record to store: each field in its stored form
+// (a blank in the name or its reading as "　"), the password scrambled. The
+// refusal message, in this order: no target row (or, for an add, a row that
+// holds a record), an empty staff number or name, a duplicate staff number
+// (add only), a password that cannot be stored, a field that would not read
+// back (naming the row and the field).
 CheckedUser CheckUserInput(const UserRecord& typed, int targetRow, WriteKind kind, const StaffRegister& reg);
 
-// The message that refuses `value` for the field `field` when it would not
-// read back from the file; empty when it would.
-QString FieldRefusal(int field, const QString& value, tavor::Encoding encoding);
+// Checks the text typed into field `field` of record row `row` in the grid,
+// by the same rules as "追加": no empty staff number or name, no staff number
+// that another record holds, a password typed as such and scrambled, a field
+// that reads back. The record to store, or the refusal.
+CheckedUser CheckCellEdit(const StaffRegister& reg, int row, int field, const QString& typed);
+
+// How a field stores a typed text: the name and its reading as names, every
+// other field as it stands.
+tavor::FieldKind UserFieldKind(int field);
 
 // Writes `record` into grid row `row` (a record's row, or the first free
 // row). False when the row is neither.

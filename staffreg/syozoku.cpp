@@ -6,8 +6,13 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace staffreg {
+
+namespace {
+QString listTitle(int choice) { return SyozokuListNumber(choice) == 1 ? QStringLiteral("所属１") : QStringLiteral("所属２"); }
+} // namespace
 
 const QStringList& SyozokuDefaultItems(int list)
 {
@@ -40,25 +45,33 @@ const SyozokuList& ChosenList(const SyozokuLists& lists, int choice)
     return lists[std::size_t(SyozokuListNumber(choice) - 1)];
 }
 
-int LoadSyozokuLists(SyozokuLists& lists)
+int LoadSyozokuList(int choice, SyozokuLists& lists)
 {
-    for (int list = 1; list <= 2; ++list) {
-        SyozokuList& target = ChosenList(lists, list);
-        const QString path = tavor::SyozokuListPath(list);
-        if (plat::fileExists(path)) {
-            tavor::loadLineFile(path, target.items);
-            target.comboItems = target.items.lines;
-        } else {
-            target.items.lines = SyozokuDefaultItems(list);
-            target.comboItems = SyozokuDefaultItems(list);
-        }
+    const int list = SyozokuListNumber(choice);
+    SyozokuList& target = ChosenList(lists, list);
+    const QString path = tavor::SyozokuListPath(list);
+    target.comboItems = SyozokuDefaultItems(list);
+    if (!plat::fileExists(path)) {
+        target.items.lines = SyozokuDefaultItems(list);
+        target.unread = false;
+        return 0;
     }
+    try {
+        tavor::loadLineFile(path, target.items);
+    } catch (...) {
+        target.unread = true;
+        throw;
+    }
+    target.comboItems = target.items.lines;
+    target.unread = false;
     return 0;
 }
 
 int SaveSyozokuList(int choice, SyozokuLists& lists)
 {
     SyozokuList& target = ChosenList(lists, choice);
+    if (target.unread)
+        return kSyozokuListUnread;
     const QString path = tavor::SyozokuListPath(SyozokuListNumber(choice));
     target.items.lines.removeAll(QString());
     tavor::saveLineFile(path, target.items);
@@ -82,14 +95,23 @@ QString SyozokuNotSavedMessage(int choice)
                                           : QStringLiteral("所属２を更新できませんでした！");
 }
 
-int NextSyozokuNumber(const QStringList& items)
+QString SyozokuUnreadMessage(int choice)
 {
-    int highest = 0;
+    return SyozokuNotSavedMessage(choice) + QStringLiteral("\n%1のファイルを読み込めなかったため、保存していません。"
+                                                            "ファイルを確かめてから、職員管理を起動し直して下さい。")
+                                                 .arg(listTitle(choice));
+}
+
+std::optional<int> NextSyozokuNumber(const QStringList& items)
+{
+    qint64 highest = 0;
     for (const QString& item : items) {
         if (!item.isEmpty())
-            highest = std::max(highest, int(tavor::DecimalValue(item)));
+            highest = std::max(highest, qint64(tavor::DecimalValue(item)));
     }
-    return highest + 1;
+    if (highest + 1 > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return int(highest + 1);
 }
 
 SyozokuParts SplitSyozokuItem(const QString& item)
@@ -110,11 +132,11 @@ QString EditedSyozokuItem(const QString& number, const QString& name)
     return name.contains(QLatin1Char(':')) ? name : NewSyozokuItem(number, name);
 }
 
-QString SyozokuItemRefusal(const QString& item, tavor::Encoding encoding)
+QString SyozokuItemRefusal(int choice, const QString& item)
 {
-    if (tavor::ReadsBackAsField(item, encoding))
+    if (tavor::ReadsBackAsField(item))
         return {};
-    return tavor::UnstorableFieldMessage(QStringLiteral("項目名"));
+    return tavor::UnstorableFieldMessage(listTitle(choice) + QStringLiteral("の項目名"));
 }
 
 } // namespace staffreg

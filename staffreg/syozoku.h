@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace staffreg {
 
@@ -14,10 +15,12 @@ const QStringList& SyozokuDefaultItems(int list);
 
 // One list: its working copy (the settings panel's list box, remembering the
 // encoding of its file) and the items of the input panel's combo box, which
-// change only with a load or a save of the file.
+// change only with a load or a save of the file. A list whose file exists
+// but could not be read is unread: no save replaces that file.
 struct SyozokuList {
     tavor::LineList items;
     QStringList comboItems;
+    bool unread = false;
 };
 using SyozokuLists = std::array<SyozokuList, 2>;
 
@@ -26,23 +29,32 @@ int SyozokuListNumber(int choice);
 SyozokuList& ChosenList(SyozokuLists& lists, int choice);
 const SyozokuList& ChosenList(const SyozokuLists& lists, int choice);
 
-// Fills both lists from their files, or from the default items where a list
-// has no file (no file is written). Returns 0.
-int LoadSyozokuLists(SyozokuLists& lists);
+// Fills the chosen list from its file, or from the default items when it
+// has no file (no file is written). Returns 0. Throws plat::PlatformError
+// when the file cannot be read: the list box is then left as it was, the
+// combo keeps its default items, and the list is unread.
+int LoadSyozokuList(int choice, SyozokuLists& lists);
 
+// SaveSyozokuList's result for an unread list: the file is not touched.
+constexpr int kSyozokuListUnread = -2;
 // Removes the empty items of the chosen list, writes its items as the whole
 // file and reloads its combo items from the file: 0, or -1 when the file does
-// not exist afterwards (the combo items are kept). Throws
-// plat::PlatformError when the file cannot be written.
+// not exist afterwards (the combo items are kept), or kSyozokuListUnread
+// (nothing done). Throws plat::PlatformError when the file cannot be written.
 int SaveSyozokuList(int choice, SyozokuLists& lists);
 
-// The message after a save of the chosen list.
+// The messages after a save of the chosen list: saved, not there afterwards,
+// and refused because the list's file could not be read at start.
 QString SyozokuSavedMessage(int choice);
 QString SyozokuNotSavedMessage(int choice);
+QString SyozokuUnreadMessage(int choice);
 
 // The number proposed for a new item: the highest decimal value of the
-// non-empty items, at least 0, plus 1.
-int NextSyozokuNumber(const QStringList& items);
+// non-empty items, at least 0, plus 1; none when that passes the largest
+// decimal value, 2147483647.
+std::optional<int> NextSyozokuNumber(const QStringList& items);
+inline const QString kNoMoreItemNumbersMessage =
+    QStringLiteral("項目番号が2147483647に達しているため、これ以上項目を追加できません。");
 
 // An item split at its first ":"; without one, the whole item is the name.
 struct SyozokuParts {
@@ -62,8 +74,8 @@ QString NewSyozokuItem(const QString& number, const QString& name);
 // number, ":" and name.
 QString EditedSyozokuItem(const QString& number, const QString& name);
 
-// The message that refuses an item which would not read back as a staff
-// record's field; empty when it would.
-QString SyozokuItemRefusal(const QString& item, tavor::Encoding encoding);
+// The message that refuses an item of the chosen list which would not read
+// back as a staff record's field; empty when it would.
+QString SyozokuItemRefusal(int choice, const QString& item);
 
 } // namespace staffreg

@@ -142,9 +142,12 @@ int SyozokuPanel::selectedItem(int list) const
 
 int SyozokuPanel::LoadSyozokuLists()
 {
-    staffreg::LoadSyozokuLists(lists_);
-    showList(1);
-    showList(2);
+    // Each list in its own step: a list that cannot be read leaves the other
+    // one loaded.
+    for (int list : {1, 2}) {
+        plat::guarded([&] { LoadSyozokuList(list, lists_); });
+        showList(list);
+    }
     emit comboItemsChanged();
     return 0;
 }
@@ -156,7 +159,12 @@ void SyozokuPanel::LclosePsetClick()
 
 void SyozokuPanel::LtuikaKMClick()
 {
-    Lkoumokunum->setText(QString::number(NextSyozokuNumber(ChosenList(lists_, chosenList()).items.lines)));
+    const std::optional<int> number = NextSyozokuNumber(ChosenList(lists_, chosenList()).items.lines);
+    if (!number) {
+        plat::showMessage(kNoMoreItemNumbersMessage);
+        return;
+    }
+    Lkoumokunum->setText(QString::number(*number));
     PinputKM->setEnabled(true);
     BaddKM->setEnabled(true);
     BcanKM->setEnabled(true);
@@ -212,7 +220,7 @@ void SyozokuPanel::BdelKMClick()
 bool SyozokuPanel::storeItem(const QString& item, int row)
 {
     SyozokuList& list = ChosenList(lists_, chosenList());
-    const QString refusal = SyozokuItemRefusal(item, list.items.encoding);
+    const QString refusal = SyozokuItemRefusal(chosenList(), item);
     if (!refusal.isEmpty()) {
         plat::showMessage(refusal);
         return false;
@@ -263,6 +271,10 @@ void SyozokuPanel::BsaveKMClick()
     } catch (...) {
         showList(list); // the empty items are gone all the same
         throw;
+    }
+    if (result == kSyozokuListUnread) {
+        plat::showMessage(SyozokuUnreadMessage(list));
+        return;
     }
     showList(list);
     emit comboItemsChanged();

@@ -44,14 +44,22 @@ int LoadUserFile(const QString& path, StaffRegister& reg)
     if (!plat::fileExists(path))
         return -1;
     tavor::LineList list;
-    tavor::loadLineFile(path, list);
+    try {
+        tavor::loadLineFile(path, list);
+    } catch (...) {
+        reg.unread = true;
+        throw;
+    }
     ApplyUserLines(list.lines, reg);
     reg.encoding = list.encoding;
+    reg.unread = false;
     return 0;
 }
 
 int SaveUserFile(const QString& path, const StaffRegister& reg)
 {
+    if (reg.unread)
+        return kUserFileUnread;
     if (reg.rows.empty())
         return 9;
     tavor::LineList list;

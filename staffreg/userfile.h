@@ -33,11 +33,13 @@ constexpr int kMaxUserRows = 999;
 // What the register works on: the records in grid order (row r is
 // rows[r - 1]) and the lines of the file that it cannot show (lines that do
 // not split into 11 fields, records after the 999th), which every save
-// writes back after the records as they were read.
+// writes back after the records as they were read. A register whose file
+// exists but could not be read is unread: no save replaces that file.
 struct StaffRegister {
     std::vector<UserRecord> rows;
     QStringList keptLines;
     tavor::Encoding encoding = tavor::Encoding::None;
+    bool unread = false;
 };
 
 // The staff file under `dataRoot`.
@@ -51,13 +53,17 @@ QString UserLine(const UserRecord& record);
 void ApplyUserLines(const QStringList& lines, StaffRegister& reg);
 
 // Fills `reg` from the file: 0, or -1 when the file is missing (`reg`
-// unchanged). Throws plat::PlatformError when it cannot be read.
+// unchanged). Throws plat::PlatformError when it cannot be read; `reg` is
+// then unread.
 int LoadUserFile(const QString& path, StaffRegister& reg);
 
+// SaveUserFile's result for an unread register: the file is not touched.
+constexpr int kUserFileUnread = -2;
 // Writes the records, then the kept lines, as the whole file, in the encoding
 // of the last load: 0 when written, -1 when the file does not exist
-// afterwards, 9 when the register holds no record (the file is not touched).
-// Throws plat::PlatformError when it cannot be written.
+// afterwards, 9 when the register holds no record, kUserFileUnread when the
+// register is unread (the file is not touched in either case). Throws
+// plat::PlatformError when it cannot be written.
 int SaveUserFile(const QString& path, const StaffRegister& reg);
 
 // The school name of the school settings file under `dataRoot`: 0, or -1

@@ -2,6 +2,7 @@
 
 #include "staffrules.h"
 
+#include "common/passscramble.h"
 #include "common/textrules.h"
 
 namespace staffreg {
@@ -28,7 +29,12 @@ QVariant UserGridModel::data(const QModelIndex& index, int role) const
         return QString();
     if (column == 0)
         return QString::number(index.row() + 1);
-    return reg_.rows[row][std::size_t(column - 1)];
+    const QString& stored = reg_.rows[row][std::size_t(column - 1)];
+    // The password is typed as such: its editor starts from the password that
+    // the stored form decodes to.
+    if (role == Qt::EditRole && column - 1 == kPassword)
+        return tavor::PassScramble(stored, tavor::ScrambleMode::Decode);
+    return stored;
 }
 
 QVariant UserGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -56,16 +62,15 @@ bool UserGridModel::setData(const QModelIndex& index, const QVariant& value, int
         return false;
     const int field = index.column() - 1;
     const QString text = tavor::FromEdit(value.toString());
-    QString& cell = reg_.rows[std::size_t(index.row())][std::size_t(field)];
-    if (cell == text)
+    if (data(index, Qt::EditRole).toString() == text)
         return true;
-    const QString refusal = FieldRefusal(field, text, reg_.encoding);
-    if (!refusal.isEmpty()) {
-        refusal_ = refusal;
+    const CheckedUser checked = CheckCellEdit(reg_, index.row() + 1, field, text);
+    if (!checked.refusal.isEmpty()) {
+        refusal_ = checked.refusal;
         emit refused();
         return false;
     }
-    cell = text;
+    reg_.rows[std::size_t(index.row())] = checked.record;
     emit dataChanged(index, index);
     emit edited();
     return true;

@@ -1,8 +1,10 @@
 #pragma once
 // The grid SGuser over the register's records: rows 1 to 999 (view rows 0 to
 // 998), column 0 the row number, columns 1 to 11 the fields, 12 to 14 empty.
-// The fields of a record can be edited in place; a value that would not read
-// back from the file is refused.
+// The fields of a record can be edited in place, by the checks of "追加": an
+// empty staff number or name, a staff number that another record holds and a
+// value that would not read back are refused, and the password is typed as
+// such and stored scrambled.
 #include "userfile.h"
 
 #include <QAbstractTableModel>

@@ -27,7 +27,7 @@ namespace {
 QLineEdit* plainEdit(QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    tavor::InputMethodOff(edit);
     return edit;
 }
 

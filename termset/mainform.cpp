@@ -86,7 +86,7 @@ void TMainForm::buildWindow()
     const QString getHint =
         QStringLiteral("端末番号を設定する場合は、このボタンをクリックして、登録する番号を取得して下さい。");
     EtanmatuNUM = tavor::Named(new QLineEdit(QStringLiteral("0"), numberBox), "EtanmatuNUM", getHint);
-    EtanmatuNUM->setAttribute(Qt::WA_InputMethodEnabled, false);
+    tavor::InputMethodOff(EtanmatuNUM);
     EtanmatuNUM->setMaximumWidth(120);
     BgetTanmatuNum = tavor::Named(new QPushButton(QStringLiteral("端末番号取得"), numberBox), "BgetTanmatuNum", getHint);
     BkousinTanmatu = tavor::Named(new QPushButton(QStringLiteral("端末番号更新・登録"), numberBox), "BkousinTanmatu",

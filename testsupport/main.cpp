@@ -1,7 +1,10 @@
 // Test main: brings up Qt on the offscreen platform with a Japanese font
-// available, then runs the tests.
+// available and one screen of a school laptop, 1280 x 720, then runs the
+// tests.
 #include "platform/app.h"
 
+#include <QFile>
+#include <QSaveFile>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,15 +17,34 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig\nleak:libQt6\nleak:libglib\nleak:libdbus\n";
 }
 
+namespace {
+
+// The offscreen platform with one screen of 1280 x 720, described in a file
+// of the runtime folder (replaced whole, as test processes run side by side).
+QByteArray offscreenPlatform(const QByteArray& runtime)
+{
+    const QString path = QString::fromLocal8Bit(runtime) + QStringLiteral("/tavor-test-screen.json");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return "offscreen";
+    file.write(R"({"screens": [{"name": "tavor-1280x720", "x": 0, "y": 0, "width": 1280, "height": 720}]})");
+    if (!file.commit())
+        return "offscreen";
+    return "offscreen:configfile=" + QFile::encodeName(path);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         const QByteArray runtime = "/tmp/tavor-test-runtime-" + QByteArray::number(::getuid());
         ::mkdir(runtime.constData(), 0700);
         qputenv("XDG_RUNTIME_DIR", runtime);
     }
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", offscreenPlatform(qgetenv("XDG_RUNTIME_DIR")));
     ::testing::InitGoogleTest(&argc, argv);
     plat::Application app(argc, argv, QStringLiteral("test"));
     app.setPlacesWindows(false); // on the small offscreen screen; tests place windows themselves

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QTest>
 
 void TavorTest::SetUp()
@@ -107,4 +108,11 @@ std::vector<plat::SiblingStart> TavorTest::takeStarts() { return plat::SiblingSe
 void TavorTest::allowSiblings(plat::SiblingSeam::Runner runner)
 {
     plat::SiblingSeam::set(std::move(runner));
+}
+
+bool TavorTest::takesInputMethod(QWidget* widget)
+{
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(widget, &query);
+    return query.value(Qt::ImEnabled).toBool();
 }

@@ -18,6 +18,15 @@ class QWidget;
 #include "testsupport/printers.h"
 #include "platform/process.h"
 
+// The suite's message, word for word, that refuses a value of `what` which
+// would not read back as its field.
+inline QString UnstorableText(const QString& what)
+{
+    return what + QStringLiteral("に保存できない文字が含まれています。\n"
+                                 "半角のカンマ・スペース・制御文字、先頭の「\"」、"
+                                 "Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+}
+
 class TavorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -36,6 +45,9 @@ protected:
     // Types text into `widget` as a user does: printable ASCII key by key,
     // anything else as the input method hands it over.
     static void typeAsUser(QWidget* widget, const QString& text);
+    // Whether the platform's input method takes `widget` for one that takes
+    // its input (asked as the input method asks it).
+    static bool takesInputMethod(QWidget* widget);
     // Sets the clock to a local date and time.
     static void setNow(int year, int month, int day, int hour = 10, int minute = 0);
     // Messages shown since the last call (consumes them).

@@ -165,3 +165,8 @@ TEST_F(DesktopTest, FileDialogShowsTheDrivesAndTakesATypedWindowsPath)
     EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("\\TavorData")), host("\\TavorData"));
     EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("syokuin.csv")), "");
 }
+
+TEST_F(DesktopTest, TestsRunOnTheScreenOfASchoolLaptop)
+{
+    EXPECT_EQ(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1280, 720));
+}

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 class PathsTest : public TavorTest {};
 
@@ -118,4 +119,18 @@ TEST_F(PathsTest, ExclusiveCreateNeverOverwrites)
     EXPECT_FALSE(plat::createFileExclusive("C:\\n.txt", "second"));
     EXPECT_EQ(readBytes("C:\\n.txt"), QByteArray("first"));
     EXPECT_THROW(plat::createFileExclusive("C:\\none\\n.txt", "x"), plat::PlatformError);
+}
+
+TEST_F(PathsTest, APipeOrADeviceInAFilesPlaceIsNoFileToRead)
+{
+    plat::createFolder("\\TavorData");
+    const QString pipe = "\\TavorData\\pipe.txt";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(pipe)).constData(), 0644), 0);
+    EXPECT_TRUE(plat::fileExists(pipe));
+    EXPECT_THROW(plat::readFile(pipe), plat::PlatformError); // refused, not waited on
+    EXPECT_THROW(plat::readFileIfPresent(pipe), plat::PlatformError);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), host("\\TavorData\\zero.txt")));
+    EXPECT_THROW(plat::readFile("\\TavorData\\zero.txt"), plat::PlatformError); // never read without end
+    writeBytes("\\TavorData\\file.txt", "1\r\n");
+    EXPECT_EQ(plat::readFile("\\TavorData\\file.txt"), QByteArray("1\r\n"));
 }

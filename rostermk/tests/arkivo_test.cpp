@@ -67,6 +67,7 @@ TEST_F(ArkivoTest, NumberedRecordsAreProbedByName)
     writeBytes(folder + "1007201500", cp932Lines({"4,1", "7,BEYOND"}));                 // not probed
     writeBytes(folder + "1008200001", cp932Lines({"4,1", "7,OTHER SCHOOL"}));
     writeBytes(folder + "1234200001", cp932Lines({"4,1", "5,2", "6,3", "7,BIG"}));
+    writeBytes(folder + "1007200009", cp932Lines({"4,1", "5,1", "6,9", QStringLiteral("7,\"青木 蓮\"")}));
 
     std::vector<int> probed;
     const auto lines = ReadArkivoRecords(2020, "X:", "7", [&](int serial) {
@@ -74,7 +75,8 @@ TEST_F(ArkivoTest, NumberedRecordsAreProbedByName)
         return true;
     });
     ASSERT_TRUE(lines);
-    EXPECT_EQ(*lines, QStringList({"20200005,1,03,12,NAME", "20200007,1,01,02,", "20201499,2,25,01,LAST"}));
+    EXPECT_EQ(*lines, QStringList({"20200005,1,03,12,NAME", "20200007,1,01,02,", QStringLiteral("20200009,1,01,09,青木　蓮"),
+                                   "20201499,2,25,01,LAST"}));
     ASSERT_EQ(probed.size(), 1499u);
     EXPECT_EQ(probed.front(), 1);
     EXPECT_EQ(probed.back(), 1499);

@@ -99,29 +99,41 @@ TEST(ClassGridTest, SavedLinesSkipEmptyRowsAndRefuseBadCells)
     rows[4] = row(QStringLiteral("１"), QStringLiteral(" ２ "), "07", "D", "20190004"); // full-width digits
     rows[50] = row("10", "1", "5", "E", "20100001");
     rows[60] = row("9", "9", "9", ""); // no name: not a pupil
+    rows[70] = row("1", "3", "1", QStringLiteral("山田 太郎"), "20190005"); // a blank in the name is full-width
     const GridLines lines = GridClassLines(rows);
-    EXPECT_EQ(lines.fault, GridFault::None);
+    EXPECT_EQ(lines.refusal, "");
     EXPECT_EQ(lines.lines, QStringList({"10101,A,20190001", "11005,B,20190002", "10205,C,", "10207,D,20190004",
-                                        "100105,E,20100001"}));
+                                        "100105,E,20100001", QStringLiteral("10301,山田　太郎,20190005")}));
 
+    const QString badNumber = QStringLiteral(
+        "31行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。");
     struct Case {
         GridRow bad;
-        GridFault fault;
+        QString refusal;
     };
     const Case cases[] = {
-        {row("", "1", "1", "X"), GridFault::BadNumber},          {row("0", "1", "1", "X"), GridFault::BadNumber},
-        {row("15", "1", "1", "X"), GridFault::BadNumber},        {row("1", "21", "1", "X"), GridFault::BadNumber},
-        {row("1", "1", "100", "X"), GridFault::BadNumber},       {row("1", "1", "0", "X"), GridFault::BadNumber},
-        {row("1", "a", "1", "X"), GridFault::BadNumber},         {row("1", "1", "-1", "X"), GridFault::BadNumber},
-        {row("1", "1", "1", "X,Y"), GridFault::BadCharacter},    {row("1", "1", "1", "X", "2019\t1"), GridFault::BadCharacter},
-        {row("1", "1", "1", "X\nY"), GridFault::BadCharacter},   {row("1,", "1", "1", "X"), GridFault::BadCharacter},
+        {row("", "1", "1", "X"), badNumber},
+        {row("0", "1", "1", "X"), badNumber},
+        {row("15", "1", "1", "X"), badNumber},
+        {row("1", "21", "1", "X"), badNumber},
+        {row("1", "1", "100", "X"), badNumber},
+        {row("1", "1", "0", "X"), badNumber},
+        {row("1", "a", "1", "X"), badNumber},
+        {row("1", "1", "-1", "X"), badNumber},
+        {row("1,", "1", "1", "X"), badNumber},
+        {row("1", "1", "1", "X,Y"), UnstorableText(QStringLiteral("31行目の氏名"))},
+        {row("1", "1", "1", "\"X"), UnstorableText(QStringLiteral("31行目の氏名"))},
+        {row("1", "1", "1", "X\nY"), UnstorableText(QStringLiteral("31行目の氏名"))},
+        {row("1", "1", "1", QStringLiteral("𠮷田")), UnstorableText(QStringLiteral("31行目の氏名"))},
+        {row("1", "1", "1", QStringLiteral("😀")), UnstorableText(QStringLiteral("31行目の氏名"))},
+        {row("1", "1", "1", "X", "2019\t1"), UnstorableText(QStringLiteral("31行目の生徒ID"))},
+        {row("1", "1", "1", "X", "2019 1"), UnstorableText(QStringLiteral("31行目の生徒ID"))},
     };
     for (const Case& c : cases) {
         GridRows bad = rows;
         bad[30] = c.bad;
         const GridLines refused = GridClassLines(bad);
-        EXPECT_EQ(refused.fault, c.fault) << c.bad[kColName].toStdString() << c.bad[kColSeat].toStdString();
-        EXPECT_EQ(refused.faultRow, 31);
+        EXPECT_EQ(refused.refusal, c.refusal) << c.bad[kColName].toStdString() << c.bad[kColSeat].toStdString();
         EXPECT_TRUE(refused.lines.isEmpty());
     }
 }

@@ -4,10 +4,9 @@
 
 #include "rostermk/classgrid.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 const QString kSaved = QStringLiteral("保存しました。");
@@ -30,30 +29,6 @@ QStringList pupils(int k, int n, int grade = 1)
                      .arg(k * 100 + s, 4, 10, QLatin1Char('0'));
     return lines;
 }
-// A socket bound at a host path: it exists, but no file can be read from it.
-class SocketFile {
-public:
-    explicit SocketFile(const QString& hostPath) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)), path_(hostPath)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(hostPath);
-        ::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        bound_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~SocketFile()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        QFile::remove(path_);
-    }
-    bool bound() const { return bound_; }
-
-private:
-    int fd_;
-    QString path_;
-    bool bound_ = false;
-};
 } // namespace
 
 class EditorsTest : public RostermkFormTest {
@@ -179,25 +154,130 @@ TEST_F(EditorsTest, GridSaveRefusesBadCellsAndKeepsTheFile)
     choose(*form, "CBgrade", QStringLiteral("1学年"));
     click(*form, "Bedit01");
     pressEnter(*form);
+    const QString badNumber = QStringLiteral(
+        "2行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。");
     struct Case {
         int column;
         QString value;
         QString message;
     };
     const Case cases[] = {
-        {kColSeat, "100", QStringLiteral("2行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。")},
-        {kColClass, "", QStringLiteral("2行目の年・組・席が正しくありません。年は1～14、組は1～20、席は1～99の数字で入力して下さい。保存していません。")},
-        {kColName, "A,B", QStringLiteral("2行目にカンマ（,）または制御文字があります。取り除いて下さい。保存していません。")},
+        {kColSeat, "100", badNumber},
+        {kColClass, "", badNumber},
+        {kColId, "2019 0102", UnstorableText(QStringLiteral("2行目の生徒ID"))},
+        {kColName, "\"P1-2", UnstorableText(QStringLiteral("2行目の氏名"))},
+        {kColName, "A,B", UnstorableText(QStringLiteral("2行目の氏名"))},
+        {kColName, "A\tB", UnstorableText(QStringLiteral("2行目の氏名"))},
+        {kColName, QStringLiteral("𠮷田"), UnstorableText(QStringLiteral("2行目の氏名"))},
+        {kColName, QStringLiteral("😀"), UnstorableText(QStringLiteral("2行目の氏名"))},
     };
     for (const Case& c : cases) {
         const QString old = cell(*form, 2, c.column);
         setCell(*form, 2, c.column, c.value);
         click(*form, "Bsave");
-        EXPECT_EQ(takeMessages(), QStringList({c.message}));
+        EXPECT_EQ(takeMessages(), QStringList({c.message})) << c.value.toStdString();
         EXPECT_EQ(readBytes(kClassPath + "1"), before);
         EXPECT_EQ(text(*form, "LgridCL"), "1"); // the grid keeps its content
         setCell(*form, 2, c.column, old);
     }
+
+    // A file that cannot be written: the platform's error, the grid and the class list kept.
+    setCell(*form, 2, kColName, QStringLiteral("石井 結衣"));
+    QDir(host("\\TavorData\\SEITO")).removeRecursively();
+    click(*form, "Bsave");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("フォルダ \\TavorData\\SEITO\\2019 を作成できません。")}));
+    EXPECT_EQ(text(*form, "LgridCL"), "1");
+    EXPECT_EQ(cell(*form, 2, kColName), QStringLiteral("石井 結衣"));
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass01")), pupils(1, 3));
+    EXPECT_TRUE(form->unsavedPupils());
+
+    // A blank in the name is stored as the full-width blank.
+    QDir().mkpath(host("\\TavorData\\SEITO\\2019"));
+    click(*form, "Bsave");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    QStringList saved = pupils(1, 3);
+    saved[1] = QStringLiteral("10102,石井　結衣,20190102");
+    EXPECT_EQ(readBytes(kClassPath + "1"), cp932Lines(QStringList{""} + saved));
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass01")), saved);
+}
+
+// Pupils imported from a CSV file in UTF-8, one class each, whose values do
+// not read back; and teacher boxes typed by hand.
+TEST_F(EditorsTest, EveryRosterWriterRefusesWhatWouldNotReadBack)
+{
+    writeBytes(kSchoolPath, cp932Lines(schoolLines(3, 8)));
+    const QStringList csv = {
+        "20190001,1,1,1,\"\"\"A\"",        // a leading quote
+        "20190002,1,2,1,\"A,B\"",            // a comma
+        "20190003,1,3,1,\"A\tB\"",          // a control character
+        QStringLiteral("20190004,1,4,1,𠮷田"), // beyond the code page
+        QStringLiteral("20190005,1,5,1,😀"),
+        "\"2019 0006\",1,6,1,F",             // a blank in an ID
+        QStringLiteral("20190007,1,7,1,\"青木 蓮\""), // a blank in a name: the full-width blank
+    };
+    QByteArray bytes = "\xEF\xBB\xBF";
+    for (const QString& line : csv)
+        bytes += line.toUtf8() + "\r\n";
+    writeBytes("D:\\import\\pupils.csv", bytes);
+    writeClass(8, {"10801,H,20190008"});
+    QDir().mkpath(host("\\TavorData\\SEITO\\2019"));
+    const auto filesBefore = plat::listFiles("\\TavorData\\SEITO\\2019");
+    auto form = start();
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    importPupils(*form, "D:\\import\\pupils.csv");
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass07")), QStringList({QStringLiteral("10701,青木　蓮,20190007")}));
+
+    const std::pair<const char*, QString> classSaves[] = {
+        {"Bsave01", UnstorableText(QStringLiteral("1組の1行目の氏名"))},
+        {"Bsave02", QStringLiteral("2組の1行目に項目が多すぎます（3項目まで）。氏名などにカンマ（,）は使用できません。")},
+        {"Bsave03", UnstorableText(QStringLiteral("3組の1行目の氏名"))},
+        {"Bsave04", UnstorableText(QStringLiteral("4組の1行目の氏名"))},
+        {"Bsave05", UnstorableText(QStringLiteral("5組の1行目の氏名"))},
+        {"Bsave06", UnstorableText(QStringLiteral("6組の1行目の生徒ID"))},
+    };
+    for (const auto& [save, message] : classSaves) {
+        click(*form, save);
+        EXPECT_EQ(takeMessages(), QStringList({message})) << save;
+    }
+    // The bulk save and the ID list's save meet the ID list's first line
+    // first: the ID with a blank sorts before the others.
+    click(*form, "BsaveAll");
+    click(*form, "LhyouziIP");
+    form->BsaveIdDataClick();
+    EXPECT_EQ(takeMessages(), QStringList({UnstorableText(QStringLiteral("生徒IDリストの1行目の生徒ID")),
+                                           UnstorableText(QStringLiteral("生徒IDリストの1行目の生徒ID"))}));
+    EXPECT_EQ(plat::listFiles("\\TavorData\\SEITO\\2019"), filesBefore); // nothing written
+    EXPECT_EQ(readBytes(kClassPath + "8"), cp932Lines({QStringLiteral("1001,佐藤"), "10801,H,20190008"}));
+
+    // Teacher boxes typed by hand: the class save, the bulk save and the homeroom list.
+    auto* box = get<QLineEdit>(*form, "Etan08");
+    box->setText(QStringLiteral("1001,佐藤,一郎"));
+    emit box->textEdited(box->text());
+    click(*form, "Bsave08");
+    form->BmakeTanListClick();
+    const QString tooMany =
+        QStringLiteral("8組の担任に項目が多すぎます（2項目まで）。氏名などにカンマ（,）は使用できません。");
+    EXPECT_EQ(takeMessages(), QStringList({tooMany, tooMany}));
+    box->setText(QStringLiteral("1001,佐藤 一郎"));
+    emit box->textEdited(box->text());
+    click(*form, "Bsave08");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "8"), cp932Lines({QStringLiteral("1001,佐藤　一郎"), "10801,H,20190008"}));
+    EXPECT_EQ(tannin(*form, 8), QStringLiteral("1001,佐藤　一郎"));
+    EXPECT_EQ(readBytes(QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1")), "<missing>");
+}
+
+TEST_F(EditorsTest, TheTeacherListStoresNamesByTheSameRule)
+{
+    writeBytes("D:\\import\\syokuin.csv",
+               cp932Lines({QStringLiteral("1001,\"佐藤 一郎\""), QStringLiteral("1002,\"鈴木,花子\"")}));
+    auto form = start();
+    importStaff(*form, "D:\\import\\syokuin.csv");
+    EXPECT_EQ(form->teacherList().lines, QStringList({QStringLiteral("1001,佐藤　一郎"), QStringLiteral("1002,鈴木,花子")}));
+    click(*form, "BsaveSensei");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
+                                  "先生一覧の2行目に項目が多すぎます（2項目まで）。氏名などにカンマ（,）は使用できません。")}));
+    EXPECT_EQ(readBytes(kSenseiPath), "<missing>");
 }
 
 TEST_F(EditorsTest, InputMethodCharactersInTheGridAreSavedAsCodePage932HoldsThem)
@@ -326,13 +406,43 @@ TEST_F(EditorsTest, IdListPanelEditsAndSaves)
     EXPECT_EQ(idControls(*form), std::vector<bool>({false, false, false, true, true}));
 
     // Refused lines change nothing.
-    for (const char* bad : {"", "20190012,N12", "20190012,N 12,10112", "a,b,c,d", "\"a,b\",c,d"}) {
+    const QString notALine = QStringLiteral(
+        "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
+    const std::pair<QString, QString> refused[] = {
+        {"", notALine},
+        {"20190012,N12", notALine},
+        {"a,b,c,d", notALine},
+        {"\"a,b\",c", UnstorableText(QStringLiteral("追加する行の生徒ID"))},
+        {"20190012,\"N12,10112", UnstorableText(QStringLiteral("追加する行の氏名"))},
+        {"20190012,N12,101 12", UnstorableText(QStringLiteral("追加する行の組番号"))},
+        {QStringLiteral("20190012,N\t12,10112"), UnstorableText(QStringLiteral("追加する行の氏名"))},
+        {QStringLiteral("20190012,𠮷田,10112"), UnstorableText(QStringLiteral("追加する行の氏名"))},
+        {QStringLiteral("20190012😀,N12,10112"), UnstorableText(QStringLiteral("追加する行の生徒ID"))},
+    };
+    for (const auto& [bad, message] : refused) {
         click(*form, "LaddIdData");
-        QTest::keyClicks(idEditor(*form), bad);
+        idEditor(*form)->setText(bad);
         click(*form, "BaddIdData");
-        EXPECT_EQ(takeMessages().size(), 1) << bad;
-        EXPECT_EQ(idList(*form)->count(), 10) << bad;
+        EXPECT_EQ(takeMessages(), QStringList({message})) << bad.toStdString();
+        EXPECT_EQ(idList(*form)->count(), 10) << bad.toStdString();
     }
+    clickIdLine(*form, 1);
+    idEditor(*form)->setText(QStringLiteral("20190099,N99,101,99"));
+    click(*form, "BeditIdData");
+    EXPECT_EQ(takeMessages(), QStringList({notALine}));
+    idEditor(*form)->setText(QStringLiteral("20190099,N99,101 99"));
+    click(*form, "BeditIdData");
+    EXPECT_EQ(takeMessages(), QStringList({UnstorableText(QStringLiteral("生徒IDリストの2行目の組番号"))}));
+    EXPECT_EQ(items(idList(*form)).at(1), "20190099,N99,10199");
+    click(*form, "BcanIdData");
+
+    // A blank in the name is the full-width blank of stored names.
+    click(*form, "LaddIdData");
+    idEditor(*form)->setText(QStringLiteral("20190011,青木 蓮,10111"));
+    click(*form, "BaddIdData");
+    EXPECT_EQ(items(idList(*form)).at(10), QStringLiteral("20190011,青木　蓮,10111"));
+    clickIdLine(*form, 10);
+    click(*form, "BdelIdData");
     click(*form, "BcanIdData");
 
     // Deleted; the add link stays disabled until "中止".
@@ -391,10 +501,14 @@ TEST_F(ArkivoFormTest, TheDriveChoiceSwitchesTheImportToTheNumberedRecords)
     EXPECT_EQ(text(*form, "LarkDrv"), "X:");
     EXPECT_TRUE(get<QRadioButton>(*form, "RBidari")->isChecked());
 
-    // No file dialog from now on: the school number first.
+    // No file dialog from now on: the school number first, typed with the
+    // input method off.
     click(*form, "BinportSeito");
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("Arkivoの学校番号を指定して下さい。")}));
-    QTest::keyClicks(get<QLineEdit>(*form, "EarkScl"), "8");
+    auto* school = get<QLineEdit>(*form, "EarkScl");
+    EXPECT_FALSE(takesInputMethod(school));
+    EXPECT_TRUE(takesInputMethod(get(*form, "EseitoIDdata"))); // names are typed through it
+    QTest::keyClicks(school, "8");
     click(*form, "BinportSeito");
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("Arkivoの生徒データを読み込むことができませんでした！")}));
     EXPECT_FALSE(get(*form, "Pkari")->isVisible());
@@ -447,10 +561,16 @@ TEST_F(EditorsTest, AGradeWhoseFilesFailToLoadLeavesNothingToSave)
 {
     writeClass(1, pupils(1, 2));
     writeBytes("D:\\import\\pupils.csv", cp932Lines({"20190009,1,1,9,NEW"}));
-    // A socket where the pupil-ID list should be: it exists but cannot be read.
-    QDir().mkpath(host("\\TavorData\\SEITO\\2019"));
-    const SocketFile socket(host("\\TavorData\\SEITO\\2019\\SEITO_ID_2"));
-    ASSERT_TRUE(socket.bound());
+    // Grade 2 has its homeroom list and class 1, and a pipe where its pupil-ID
+    // list should be: it is there, but nothing can be read from it.
+    const QString tanList = QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_2");
+    const QString class201 = QStringLiteral("\\TavorData\\SEITO\\2019\\SEITO_201");
+    const QString ids2 = QStringLiteral("\\TavorData\\SEITO\\2019\\SEITO_ID_2");
+    writeBytes(tanList, cp932Lines({QStringLiteral("1,1005,佐藤"), "2,", "3,", "4,", "5,", "6,", "7,", "8,", "9,", "10,"}));
+    writeBytes(class201, cp932Lines({QStringLiteral("1005,佐藤"), "20101,P,20180001"}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(ids2)).constData(), 0644), 0);
+    const QByteArray tanBefore = readBytes(tanList);
+    const QByteArray classBefore = readBytes(class201);
     auto form = start();
     choose(*form, "CBgrade", QStringLiteral("1学年"));
     importPupils(*form, "D:\\import\\pupils.csv");
@@ -458,15 +578,36 @@ TEST_F(EditorsTest, AGradeWhoseFilesFailToLoadLeavesNothingToSave)
 
     choose(*form, "CBgrade", QStringLiteral("2学年"));
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("ファイル \\TavorData\\SEITO\\2019\\SEITO_ID_2 を開けません。")}));
-    for (int k = 1; k <= 20; ++k)
+    for (int k = 1; k <= 20; ++k) {
         EXPECT_TRUE(form->workspace().classes[k].isEmpty()) << k;
+        EXPECT_EQ(tannin(*form, k), "") << k;
+    }
     EXPECT_FALSE(button(*form, "BsaveAll")->isEnabled());
+
+    // Every save of the grade is refused: the bulk save, a class's own save,
+    // the grid save, the ID list's save and the homeroom list.
     const QString refused = QStringLiteral(
         "この学年のデータを読み込めなかったため、保存できません。学年を選び直すか、生徒データをインポートして下さい。");
     form->BsaveAllClick();
     click(*form, "Bsave01");
-    EXPECT_EQ(takeMessages(), QStringList({refused, refused}));
-    EXPECT_EQ(readBytes("\\TavorData\\SEITO\\2019\\SEITO_201"), "<missing>");
+    click(*form, "Bedit01");
+    setCell(*form, 1, kColGrade, "2");
+    setCell(*form, 1, kColClass, "1");
+    setCell(*form, 1, kColSeat, "1");
+    setCell(*form, 1, kColName, "NEW");
+    pressEnter(*form);
+    click(*form, "Bsave");
+    click(*form, "LhyouziIP");
+    click(*form, "LaddIdData");
+    idEditor(*form)->setText("20180002,Q,20102");
+    click(*form, "BaddIdData");
+    form->BsaveIdDataClick();
+    form->BmakeTanListClick();
+    EXPECT_EQ(takeMessages(), QStringList({refused, refused, refused, refused, refused}));
+    EXPECT_EQ(readBytes(tanList), tanBefore);
+    EXPECT_EQ(readBytes(class201), classBefore);
+    EXPECT_TRUE(QFileInfo::exists(host(ids2)) && !QFileInfo(host(ids2)).isFile()); // still the pipe
+    EXPECT_EQ(plat::listFiles("\\TavorData\\SEITO\\2019"), QStringList({"SEITO_101", "SEITO_201"})); // and the pipe
 
     // A successful load makes the grade savable again.
     choose(*form, "CBgrade", QStringLiteral("1学年"));

@@ -1,5 +1,9 @@
 #include "formtest.h"
 
+#include "platform/windowplace.h"
+
+#include <QScreen>
+
 TEST_F(RostermkFormTest, StartUpShowsTheSchoolAndTheGrades)
 {
     const QString startFolder = plat::currentFolder();
@@ -465,7 +469,12 @@ TEST_F(RostermkFormTest, FailedWritesShowTheErrorAndNoSuccess)
     QDir(host("\\TavorData\\SEITO")).removeRecursively();
     QDir(host("\\TavorData\\SENSEI")).removeRecursively();
     form->BsaveAllClick();
-    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("フォルダ \\TavorData\\SEITO\\2019 を作成できません。")}));
+    click(*form, "Bsave01"); // the class's own save
+    click(*form, "Bedit02");
+    form->BsaveClick();      // the grid save: the class stays open in the grid
+    const QString noFolder = QStringLiteral("フォルダ \\TavorData\\SEITO\\2019 を作成できません。");
+    EXPECT_EQ(takeMessages(), QStringList({noFolder, noFolder, noFolder}));
+    EXPECT_EQ(text(*form, "LgridCL"), "2");
     form->BmakeTanListClick();
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("ファイル \\TavorData\\SENSEI\\2019_担任一覧_1 を作成できません。")}));
     EXPECT_FALSE(plat::folderExists("\\TavorData\\SENSEI"));
@@ -485,5 +494,35 @@ TEST_F(RostermkFormTest, PanelsFitTheWindow)
         const QRect inWindow(panel->mapTo(form.get(), QPoint(0, 0)), panel->size());
         EXPECT_TRUE(form->rect().contains(inWindow)) << name;
         EXPECT_TRUE(panel->parentWidget()->rect().contains(panel->geometry())) << name;
+    }
+}
+
+// On a school laptop's screen of 1280 x 720 the whole window is in view,
+// placed as the program places it: the bulk save and every other button
+// without scrolling.
+TEST_F(RostermkFormTest, TheWholeWindowFitsA1280By720Screen)
+{
+    auto form = std::make_unique<TMainForm>();
+    plat::placeOnScreen(form.get());
+    form->show();
+    const QRect screen = form->screen()->availableGeometry();
+    ASSERT_EQ(screen, QRect(0, 0, 1280, 720));
+    EXPECT_TRUE(screen.contains(form->frameGeometry())) << form->frameGeometry().width();
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("ScreenFitScroll")), nullptr);
+    QLabel* note = nullptr;
+    for (QLabel* label : form->findChildren<QLabel*>()) {
+        if (label->text().startsWith(QStringLiteral("※個別に保存する場合は")))
+            note = label;
+    }
+    ASSERT_TRUE(note);
+    std::vector<QWidget*> shown = {note};
+    for (const char* name : {"BsaveAll", "BBclose", "BsaveSensei", "BmakeTanList", "CBsenseiList", "Lright", "Bedit05",
+                             "Bsave05", "Bsave10", "LBclass05", "Etan10"})
+        shown.push_back(get(*form, name));
+    for (QWidget* widget : shown) {
+        const QRect onScreen(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        EXPECT_TRUE(screen.contains(onScreen)) << widget->objectName().toStdString() << " at " << onScreen.right();
+        // Nothing of it cut off by the window or the panels around it.
+        EXPECT_EQ(widget->visibleRegion().boundingRect(), widget->rect()) << widget->objectName().toStdString();
     }
 }

@@ -199,3 +199,38 @@ TEST_F(RosterFilesTest, WritesFailWithoutTheSeitoFolder)
     EXPECT_THROW(SaveClassFiles(ws, scope, 1), plat::PlatformError);
     EXPECT_FALSE(plat::folderExists("\\TavorData\\SEITO"));
 }
+
+TEST(RosterLines, StoredFieldByFieldWithTheNameAsAName)
+{
+    const QString row = QStringLiteral("3組の2行目");
+    struct Case {
+        QString line;
+        RosterLineKind kind;
+        QString stored;
+        QString refusal;
+    };
+    const QString tooManyClass =
+        QStringLiteral("3組の2行目に項目が多すぎます（3項目まで）。氏名などにカンマ（,）は使用できません。");
+    const Case cases[] = {
+        {QStringLiteral("10105,青木　蓮,20190005"), RosterLineKind::Class, QStringLiteral("10105,青木　蓮,20190005"), ""},
+        {QStringLiteral("10105,青木 蓮,20190005"), RosterLineKind::Class, QStringLiteral("10105,青木　蓮,20190005"), ""},
+        {QStringLiteral("20190005, 青木 ,10105"), RosterLineKind::Id, QStringLiteral("20190005,青木,10105"), ""},
+        {"", RosterLineKind::Id, "", ""},       // an empty line of the ID list stays one
+        {"10105,,", RosterLineKind::Class, "10105,,", ""},
+        {QStringLiteral("1001,佐藤 一郎"), RosterLineKind::Tannin, QStringLiteral("1001,佐藤　一郎"), ""},
+        {"10105,A,20190005,x", RosterLineKind::Class, "", tooManyClass},
+        {"1001,A,B", RosterLineKind::Tannin, "",
+         QStringLiteral("3組の2行目に項目が多すぎます（2項目まで）。氏名などにカンマ（,）は使用できません。")},
+        {"10105,\"A,20190005", RosterLineKind::Class, "", UnstorableText(QStringLiteral("3組の2行目の氏名"))},
+        {"10105,A,2019\t0005", RosterLineKind::Class, "", UnstorableText(QStringLiteral("3組の2行目の生徒ID"))},
+        {QStringLiteral("10105,𠮷田,20190005"), RosterLineKind::Class, "", UnstorableText(QStringLiteral("3組の2行目の氏名"))},
+        {QStringLiteral("20190005😀,A,10105"), RosterLineKind::Id, "", UnstorableText(QStringLiteral("3組の2行目の生徒ID"))},
+        {"101 05,A,20190005", RosterLineKind::Class, "", UnstorableText(QStringLiteral("3組の2行目の組番号"))},
+        {"1001 ,A", RosterLineKind::Tannin, "", UnstorableText(QStringLiteral("3組の2行目の職員番号"))},
+    };
+    for (const Case& c : cases) {
+        const tavor::StoredField stored = StoreRosterLine(c.line, c.kind, row);
+        EXPECT_EQ(stored.refusal, c.refusal) << c.line.toStdString();
+        EXPECT_EQ(stored.text, c.stored) << c.line.toStdString();
+    }
+}

@@ -4,12 +4,13 @@
 
 #include "common/launch.h"
 #include "common/passscramble.h"
-#include "common/storedfield.h"
 #include "platform/app.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <sys/stat.h>
 
 using namespace staffreg;
 
@@ -119,6 +120,11 @@ TEST_F(StaffregTest, AddingRecords)
     for (const char* name : {"Pinput", "Badd", "Bcan"})
         EXPECT_TRUE(enabled(*form, name)) << name;
     EXPECT_TRUE(get(*form, "Eusernum")->hasFocus());
+    // Numbers and ASCII texts are typed with the input method off, names through it.
+    for (const char* name : {"Eusernum", "Epassword", "Eacount", "Etennyuu", "Etensyutu"})
+        EXPECT_FALSE(takesInputMethod(get(*form, name))) << name;
+    for (const char* name : {"Eusername", "Euseryomi"})
+        EXPECT_TRUE(takesInputMethod(get(*form, name))) << name;
     click(*form, "Bgetnum");
     EXPECT_EQ(text(*form, "Eusernum"), "1001");
     EXPECT_TRUE(get(*form, "Eusername")->hasFocus());
@@ -173,10 +179,12 @@ TEST_F(StaffregTest, AddRefusesWhatWouldNotReadBack)
         QString message;
     };
     const Case cases[] = {
-        {"Eusername", QStringLiteral("佐藤 一郎"), tavor::UnstorableFieldMessage(QStringLiteral("氏名"))},
-        {"CBsyozoku2", QStringLiteral("1:総務,2:教務"), tavor::UnstorableFieldMessage(QStringLiteral("所属２"))},
-        {"CBsikaku", QStringLiteral("\"2:管理者"), tavor::UnstorableFieldMessage(QStringLiteral("資格"))},
-        {"Etensyutu", QStringLiteral("2020/03/31\u0001"), tavor::UnstorableFieldMessage(QStringLiteral("転出"))},
+        {"Eacount", QStringLiteral("sa to"), UnstorableText(QStringLiteral("1行目のﾕｰｻﾞｰ名"))},
+        {"CBsikaku", QStringLiteral("\"2:管理者"), UnstorableText(QStringLiteral("1行目の資格"))},
+        {"CBsyozoku2", QStringLiteral("1:総務,2:教務"), UnstorableText(QStringLiteral("1行目の所属２"))},
+        {"Etensyutu", QStringLiteral("2020/03/31\u0001"), UnstorableText(QStringLiteral("1行目の転出"))},
+        {"Eusername", QStringLiteral("𠮷田"), UnstorableText(QStringLiteral("1行目の氏名"))},
+        {"Etennyuu", QStringLiteral("😀"), UnstorableText(QStringLiteral("1行目の転入"))},
         {"Epassword", QString(21, 'a'), tavor::kPasswordTooLongMessage},
         {"Epassword", QStringLiteral("pass,word"), kBadChar},
     };
@@ -188,8 +196,34 @@ TEST_F(StaffregTest, AddRefusesWhatWouldNotReadBack)
         EXPECT_EQ(cell(*form, 1, 0), "") << c.control;
         type(*form, c.control, before);
     }
+    // A blank in the name or its reading is the full-width blank of stored names.
+    type(*form, "Eusername", QStringLiteral("佐藤 一郎"));
+    type(*form, "Euseryomi", QStringLiteral("サトウ イチロウ"));
     click(*form, "Badd");
-    EXPECT_EQ(cell(*form, 1, 1), "1001");
+    EXPECT_EQ(takeMessages(), QStringList());
+    EXPECT_EQ(cell(*form, 1, 2), QStringLiteral("佐藤　一郎"));
+    EXPECT_EQ(cell(*form, 1, 3), QStringLiteral("サトウ　イチロウ"));
+    EXPECT_EQ(userBytes(), "<missing>"); // written only by "変更を保存"
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("職員データを更新しました。")}));
+    EXPECT_EQ(userBytes(), cp932Lines({QStringLiteral("1001,佐藤　一郎,サトウ　イチロウ,0:無所属,0:無所属,,,0:一般,0:有効,,")}));
+}
+
+TEST_F(StaffregTest, AutomaticNumberStopsAtTheLargestDecimalValue)
+{
+    writeUsers({userLine("1001", "a"), userLine("2147483646", "b")});
+    auto form = start();
+    click(*form, "Ltuika");
+    click(*form, "Bgetnum");
+    EXPECT_EQ(text(*form, "Eusernum"), "2147483647");
+    type(*form, "Eusername", "c");
+    click(*form, "Badd");
+    click(*form, "Ltuika");
+    type(*form, "Eusernum", "x");
+    click(*form, "Bgetnum");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
+                                  "職員番号が2147483647に達しているため、自動発番できません。職員番号を入力して下さい。")}));
+    EXPECT_EQ(text(*form, "Eusernum"), "x");
 }
 
 TEST_F(StaffregTest, FullRegisterOffersNoRow)
@@ -395,21 +429,115 @@ TEST_F(StaffregTest, SaveIntoAMissingFolderKeepsTheGrid)
 
 TEST_F(StaffregTest, EditingInTheGrid)
 {
-    writeUsers({userLine("1001", QStringLiteral("佐藤"))});
+    writeUsers({userLine("1001", QStringLiteral("佐藤"), "YDFGcc$&"), userLine("1002", QStringLiteral("鈴木"))});
     auto form = start();
     auto* model = get<QTableView>(*form, "SGuser")->model();
     EXPECT_FALSE(model->flags(model->index(0, 0)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model->flags(model->index(1, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model->flags(model->index(2, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model->flags(model->index(0, 12)) & Qt::ItemIsEditable);
-    EXPECT_FALSE(model->setData(model->index(0, 2), QStringLiteral("佐藤 一郎")));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(takeMessages(), QStringList({tavor::UnstorableFieldMessage(QStringLiteral("氏名"))}));
+    struct Case {
+        int row;
+        int column;
+        QString typed;
+        QString message;
+    };
+    const Case refused[] = {
+        {1, 1, "", QStringLiteral("未入力のデータがあります！")},
+        {1, 1, "1002", QStringLiteral("職員番号が重複しています。")},
+        {2, 2, "", QStringLiteral("未入力のデータがあります！")},
+        {2, 2, QStringLiteral("𠮷田"), UnstorableText(QStringLiteral("2行目の氏名"))},
+        {1, 6, "a b", UnstorableText(QStringLiteral("1行目のﾕｰｻﾞｰ名"))},
+        {1, 7, "pass word", kBadChar},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(model->setData(model->index(c.row - 1, c.column), c.typed)) << c.typed.toStdString();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(takeMessages(), QStringList({c.message})) << c.typed.toStdString();
+    }
     EXPECT_FALSE(enabled(*form, "BsaveUser"));
-    EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("佐藤　一郎")));
+    EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤"), "YDFGcc$&"),
+                                       userLine("1002", QStringLiteral("鈴木"))}));
+
+    // The password cell is edited as the password itself and stored scrambled.
+    EXPECT_EQ(model->index(0, 7).data(Qt::EditRole).toString(), "sato1001");
+    EXPECT_EQ(model->index(0, 7).data().toString(), "YDFGcc$&");
+    EXPECT_TRUE(model->setData(model->index(0, 7), "newpass"));
+    EXPECT_TRUE(model->setData(model->index(0, 2), QStringLiteral("佐藤 一郎")));
+    EXPECT_TRUE(model->setData(model->index(1, 1), "1003"));
     EXPECT_TRUE(enabled(*form, "BsaveUser"));
     click(*form, "BsaveUser");
     EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
-    EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤　一郎"))}));
+    EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤　一郎"), tavor::PassScramble("newpass", 1)),
+                                       QStringLiteral("1003,鈴木,ヨミ,2:国語,7:１学年,u1002,,0:一般,0:有効,,")}));
+}
+
+TEST_F(StaffregTest, FilesThatCannotBeReadAtStartAreNeverSavedOver)
+{
+    writeBytes(QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku2.txt"), cp932Lines({QStringLiteral("1:総務")}));
+    // Pipes in place of the school settings, the staff file and affiliation
+    // list 1: they are there, but nothing can be read from them.
+    const QString unreadable[] = {tavor::kSchoolSettingsPath, staffreg::UserFilePath({}),
+                                  QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku1.txt")};
+    for (const QString& path : unreadable)
+        ASSERT_EQ(::mkfifo(QFile::encodeName(host(path)).constData(), 0644), 0);
+    auto form = start();
+    // Each file in its own step: the terminal number and list 2 are loaded all the same.
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("ファイル \\TavorData\\ENV\\tvsys_school.txt を開けません。"),
+                           QStringLiteral("ファイル \\TavorData\\ENV\\tvsys_syokuin_syozoku1.txt を開けません。"),
+                           QStringLiteral("ファイル \\TavorData\\ENV\\tvuser.txt を開けません。")}));
+    EXPECT_EQ(text(*form, "LtanmatuNUM"), QStringLiteral("端末番号：7"));
+    EXPECT_EQ(items(*form, "CBsyozoku2"), QStringList({QStringLiteral("1:総務")}));
+    EXPECT_EQ(items(*form, "LBsyozoku1"), QStringList());
+
+    click(*form, "Ltuika");
+    type(*form, "Eusernum", "1001");
+    type(*form, "Eusername", QStringLiteral("新任"));
+    click(*form, "Badd");
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("職員データを記録できませんでした！\n職員データのファイルを読み込めなかったため、"
+                                          "保存していません。ファイルを確かめてから、職員管理を起動し直して下さい。")}));
+
+    get<QAction>(*form, "N3")->trigger();
+    click(*form, "LtuikaKM");
+    type(*form, "Ekoumokuname", QStringLiteral("国語"));
+    click(*form, "BaddKM");
+    click(*form, "BsaveKM");
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("所属１を更新できませんでした！\n所属１のファイルを読み込めなかったため、"
+                                          "保存していません。ファイルを確かめてから、職員管理を起動し直して下さい。")}));
+    for (const QString& path : unreadable) {
+        const QFileInfo info(host(path));
+        EXPECT_TRUE(info.exists() && !info.isFile()) << path.toStdString(); // still the pipe
+    }
+
+    // The list that was read is saved as ever.
+    get<QRadioButton>(*form, "RBsyozoku2")->click();
+    click(*form, "LtuikaKM");
+    type(*form, "Ekoumokuname", QStringLiteral("教務"));
+    click(*form, "BaddKM");
+    click(*form, "BsaveKM");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("所属２を更新しました。")}));
+    EXPECT_EQ(readBytes(QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku2.txt")),
+              cp932Lines({QStringLiteral("1:総務"), QStringLiteral("2:教務")}));
+}
+
+TEST_F(StaffregTest, ATerminalFileThatCannotBeReadLeavesTheStaffFileAlone)
+{
+    writeUsers({userLine("1001", QStringLiteral("佐藤"))});
+    const QByteArray before = userBytes();
+    QFile::remove(host(tavor::kTanmatuPath));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(tavor::kTanmatuPath)).constData(), 0644), 0);
+    auto form = start();
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("ファイル C:\\Tavor\\ENV\\tvsys_tanmatu.txt を開けません。")}));
+    click(*form, "Ltuika");
+    type(*form, "Eusernum", "1002");
+    type(*form, "Eusername", QStringLiteral("新任"));
+    click(*form, "Badd");
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages().size(), 1);
+    EXPECT_EQ(userBytes(), before);
 }
 
 TEST_F(StaffregTest, InputMethodCharactersAreSavedAsCodePage932HoldsThem)

@@ -19,6 +19,18 @@
 #include <QTableView>
 #include <QTest>
 
+// The default items of the two affiliation lists, word for word: list 1,
+// and list 2 before its empty last item.
+inline const QStringList kDefaultSubjects = {
+    QStringLiteral("0:無所属"), QStringLiteral("1:事務・管理"), QStringLiteral("2:国語"),   QStringLiteral("3:社会"),
+    QStringLiteral("4:数学"),   QStringLiteral("5:理科"),       QStringLiteral("6:外国語"), QStringLiteral("7:芸術"),
+    QStringLiteral("8:家庭"),   QStringLiteral("9:保健体育"),   QStringLiteral("10:講師"),  QStringLiteral("11:その他")};
+inline const QStringList kDefaultDuties = {
+    QStringLiteral("0:無所属"),   QStringLiteral("1:事務・管理"), QStringLiteral("2:総務"),    QStringLiteral("3:教務"),
+    QStringLiteral("4:生徒指導"), QStringLiteral("5:進路指導"),   QStringLiteral("6:図書"),    QStringLiteral("7:１学年"),
+    QStringLiteral("8:２学年"),   QStringLiteral("9:３学年"),     QStringLiteral("10:４学年"), QStringLiteral("11:５学年"),
+    QStringLiteral("12:６学年")};
+
 class StaffregTest : public TavorTest {
 protected:
     void SetUp() override

@@ -1,7 +1,6 @@
 #include "staffreg/staffrules.h"
 
 #include "common/passscramble.h"
-#include "common/storedfield.h"
 #include "testsupport/tavortest.h"
 
 using namespace staffreg;
@@ -44,9 +43,12 @@ TEST(StaffRules, ProposedStaffNumber)
         {{"1001", "1007", "1003"}, 1008},
         {{"1001", "abc", "2000x"}, 2001},
         {{"1001", "", "1500"}, 1002}, // the visit stops at an empty staff number
+        {{"1001", "2147483646"}, 2147483647},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NextStaffNumber(rowsOf(c.numbers)), c.expected) << c.numbers.join(' ').toStdString();
+    // Nothing beyond the largest decimal value is proposed.
+    EXPECT_EQ(NextStaffNumber(rowsOf({"1001", "2147483647"})), std::nullopt);
 }
 
 TEST(StaffRules, FirstFreeRowUntilTheRegisterIsFull)
@@ -75,7 +77,6 @@ TEST(StaffRules, TypedRecordChecksInOrder)
 {
     StaffRegister reg;
     reg.rows = rowsOf({"1001", "1002"});
-    const QString bad = tavor::UnstorableFieldMessage(QStringLiteral("氏名"));
     struct Case {
         const char* what;
         UserRecord record;
@@ -87,6 +88,10 @@ TEST(StaffRules, TypedRecordChecksInOrder)
     commaInCombo[kSyozoku2] = QStringLiteral("1:総務,教務");
     UserRecord quoteFirst = typed("1003", "a");
     quoteFirst[kTensyutu] = QStringLiteral("\"2020");
+    UserRecord blankInAccount = typed("1003", "a");
+    blankInAccount[kAcount] = QStringLiteral("sa to");
+    UserRecord emojiInReading = typed("1003", "a");
+    emojiInReading[kUseryomi] = QStringLiteral("サトウ😀");
     const Case cases[] = {
         {"no row", typed("1003", "a"), 0, WriteKind::Add, kNoRowMessage},
         {"add over a record", typed("1003", "a"), 2, WriteKind::Add, kNoRowMessage},
@@ -94,15 +99,20 @@ TEST(StaffRules, TypedRecordChecksInOrder)
         {"edit past the free row", typed("1003", "a"), 4, WriteKind::Edit, kNoRowMessage},
         {"empty number", typed("", "a"), 3, WriteKind::Add, kEmptyInputMessage},
         {"empty name", typed("1003", ""), 3, WriteKind::Add, kEmptyInputMessage},
+        {"name of blanks only", typed("1003", "  "), 3, WriteKind::Add, kEmptyInputMessage},
         {"duplicate", typed("1002", "a"), 3, WriteKind::Add, kDuplicateMessage},
         {"edit keeps another's number", typed("1002", "a"), 1, WriteKind::Edit, ""},
         {"long password", typed("1003", "a", QString(21, 'a')), 3, WriteKind::Add, tavor::kPasswordTooLongMessage},
         {"unscramblable password", typed("1003", "a", "a+b"), 3, WriteKind::Edit, tavor::kBadPasswordMessage},
-        {"blank in the name", typed("1003", QStringLiteral("佐藤 一郎")), 3, WriteKind::Add, bad},
-        {"control character", typed("1003", QStringLiteral("佐藤\t一郎")), 3, WriteKind::Add, bad},
-        {"comma in a combo", commaInCombo, 3, WriteKind::Add,
-         tavor::UnstorableFieldMessage(QStringLiteral("所属２"))},
-        {"leading quote", quoteFirst, 3, WriteKind::Add, tavor::UnstorableFieldMessage(QStringLiteral("転出"))},
+        {"control character", typed("1003", QStringLiteral("佐藤\t一郎")), 3, WriteKind::Add,
+         UnstorableText(QStringLiteral("3行目の氏名"))},
+        {"beyond the code page", typed("1003", QStringLiteral("𠮷田")), 1, WriteKind::Edit,
+         UnstorableText(QStringLiteral("1行目の氏名"))},
+        {"emoji", emojiInReading, 3, WriteKind::Add, UnstorableText(QStringLiteral("3行目の氏名ヨミ"))},
+        {"blank in a field that is no name", blankInAccount, 3, WriteKind::Add,
+         UnstorableText(QStringLiteral("3行目のﾕｰｻﾞｰ名"))},
+        {"comma in a combo", commaInCombo, 3, WriteKind::Add, UnstorableText(QStringLiteral("3行目の所属２"))},
+        {"leading quote", quoteFirst, 3, WriteKind::Add, UnstorableText(QStringLiteral("3行目の転出"))},
         {"full-width blank", typed("1003", QStringLiteral("佐藤　一郎"), "abc"), 3, WriteKind::Add, ""},
     };
     for (const Case& c : cases) {
@@ -110,6 +120,55 @@ TEST(StaffRules, TypedRecordChecksInOrder)
         EXPECT_EQ(checked.refusal, c.refusal) << c.what;
         if (c.refusal.isEmpty()) {
             EXPECT_EQ(checked.record[kPassword], tavor::PassScramble(c.record[kPassword], 1)) << c.what;
+        }
+    }
+}
+
+TEST(StaffRules, BlanksInTheNameAndItsReadingAreFullWidth)
+{
+    StaffRegister reg;
+    UserRecord record = typed("1001", QStringLiteral(" 佐藤 一郎 "));
+    record[kUseryomi] = QStringLiteral("サトウ イチロウ");
+    const CheckedUser checked = CheckUserInput(record, 1, WriteKind::Add, reg);
+    EXPECT_EQ(checked.refusal, "");
+    EXPECT_EQ(checked.record[kUsername], QStringLiteral("佐藤　一郎"));
+    EXPECT_EQ(checked.record[kUseryomi], QStringLiteral("サトウ　イチロウ"));
+    EXPECT_EQ(UserLine(checked.record), QStringLiteral("1001,佐藤　一郎,サトウ　イチロウ,0:無所属,0:無所属,user,,0:一般,0:有効,,"));
+}
+
+TEST(StaffRules, CellsEditedInPlaceFollowTheRulesOfAnAdd)
+{
+    StaffRegister reg;
+    reg.rows = rowsOf({"1001", "1002"});
+    reg.rows[0][kPassword] = tavor::PassScramble("sato1001", 1);
+    struct Case {
+        const char* what;
+        int row;
+        int field;
+        QString typed;
+        QString refusal;
+        QString stored; // the field afterwards
+    };
+    const Case cases[] = {
+        {"empty number", 1, kUsernum, "", kEmptyInputMessage, ""},
+        {"another record's number", 1, kUsernum, "1002", kDuplicateMessage, ""},
+        {"a new number", 1, kUsernum, "1003", "", "1003"},
+        {"empty name", 2, kUsername, "", kEmptyInputMessage, ""},
+        {"name with a blank", 2, kUsername, QStringLiteral("鈴木 花子"), "", QStringLiteral("鈴木　花子")},
+        {"name beyond the code page", 2, kUsername, QStringLiteral("𠮷田"), UnstorableText(QStringLiteral("2行目の氏名")), ""},
+        {"password typed as such", 1, kPassword, "newpass", "", tavor::PassScramble("newpass", 1)},
+        {"password that cannot be scrambled", 1, kPassword, "new pass", tavor::kBadPasswordMessage, ""},
+        {"password too long", 1, kPassword, QString(21, 'a'), tavor::kPasswordTooLongMessage, ""},
+        {"empty password", 1, kPassword, "", "", ""},
+        {"comma in a combo", 1, kSikaku, "1,2", UnstorableText(QStringLiteral("1行目の資格")), ""},
+    };
+    for (const Case& c : cases) {
+        const CheckedUser checked = CheckCellEdit(reg, c.row, c.field, c.typed);
+        EXPECT_EQ(checked.refusal, c.refusal) << c.what;
+        if (c.refusal.isEmpty()) {
+            UserRecord expected = reg.rows[std::size_t(c.row - 1)];
+            expected[c.field] = c.stored;
+            EXPECT_EQ(checked.record, expected) << c.what;
         }
     }
 }

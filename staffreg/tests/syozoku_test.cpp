@@ -1,3 +1,5 @@
+#include "staffregtest.h"
+
 #include "staffreg/syozoku.h"
 
 #include "common/datatree.h"
@@ -6,7 +8,12 @@
 #include "platform/paths.h"
 #include "testsupport/tavortest.h"
 
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
 using namespace staffreg;
+
 
 class SyozokuTest : public TavorTest {
 protected:
@@ -15,17 +22,19 @@ protected:
         TavorTest::SetUp();
         makeDataTree();
     }
+    static void loadBoth(SyozokuLists& lists)
+    {
+        EXPECT_EQ(LoadSyozokuList(1, lists), 0);
+        EXPECT_EQ(LoadSyozokuList(2, lists), 0);
+    }
 };
 
 TEST_F(SyozokuTest, DefaultsWithoutFilesAndNothingWritten)
 {
     SyozokuLists lists;
-    EXPECT_EQ(LoadSyozokuLists(lists), 0);
-    EXPECT_EQ(lists[0].items.lines.size(), 12);
-    EXPECT_EQ(lists[0].items.lines.last(), QStringLiteral("11:その他"));
-    EXPECT_EQ(lists[1].items.lines.size(), 14);
-    EXPECT_EQ(lists[1].items.lines.at(12), QStringLiteral("12:６学年"));
-    EXPECT_EQ(lists[1].items.lines.last(), "");
+    loadBoth(lists);
+    EXPECT_EQ(lists[0].items.lines, kDefaultSubjects);
+    EXPECT_EQ(lists[1].items.lines, kDefaultDuties + QStringList{""});
     EXPECT_EQ(lists[1].comboItems, lists[1].items.lines);
     EXPECT_FALSE(plat::fileExists(tavor::SyozokuListPath(1)));
     EXPECT_FALSE(plat::fileExists(tavor::SyozokuListPath(2)));
@@ -34,11 +43,11 @@ TEST_F(SyozokuTest, DefaultsWithoutFilesAndNothingWritten)
 TEST_F(SyozokuTest, SaveDropsEmptyItemsAndRefillsTheCombo)
 {
     SyozokuLists lists;
-    LoadSyozokuLists(lists);
+    loadBoth(lists);
     lists[1].items.lines.insert(3, QString());
     EXPECT_EQ(SaveSyozokuList(7, lists), 0); // any choice but 1 is list 2
     const QByteArray bytes = readBytes(QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku2.txt"));
-    EXPECT_EQ(bytes, cp932Lines(SyozokuDefaultItems(2).mid(0, 13)));
+    EXPECT_EQ(bytes, cp932Lines(kDefaultDuties));
     EXPECT_EQ(lists[1].comboItems.size(), 13);
     EXPECT_EQ(lists[0].comboItems.size(), 12);
     EXPECT_FALSE(plat::fileExists(tavor::SyozokuListPath(1)));
@@ -49,7 +58,7 @@ TEST_F(SyozokuTest, ListsAreReadFromTheirFilesAndKeepTheirEncoding)
     writeBytes(tavor::SyozokuListPath(1), QStringLiteral("0:無所属\r\n12:情報\r\n").toUtf8().prepend("\xEF\xBB\xBF"));
     writeBytes(tavor::SyozokuListPath(2), cp932Lines({QStringLiteral("1:総務")}));
     SyozokuLists lists;
-    LoadSyozokuLists(lists);
+    loadBoth(lists);
     EXPECT_EQ(lists[0].items.lines, QStringList({QStringLiteral("0:無所属"), QStringLiteral("12:情報")}));
     EXPECT_EQ(lists[0].comboItems, lists[0].items.lines);
     EXPECT_EQ(lists[1].comboItems, QStringList({QStringLiteral("1:総務")}));
@@ -63,18 +72,41 @@ TEST_F(SyozokuTest, SaveIntoAMissingFolderThrowsAndKeepsTheCombo)
 {
     plat::setCurrentFolder(host(QStringLiteral("C:\\")));
     SyozokuLists lists;
-    LoadSyozokuLists(lists);
+    loadBoth(lists);
     EXPECT_THROW(SaveSyozokuList(1, lists), plat::PlatformError);
     EXPECT_EQ(lists[0].comboItems.size(), 12);
 }
 
+TEST_F(SyozokuTest, AListThatCannotBeReadIsNeverSavedOver)
+{
+    // A pipe in place of list 1: it is there, but no list can be read from it.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(tavor::SyozokuListPath(1))).constData(), 0644), 0);
+    writeBytes(tavor::SyozokuListPath(2), cp932Lines({QStringLiteral("1:総務")}));
+    SyozokuLists lists;
+    EXPECT_THROW(LoadSyozokuList(1, lists), plat::PlatformError);
+    EXPECT_EQ(LoadSyozokuList(2, lists), 0);
+    EXPECT_TRUE(lists[0].unread);
+    EXPECT_EQ(lists[0].items.lines, QStringList());
+    EXPECT_EQ(lists[0].comboItems, kDefaultSubjects); // the combo as it was
+    EXPECT_EQ(lists[1].items.lines, QStringList({QStringLiteral("1:総務")}));
+
+    lists[0].items.lines.append(QStringLiteral("1:国語"));
+    EXPECT_EQ(SaveSyozokuList(1, lists), kSyozokuListUnread);
+    EXPECT_FALSE(QFileInfo(host(tavor::SyozokuListPath(1))).isFile()); // still the pipe
+    EXPECT_TRUE(QFileInfo::exists(host(tavor::SyozokuListPath(1))));
+    EXPECT_EQ(SaveSyozokuList(2, lists), 0);
+    EXPECT_EQ(SyozokuUnreadMessage(1),
+              QStringLiteral("所属１を更新できませんでした！\n所属１のファイルを読み込めなかったため、保存していません。"
+                             "ファイルを確かめてから、職員管理を起動し直して下さい。"));
+}
+
 TEST(SyozokuItems, NumbersSplittingAndEditing)
 {
-    EXPECT_EQ(NextSyozokuNumber(SyozokuDefaultItems(1)), 12);
-    EXPECT_EQ(NextSyozokuNumber(SyozokuDefaultItems(2)), 13);
+    EXPECT_EQ(NextSyozokuNumber(kDefaultSubjects), 12);
+    EXPECT_EQ(NextSyozokuNumber(kDefaultDuties + QStringList{""}), 13);
     EXPECT_EQ(NextSyozokuNumber({}), 1);
     EXPECT_EQ(NextSyozokuNumber({"abc", "", "-5:x"}), 1);
-    QStringList gap = SyozokuDefaultItems(1);
+    QStringList gap = kDefaultSubjects;
     gap.removeAt(3);
     EXPECT_EQ(NextSyozokuNumber(gap), 12);
 
@@ -93,12 +125,22 @@ TEST(SyozokuItems, NumbersSplittingAndEditing)
     EXPECT_EQ(EditedSyozokuItem("3", QStringLiteral("5:理科")), QStringLiteral("5:理科"));
 }
 
+TEST(SyozokuItems, NumbersStopAtTheLargestDecimalValue)
+{
+    EXPECT_EQ(NextSyozokuNumber({QStringLiteral("2147483646:a")}), 2147483647);
+    EXPECT_EQ(NextSyozokuNumber({QStringLiteral("0:a"), QStringLiteral("2147483647:b")}), std::nullopt);
+    EXPECT_EQ(NextSyozokuNumber({QStringLiteral("99999999999:a")}), 1215752192); // read in 32 bits, as every number
+}
+
 TEST(SyozokuItems, AnItemMustReadBackAsAStaffField)
 {
-    const QString bad = tavor::UnstorableFieldMessage(QStringLiteral("項目名"));
-    EXPECT_EQ(SyozokuItemRefusal(QStringLiteral("12:情報"), tavor::Encoding::Ansi), "");
-    EXPECT_EQ(SyozokuItemRefusal(QStringLiteral("12:総合　探究"), tavor::Encoding::Ansi), "");
+    const QString bad2 = QStringLiteral(
+        "所属２の項目名に保存できない文字が含まれています。\n"
+        "半角のカンマ・スペース・制御文字、先頭の「\"」、Shift-JISにない文字は使用できません（全角スペースは使用できます）。");
+    EXPECT_EQ(SyozokuItemRefusal(2, QStringLiteral("12:情報")), "");
+    EXPECT_EQ(SyozokuItemRefusal(2, QStringLiteral("12:総合　探究")), "");
     for (const QString& item : {QStringLiteral("12:a b"), QStringLiteral("12:a,b"), QStringLiteral("\"12:a"),
-                                QStringLiteral("12:a\tb")})
-        EXPECT_EQ(SyozokuItemRefusal(item, tavor::Encoding::Ansi), bad) << item.toStdString();
+                                QStringLiteral("12:a\tb"), QStringLiteral("12:𠮷"), QStringLiteral("12:😀")})
+        EXPECT_EQ(SyozokuItemRefusal(2, item), bad2) << item.toStdString();
+    EXPECT_TRUE(SyozokuItemRefusal(1, QStringLiteral("1:a b")).startsWith(QStringLiteral("所属１の項目名に")));
 }

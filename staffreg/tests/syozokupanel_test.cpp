@@ -3,7 +3,6 @@
 #include "staffreg/syozoku.h"
 
 #include "common/passscramble.h"
-#include "common/storedfield.h"
 
 #include <QAction>
 #include <QDir>
@@ -40,9 +39,9 @@ TEST_F(SyozokuPanelTest, DefaultListsAndProposedNumbers)
 {
     auto form = startWithPanel();
     EXPECT_TRUE(get(*form, "Psettei")->isVisible());
-    EXPECT_EQ(items(*form, "LBsyozoku1"), SyozokuDefaultItems(1));
-    EXPECT_EQ(items(*form, "LBsyozoku2").size(), 14);
-    EXPECT_EQ(items(*form, "CBsyozoku2"), SyozokuDefaultItems(2));
+    EXPECT_EQ(items(*form, "LBsyozoku1"), kDefaultSubjects);
+    EXPECT_EQ(items(*form, "LBsyozoku2"), kDefaultDuties + QStringList{""});
+    EXPECT_EQ(items(*form, "CBsyozoku2"), kDefaultDuties + QStringList{""});
     EXPECT_TRUE(get<QRadioButton>(*form, "RBsyozoku1")->isChecked());
     expectItemInputClosed(*form);
     EXPECT_FALSE(enabled(*form, "BsaveKM"));
@@ -76,7 +75,7 @@ TEST_F(SyozokuPanelTest, AddAndSaveRefillTheCombo)
 
     click(*form, "BsaveKM");
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("所属１を更新しました。")}));
-    EXPECT_EQ(readBytes(kList1Path), cp932Lines(SyozokuDefaultItems(1) + QStringList({QStringLiteral("12:情報")})));
+    EXPECT_EQ(readBytes(kList1Path), cp932Lines(kDefaultSubjects + QStringList({QStringLiteral("12:情報")})));
     EXPECT_EQ(items(*form, "CBsyozoku1").last(), QStringLiteral("12:情報"));
     EXPECT_EQ(text(*form, "CBsyozoku1"), QStringLiteral("0:無所属"));
     EXPECT_FALSE(enabled(*form, "BsaveKM"));
@@ -91,7 +90,7 @@ TEST_F(SyozokuPanelTest, AddAndSaveRefillTheCombo)
     click(*form, "BeditKM");
     click(*form, "BsaveKM");
     EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("所属２を更新しました。")}));
-    EXPECT_EQ(readBytes(kList2Path), cp932Lines(SyozokuDefaultItems(2).mid(0, 13)));
+    EXPECT_EQ(readBytes(kList2Path), cp932Lines(kDefaultDuties));
     EXPECT_EQ(items(*form, "CBsyozoku2").size(), 13);
     EXPECT_EQ(items(*form, "LBsyozoku2").size(), 13);
 }
@@ -154,13 +153,13 @@ TEST_F(SyozokuPanelTest, ItemRefusedWhenItWouldNotReadBack)
     click(*form, "LtuikaKM");
     type(*form, "Ekoumokuname", QStringLiteral("総合 探究"));
     click(*form, "BaddKM");
-    EXPECT_EQ(takeMessages(), QStringList({tavor::UnstorableFieldMessage(QStringLiteral("項目名"))}));
+    EXPECT_EQ(takeMessages(), QStringList({UnstorableText(QStringLiteral("所属１の項目名"))}));
     EXPECT_EQ(items(*form, "LBsyozoku1").size(), 12);
     EXPECT_TRUE(enabled(*form, "BaddKM"));
     clickItem(*form, "LBsyozoku1", 1);
     type(*form, "Ekoumokuname", QStringLiteral("事務,管理"));
     click(*form, "BeditKM");
-    EXPECT_EQ(takeMessages(), QStringList({tavor::UnstorableFieldMessage(QStringLiteral("項目名"))}));
+    EXPECT_EQ(takeMessages(), QStringList({UnstorableText(QStringLiteral("所属１の項目名"))}));
     EXPECT_EQ(items(*form, "LBsyozoku1").at(1), QStringLiteral("1:事務・管理"));
 }
 
@@ -257,4 +256,19 @@ TEST_F(SyozokuPanelTest, NewTeacherAndSubjectSurviveARestart)
     EXPECT_EQ(userBytes(), cp932(QStringLiteral("1001,松本　恵,マツモト　メグミ,12:情報,0:無所属,matsumoto,%1,"
                                                 "0:一般,0:有効,,\r\n")
                                      .arg(tavor::PassScramble("Megumi_2019", 1))));
+}
+
+TEST_F(SyozokuPanelTest, NoItemNumberBeyondTheLargestDecimalValue)
+{
+    writeBytes(kList1Path, cp932Lines({QStringLiteral("0:無所属"), QStringLiteral("2147483646:a")}));
+    writeBytes(kList2Path, cp932Lines({QStringLiteral("0:無所属"), QStringLiteral("2147483647:b")}));
+    auto form = startWithPanel();
+    click(*form, "LtuikaKM");
+    EXPECT_EQ(text(*form, "Lkoumokunum"), "2147483647");
+    click(*form, "BcanKM");
+    chooseList(*form, 2);
+    click(*form, "LtuikaKM");
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("項目番号が2147483647に達しているため、これ以上項目を追加できません。")}));
+    expectItemInputClosed(*form);
 }

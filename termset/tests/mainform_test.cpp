@@ -77,7 +77,7 @@ TEST_F(TermsetFormTest, WindowControlsAndHints)
               QStringLiteral("端末番号を設定する場合は、このボタンをクリックして、登録する番号を取得して下さい。"));
     EXPECT_EQ(get<QLineEdit>(*form, "EtanmatuNUM")->statusTip(),
               get<QPushButton>(*form, "BgetTanmatuNum")->statusTip());
-    EXPECT_FALSE(get<QLineEdit>(*form, "EtanmatuNUM")->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(takesInputMethod(get<QLineEdit>(*form, "EtanmatuNUM")));
     // The drive list shows the drive folders, the current drive first chosen.
     EXPECT_EQ(drives(*form)->count(), 2);
     EXPECT_EQ(drives(*form)->currentData().toString(), "D");
