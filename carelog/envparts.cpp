@@ -1,5 +1,6 @@
 #include "envparts.h"
 
+#include "common/formparts.h"
 #include "formkit.h"
 
 #include <QLabel>
@@ -27,7 +28,7 @@ QPushButton* plainButton(const QString& caption, const char* name, const QString
 QLineEdit* asciiEdit(const char* name, const QString& hint, QWidget* parent)
 {
     auto* edit = Named(new QLineEdit(parent), name, hint);
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    tavor::InputMethodOff(edit);
     return edit;
 }
 

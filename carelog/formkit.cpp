@@ -1,5 +1,6 @@
 #include "formkit.h"
 
+#include "common/formparts.h"
 #include "platform/app.h"
 
 #include <QEvent>
@@ -141,7 +142,7 @@ QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff)
     auto* e = Named(new QLineEdit(parent), name);
     e->setFixedWidth(width);
     if (imeOff)
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        tavor::InputMethodOff(e);
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "historysearchpanel.h"
 
+#include "common/formparts.h"
 #include "formkit.h"
 
 #include <QCalendarWidget>
@@ -48,7 +49,7 @@ void HistorySearchPanel::build()
     ErirekiEdDate = fixedEdit("ErirekiEdDate", this, 110);
     for (QLineEdit* date : {ErirekiStDate, ErirekiEdDate}) {
         date->setPlaceholderText(QStringLiteral("YYYYMMDD"));
-        date->setAttribute(Qt::WA_InputMethodEnabled, false);
+        tavor::InputMethodOff(date);
     }
     CBrirekiWeek = Named(new QComboBox(this), "CBrirekiWeek");
     CBrirekiWeek->addItems({QStringLiteral("0:日曜日"), QStringLiteral("1:月曜日"), QStringLiteral("2:火曜日"),

@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "common/formparts.h"
 #include "designateddatepanel.h"
 #include "desktoplink.h"
 #include "draftpanel.h"
@@ -253,12 +254,12 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
                     1, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
     Eusername = Named(new QLineEdit(panel), "Eusername");
-    Eusername->setAttribute(Qt::WA_InputMethodEnabled, false);
+    tavor::InputMethodOff(Eusername);
     grid->addWidget(Eusername, 2, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 2, 2);
     grid->addWidget(new QLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
     Epassword = Named(new QLineEdit(panel), "Epassword");
-    Epassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+    tavor::InputMethodOff(Epassword);
     grid->addWidget(Epassword, 3, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 3, 2);
     LcanLogin = Named(new LinkLabel(QStringLiteral("作業を中止する"), panel), "LcanLogin");

@@ -495,7 +495,7 @@ bool TMainForm::loadPreview(const QString& path)
     tavor::LineList lines;
     tavor::loadLineFile(path, lines);
     kari_ = lines;
-    Lkarifnm->setText(path);
+    Lkarifnm->setText(plat::windowsPath(path));
     return true;
 }
 

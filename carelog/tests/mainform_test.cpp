@@ -555,4 +555,8 @@ TEST_F(CarelogFormTest, EntryFormControlsExist)
     for (int i = 1; i <= 6; ++i)
         EXPECT_NE(form.findChild<QRadioButton*>(QStringLiteral("RB%1").arg(i, 2, 10, QLatin1Char('0'))), nullptr) << i;
     EXPECT_EQ(child<QLineEdit>(form, "MEsecu")->echoMode(), QLineEdit::Password);
+    // Numbers, times and the login are typed with the input method off.
+    for (const char* name : {"Eusername", "Epassword", "Eid", "Einroom", "Eoutroom", "Etaion", "EzikoDay",
+                             "EzikoZikoku", "MEsecu"})
+        EXPECT_FALSE(takesInputMethod(form.findChild<QWidget*>(QLatin1String(name)))) << name;
 }

@@ -208,6 +208,9 @@ TEST_F(RostermkFormTest, StaffImportBuildsAndSavesTheTeacherList)
     EXPECT_TRUE(get(*form, "Pkari")->isVisible());
     EXPECT_TRUE(get(*form, "LsenseiExp")->isVisible());
     EXPECT_EQ(text(*form, "Lkarifnm"), "D:\\import\\staff.csv");
+    // A file the dialog gives as a host path is named as the user knows it.
+    openIntoPreview(*form, "BinportSensei", host("D:\\import\\staff.csv"));
+    EXPECT_EQ(text(*form, "Lkarifnm"), "D:\\import\\staff.csv");
     auto* preview = get<QListWidget>(*form, "LBkari");
     EXPECT_EQ(preview->count(), 4);
     QTest::mouseClick(preview->viewport(), Qt::LeftButton, {}, preview->visualItemRect(preview->item(2)).center());
