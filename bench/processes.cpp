@@ -136,6 +136,7 @@ void warmUp(const YearSize& size, const QString& pupilId)
         registerNew(registration, size, 1);
         history.refresh();
         carelog::CountPlainVisits(history.plain(), pupilId);
+        history.visitsOf(pupilId);
         carelog::SearchPlainHistory(history.plain(), byPupilId(pupilId));
     }
     qputenv("TAVOR_DRIVES", drives);
@@ -152,8 +153,10 @@ int runNurse(int argc, char** argv)
     const YearSize size = sizeNamed(args.value(1));
     const int proposed = args.value(2).toInt();
     const QString pupilId = args.value(3);
+    // The terminal as it works: its history read at start, and counted.
     carelog::HistoryList history(QString::number(schoolYear()));
     history.refresh();
+    history.visitsOf(pupilId);
     tavor::LineList drafts;
     carelog::LoadDraftList(drafts);
     carelog::Registration registration(history, drafts);
@@ -169,9 +172,13 @@ int runNurse(int argc, char** argv)
     const double counting = msSince(clock);
     clock.start();
     history.refresh();
+    history.visitsOf(pupilId);
+    const double countingKept = msSince(clock);
+    clock.start();
+    history.refresh();
     carelog::SearchPlainHistory(history.plain(), byPupilId(pupilId));
     const double searching = msSince(clock);
-    tell(QStringLiteral("%1 %2 %3 %4").arg(number).arg(registering).arg(counting).arg(searching));
+    tell(QStringLiteral("%1 %2 %3 %4 %5").arg(number).arg(registering).arg(counting).arg(countingKept).arg(searching));
     return number > 0 ? 0 : 1;
 }
 
@@ -291,11 +298,12 @@ NurseTimes RunNurseCycle(const QString& sizeName, int proposed, const QString& p
     p->waitForFinished(60000);
     NurseTimes t;
     t.number = values.value(0).toInt();
-    if (values.size() != 4 || t.number <= 0)
+    if (values.size() != 5 || t.number <= 0)
         fail(QStringLiteral("the nurse's registration failed"));
     t.registration = values.at(1).toDouble();
     t.countAsFormCounts = values.at(2).toDouble();
-    t.searchById = values.at(3).toDouble();
+    t.countKept = values.at(3).toDouble();
+    t.searchById = values.at(4).toDouble();
     return t;
 }
 
