@@ -1,24 +1,17 @@
 #include "processes.h"
 
-#include "plainwindow.h"
-#include "settle.h"
 
 #include "carelog/calendar.h"
 #include "carelog/history.h"
 #include "carelog/historylist.h"
 #include "carelog/historysearch.h"
-#include "carelog/mainform.h"
 #include "carelog/registration.h"
 #include "common/datatree.h"
-#include "common/startup.h"
-#include "platform/app.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -182,40 +175,6 @@ int runNurse(int argc, char** argv)
     return number > 0 ? 0 : 1;
 }
 
-// carelog's start-up as its main() runs it, told "ready" once the window
-// accepts input: shown, painted, the start-up repair done.
-int runStartUp(int argc, char** argv)
-{
-    plat::ClockSeam::set(BenchMoment());
-    plat::Application app(argc, argv, carelog::kCaption);
-    plat::DialogSeam::activate([](const QString& what) { QTextStream(stderr) << "unexpected dialog: " << what << Qt::endl; });
-    tavor::NoticeUnsafeDataDriveOnce();
-    carelog::TMainForm form;
-    if (plat::endRequested())
-        fail(QStringLiteral("carelog ended at start: ") + plat::DialogSeam::takeMessages().join(u' '));
-    form.show();
-    QElapsedTimer guard;
-    guard.start();
-    while (!form.startedUp() && guard.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    Settle();
-    for (const QString& m : plat::DialogSeam::takeMessages())
-        QTextStream(stderr) << "message at start-up: " << m << Qt::endl;
-    tell(form.startedUp() ? QStringLiteral("ready") : QStringLiteral("not started"));
-    return 0;
-}
-
-// The floor of the start-up: a plain window built from a description.
-int runPlainWindow(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    const std::unique_ptr<QMainWindow> window = BuildPlainWindow(LoadWindowNote(QCoreApplication::arguments().value(1)));
-    ShowAndPaint(window.get());
-    Settle();
-    tell(QStringLiteral("ready"));
-    return 0;
-}
-
 QProcessEnvironment childEnvironment(const QString& part)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -257,10 +216,6 @@ int RunChildPart(int argc, char** argv)
         return runOtherTerminal(argc, argv);
     if (part == "nurse")
         return runNurse(argc, argv);
-    if (part == "start-up")
-        return runStartUp(argc, argv);
-    if (part == "plain-window")
-        return runPlainWindow(argc, argv);
     fail(QStringLiteral("no such part: ") + QString::fromLatin1(part));
 }
 
@@ -307,18 +262,21 @@ NurseTimes RunNurseCycle(const QString& sizeName, int proposed, const QString& p
     return t;
 }
 
-double TimeProcessToReady(const QString& part, const QStringList& arguments)
+double TimeProcessToReady(const QString& program, const QStringList& arguments)
 {
     QProcess p;
-    p.setProcessEnvironment(childEnvironment(part));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CARELOG_BENCH_MOMENT"), BenchMoment().toString(Qt::ISODate));
+    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString path = QCoreApplication::applicationDirPath() + u'/' + program;
     QElapsedTimer clock;
     clock.start();
-    p.start(QCoreApplication::applicationFilePath(), arguments);
-    const QString said = readLineOf(p, part);
+    p.start(path, arguments);
+    const QString said = readLineOf(p, program);
     const double ms = msSince(clock);
     if (said != u"ready")
-        fail(QStringLiteral("the %1 process said: %2").arg(part, said));
+        fail(QStringLiteral("%1 said: %2").arg(program, said));
     p.waitForFinished(60000);
     return ms;
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The benchmark's other processes: another terminal that saves visits while
-// this one works, a nurse's terminal that registers after a pause, and the
-// start-up of the program and of its floor as whole processes. Each is the
-// benchmark's own program started again with CARELOG_BENCH_CHILD naming its
-// part; it inherits the drives folder, the current folder and the screen.
+// this one works and a nurse's terminal that registers after a pause (each
+// the benchmark's own program started again with CARELOG_BENCH_CHILD naming
+// its part), and the start-up of carelog and of its floor as whole processes
+// (the programs carelog_bench_startup and carelog_bench_plainwindow beside
+// it). All inherit the drives folder, the current folder and the screen.
 #include "schoolyear.h"
 
 #include <QProcess>
@@ -49,8 +50,8 @@ struct NurseTimes {
 };
 NurseTimes RunNurseCycle(const QString& sizeName, int proposed, const QString& pupilId);
 
-// Milliseconds from the start of a process of the part `part` to the line
-// "ready" it writes once its window accepts input.
-double TimeProcessToReady(const QString& part, const QStringList& arguments);
+// Milliseconds from the start of `program` (beside the benchmark) to the
+// line "ready" it writes once its window accepts input.
+double TimeProcessToReady(const QString& program, const QStringList& arguments);
 
 } // namespace bench

@@ -81,8 +81,8 @@ void Bench::runStartUp()
     // Both as whole processes, from their start to the moment they accept
     // input; one unmeasured run of each first.
     const QStringList carelogArguments{QString::number(tavor::kCarelogCode)};
-    const auto startUp = [&] { return TimeProcessToReady(QStringLiteral("start-up"), carelogArguments); };
-    const auto plainWindow = [&] { return TimeProcessToReady(QStringLiteral("plain-window"), {notePath}); };
+    const auto startUp = [&] { return TimeProcessToReady(QStringLiteral("carelog_bench_startup"), carelogArguments); };
+    const auto plainWindow = [&] { return TimeProcessToReady(QStringLiteral("carelog_bench_plainwindow"), {notePath}); };
     startUp();
     plainWindow();
     const Beside timedStartUp = repeatTimedBeside(rounds(), startUp, plainWindow);

@@ -132,9 +132,10 @@ void HistoryList::countVisit(const QString& plainLine, int by)
     const QString pupilId = pupilIdOf(plainLine);
     if (pupilId.isEmpty())
         return;
-    const auto it = visits_->insert(pupilId, visits_->value(pupilId) + by);
-    if (it.value() == 0)
-        visits_->erase(it);
+    int& count = (*visits_)[pupilId];
+    count += by;
+    if (count == 0)
+        visits_->remove(pupilId);
 }
 
 void HistoryList::put(int number, const QString& scrambledLine)
