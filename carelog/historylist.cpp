@@ -106,9 +106,14 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
         removeAt(i);
     for (const QString& line : added)
         insertAt(lines_.size(), line);
-    fileBytes_.reset();
-    if (isWrittenForm(bytes, lines_))
-        fileBytes_ = bytes;
+    if (isWrittenForm(bytes, lines_)) {
+        // The known bytes take the changed end in place, keeping the room
+        // that this terminal's own next line goes into.
+        fileBytes_->truncate(keptBytes);
+        fileBytes_->append(bytes.sliced(keptBytes));
+    } else {
+        fileBytes_.reset();
+    }
     return true;
 }
 
