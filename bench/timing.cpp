@@ -54,25 +54,28 @@ QString ms(double value)
     return QString::number(value, 'f', value < 10 ? 2 : 1);
 }
 
+QString ratio(const Timing& op, const std::optional<Timing>& floor)
+{
+    if (!floor || floor->median() <= 0)
+        return QStringLiteral("–");
+    return QString::number(op.median() / floor->median(), 'f', 2);
+}
+
 } // namespace
 
 QString Table(const std::vector<Row>& rows)
 {
     QStringList out;
-    out << QStringLiteral("| operation | min ms | median ms | floor | floor min ms | floor median ms | ratio | target |")
-        << QStringLiteral("|---|---:|---:|---|---:|---:|---:|---|");
+    out << QStringLiteral("| operation | min ms | median ms | floor | floor min ms | floor median ms | ratio | target "
+                          "| cat median ms | ratio to cat |")
+        << QStringLiteral("|---|---:|---:|---|---:|---:|---:|---|---:|---:|");
+    const QString none = QStringLiteral("–");
     for (const Row& r : rows) {
-        QString floorMin = QStringLiteral("–"), floorMedian = QStringLiteral("–"), ratio = QStringLiteral("–");
-        if (r.floor) {
-            floorMin = ms(r.floor->min());
-            floorMedian = ms(r.floor->median());
-            if (r.floor->median() > 0)
-                ratio = QString::number(r.op.median() / r.floor->median(), 'f', 2);
-        }
-        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
-                   .arg(r.operation, ms(r.op.min()), ms(r.op.median()),
-                        r.floorName.isEmpty() ? QStringLiteral("–") : r.floorName, floorMin, floorMedian, ratio,
-                        r.target.isEmpty() ? QStringLiteral("–") : r.target);
+        out << QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 | %10 |")
+                   .arg(r.operation, ms(r.op.min()), ms(r.op.median()), r.floorName.isEmpty() ? none : r.floorName,
+                        r.floor ? ms(r.floor->min()) : none, r.floor ? ms(r.floor->median()) : none,
+                        ratio(r.op, r.floor), r.target.isEmpty() ? none : r.target)
+                   .arg(r.cat ? ms(r.cat->median()) : none, ratio(r.op, r.cat));
     }
     return out.join(u'\n');
 }

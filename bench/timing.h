@@ -33,10 +33,12 @@ struct Row {
     QString floorName;        // empty: no floor
     std::optional<Timing> floor;
     QString target;           // what the operation should reach
+    std::optional<Timing> cat; // a second floor: the same files read by cat
 };
 
 // The table: operation, min and median, floor, its min and median, the
-// ratio of the medians, and the target.
+// ratio of the medians, and the target; the second floor's median and ratio
+// where a row has one.
 QString Table(const std::vector<Row>& rows);
 
 } // namespace bench

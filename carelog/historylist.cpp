@@ -1,15 +1,43 @@
 #include "historylist.h"
 
 #include "common/datatree.h"
-#include "record.h"
 #include "history.h"
+#include "historysearch.h"
+#include "record.h"
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace carelog {
 
 HistoryList::HistoryList(QString schoolYear) : year_(std::move(schoolYear)) {}
+
+namespace {
+
+constexpr qsizetype kMarkBytes = 2; // the UTF-16 mark FF FE
+
+// The number of bytes at the start of `a` and `b` that are the same.
+qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    constexpr qsizetype kStretch = 4096;
+    qsizetype at = 0;
+    while (at + kStretch <= n && std::memcmp(a.constData() + at, b.constData() + at, kStretch) == 0)
+        at += kStretch;
+    while (at < n && a.at(at) == b.at(at))
+        ++at;
+    return at;
+}
+
+// The pupil-ID field of a plain history line.
+QString pupilIdOf(const QString& plainLine)
+{
+    constexpr int kPupilIdField = 8;
+    return HistoryField(plainLine, kPupilIdField);
+}
+
+} // namespace
 
 bool HistoryList::refresh()
 {
@@ -20,6 +48,14 @@ bool HistoryList::refresh()
     if (now == stamp_)
         return false;
     const std::optional<QByteArray> bytes = now ? plat::readFileIfPresent(path) : std::nullopt;
+    if (!bytes || !takeChanges(*bytes))
+        takeAll(bytes ? &*bytes : nullptr);
+    stamp_ = now;
+    return true;
+}
+
+void HistoryList::takeAll(const QByteArray* bytes)
+{
     QStringList lines = bytes ? Utf16LELines(*bytes) : QStringList();
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
     if (!sorted)
@@ -35,22 +71,83 @@ bool HistoryList::refresh()
     lines_ = std::move(lines);
     plain_ = std::move(plain);
     numbers_ = std::move(numbers);
-    stamp_ = now;
+    visits_.reset();
     // The bytes read are kept when they are what this list would write.
     fileBytes_.reset();
     if (bytes && sorted && isWrittenForm(*bytes, lines_))
         fileBytes_ = *bytes;
+}
+
+bool HistoryList::takeChanges(const QByteArray& bytes)
+{
+    if (!fileBytes_)
+        return false;
+    // The lines that lie whole, with their line ends, in the bytes that the
+    // new file shares with the known one are the same lines: the file is
+    // split at line ends alone, and none of them holds one.
+    const qsizetype same = sharedStart(*fileBytes_, bytes);
+    if (same < kMarkBytes)
+        return false;
+    qsizetype kept = 0;
+    qsizetype keptBytes = kMarkBytes;
+    while (kept < lines_.size()) {
+        const qsizetype end = keptBytes + (lines_.at(kept).size() + 2) * 2;
+        if (end > same)
+            break;
+        keptBytes = end;
+        ++kept;
+    }
+    const QStringList added = Utf16LELines(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
+    // A file out of order is sorted as a whole, as when read whole.
+    if (!std::is_sorted(added.begin(), added.end())
+        || (kept > 0 && !added.isEmpty() && added.constFirst() < lines_.at(kept - 1)))
+        return false;
+    for (qsizetype i = lines_.size() - 1; i >= kept; --i)
+        removeAt(i);
+    for (const QString& line : added)
+        insertAt(lines_.size(), line);
+    if (isWrittenForm(bytes, lines_)) {
+        // The known bytes take the changed end in place, keeping the room
+        // that this terminal's own next line goes into.
+        fileBytes_->truncate(keptBytes);
+        fileBytes_->append(bytes.sliced(keptBytes));
+    } else {
+        fileBytes_.reset();
+    }
     return true;
+}
+
+int HistoryList::visitsOf(const QString& pupilId)
+{
+    if (pupilId.isEmpty())
+        return 0;
+    if (!visits_) {
+        visits_.emplace();
+        visits_->reserve(plain_.size());
+        for (const QString& line : plain_)
+            countVisit(line, 1);
+    }
+    return visits_->value(pupilId);
+}
+
+void HistoryList::countVisit(const QString& plainLine, int by)
+{
+    if (!visits_)
+        return;
+    const QString pupilId = pupilIdOf(plainLine);
+    if (pupilId.isEmpty())
+        return;
+    int& count = (*visits_)[pupilId];
+    count += by;
+    if (count == 0)
+        visits_->remove(pupilId);
 }
 
 void HistoryList::put(int number, const QString& scrambledLine)
 {
     for (qsizetype i = numbers_.size() - 1; i >= 0; --i) {
-        if (numbers_.at(i) == number) {
-            plain_.removeAt(i);
-            lines_.removeAt(i);
-            numbers_.removeAt(i);
-        }
+        if (numbers_.at(i) == number)
+            removeAt(i);
     }
     insertAt(insertionPoint(scrambledLine), scrambledLine);
     fileBytes_.reset();
@@ -71,6 +168,15 @@ void HistoryList::insertAt(qsizetype at, const QString& scrambledLine)
     lines_.insert(at, scrambledLine);
     plain_.insert(at, UnscrambleText(scrambledLine));
     numbers_.insert(at, HistoryLineNumber(plain_.at(at)));
+    countVisit(plain_.at(at), 1);
+}
+
+void HistoryList::removeAt(qsizetype at)
+{
+    countVisit(plain_.at(at), -1);
+    plain_.removeAt(at);
+    lines_.removeAt(at);
+    numbers_.removeAt(at);
 }
 
 qsizetype HistoryList::writtenSize(const QStringList& lines, qsizetype count)

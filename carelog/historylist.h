@@ -4,6 +4,8 @@
 // unscrambled for the search and the visit count. Other terminals change the
 // file; the list is brought up to date from it whenever it is used, and reads
 // it again only when the file's stamp (identity, size, times) has changed.
+// Then only the lines that changed are decoded: the file is sorted by record
+// number, so another terminal's new visit normally changes only its end.
 #include "platform/files.h"
 #include "platform/filestamp.h"
 
@@ -11,8 +13,10 @@ namespace plat {
 class FileLock;
 }
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace carelog {
 
@@ -24,8 +28,9 @@ public:
     const QString& schoolYear() const { return year_; }
     // Reads the file again when it has changed since this list last read or
     // wrote it; a missing file gives an empty list. True when the lines were
-    // read again. Throws plat::PlatformError when the file cannot be read
-    // (the list stays as it was).
+    // read again. The lines the file still holds as the list last knew it
+    // are kept, and only the others decoded. Throws plat::PlatformError when
+    // the file cannot be read (the list stays as it was).
     bool refresh();
     // Puts the scrambled history line of record `number` at its sorted
     // place, in place of any earlier line of that record; the file is not
@@ -52,6 +57,11 @@ public:
     const QStringList& plain() const { return plain_; }
     qsizetype size() const { return lines_.size(); }
     bool isEmpty() const { return lines_.isEmpty(); }
+    // The visits of a pupil: the lines whose pupil-ID field is exactly
+    // `pupilId` (as CountPlainVisits counts them); 0 for an empty ID. The
+    // counts are kept per pupil from the first call on, and follow every
+    // line that comes or goes.
+    int visitsOf(const QString& pupilId);
 
 private:
     // True for an error that leaves the written file in place.
@@ -59,9 +69,17 @@ private:
     // The size of the file written from the first `count` lines.
     static qsizetype writtenSize(const QStringList& lines, qsizetype count);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
+    // Reads the file's new `bytes` whole.
+    void takeAll(const QByteArray* bytes);
+    // Takes the file's new `bytes` by decoding only the lines after those
+    // it shares with the bytes last read or written; false (nothing
+    // changed) when those are not known or the new lines are not in order.
+    bool takeChanges(const QByteArray& bytes);
     bool hasLineOf(int number) const;
     qsizetype insertionPoint(const QString& scrambledLine) const;
     void insertAt(qsizetype at, const QString& scrambledLine);
+    void removeAt(qsizetype at);
+    void countVisit(const QString& plainLine, int by);
     // The file's bytes as the list would write them, kept from the last read
     // or write while they match the lines.
     QByteArray& fileBytes();
@@ -72,6 +90,7 @@ private:
     QList<int> numbers_; // the record number of each line (see HistoryLineNumber)
     std::optional<plat::FileStamp> stamp_; // none: no file
     std::optional<QByteArray> fileBytes_;
+    std::optional<QHash<QString, int>> visits_; // lines per pupil ID, once counted
 };
 
 } // namespace carelog

@@ -757,13 +757,19 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
     EXPECT_EQ(text(*form, "Lpage"), "0003");
 }
 
-TEST_F(EntryRoadTest, TheSearchAndTheDraftPanelSeeOtherTerminalsWork)
+TEST_F(EntryRoadTest, TheCountTheSearchAndTheDraftPanelSeeOtherTerminalsWork)
 {
     auto form = openForm();
+    accept(*form, "10106");
+    EXPECT_EQ(text(*form, "Lrirekicount"), "0");
+    press(*form, "BBcan");
     // Another terminal registers a visit and saves a draft.
     const VisitEntry other = SampleVisit("20190006", "20190606", 67, 4);
     QStringList history;
     ASSERT_EQ(AddHistoryLineShared("2019", history, ScrambleText(BuildRirekiLine(other, 7))), SharedUpdate::Done);
+    accept(*form, "10106");
+    EXPECT_EQ(text(*form, "Lrirekicount"), "1");
+    press(*form, "BBcan");
     tavor::LineList drafts;
     ASSERT_EQ(UpdateDraftListShared(drafts, [&](QStringList& lines) { PutDraftLine(lines, BuildKakikakeLine(other, 8)); }),
               SharedUpdate::Done);

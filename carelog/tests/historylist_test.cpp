@@ -1,3 +1,4 @@
+#include "carelog/history.h"
 #include "carelog/historylist.h"
 #include "carelog/record.h"
 #include "carelog/visitstore.h"
@@ -22,6 +23,17 @@ QStringList unscrambled(const QStringList& lines)
     for (const QString& line : lines)
         plain << UnscrambleText(line);
     return plain;
+}
+
+QStringList sortedLines(QStringList lines)
+{
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+QByteArray writtenForm(const QStringList& lines)
+{
+    return tavor::encodeLines(lines, tavor::Encoding::Utf16LE);
 }
 
 } // namespace
@@ -205,4 +217,90 @@ TEST_F(HistoryListTest, FailedNewRecordLineChangesNothing)
               tavor::encodeLines({visit("0001", "2"), visit("0004", "20190005"), visit("0005", "3")},
                                  tavor::Encoding::Utf16LE));
     EXPECT_EQ(readBytes(tavor::RecordPath("2019", 3)), "theirs");
+}
+
+// Whatever another terminal (or the rebuild) made of the file, the list that
+// follows it holds what reading the file whole gives, the lines it still
+// shares with the file are not decoded again, the visit counts follow, and
+// the next registration writes the file in its written form.
+TEST_F(HistoryListTest, FollowsEveryChangeAsReadingTheFileWholeWould)
+{
+    const QStringList base{visit("0001", "20190005"), visit("0003", "20190006"), visit("0005", "20190005")};
+    const QByteArray start = writtenForm(sortedLines(base));
+    QByteArray lineFeeds = writtenForm(sortedLines(base + QStringList{visit("0007", "20190007")}));
+    lineFeeds.replace(QByteArray("\r\0\n\0", 4), QByteArray("\n\0", 2));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        int kept; // the lines at the start still the ones decoded before
+    };
+    const Case cases[] = {
+        {"a line added at the end", writtenForm(sortedLines(base + QStringList{visit("0007", "20190007")})), 3},
+        {"a line added between", writtenForm(sortedLines(base + QStringList{visit("0002", "20190005")})), 1},
+        {"the first line changed",
+         writtenForm(sortedLines({visit("0001", "20190009"), visit("0003", "20190006"), visit("0005", "20190005")})),
+         0},
+        {"the last line gone", start.chopped((visit("0005", "20190005").size() + 2) * 2), 2},
+        {"cut inside the last line", start.chopped(7), 2},
+        {"the same bytes saved again", start, 3},
+        {"a line end of CR alone", QByteArray(start).remove(start.indexOf(QByteArray("\n\0", 2)), 2), 0},
+        {"a line added out of order at the end",
+         writtenForm(sortedLines(base) + QStringList{visit("0002", "20190005")}), 0},
+        {"lines out of order", writtenForm({visit("0009", "20190005"), visit("0001", "20190005")}), 0},
+        {"line feeds only", lineFeeds, 0},
+        {"without its mark", start.mid(2), 0},
+        {"empty", QByteArray(), 0},
+    };
+    const QStringList pupils{"20190005", "20190006", "20190007", "20190009"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeDataTree();
+        plat::createFolder(tavor::RecordFolder("2019"));
+        QFile::remove(host(tavor::RecordPath("2019", 8)));
+        plat::writeFileAtomic(tavor::RirekiPath("2019"), start);
+        HistoryList mine("2019");
+        mine.refresh();
+        ASSERT_EQ(mine.visitsOf("20190005"), 2);
+        const QStringList before = mine.plain();
+
+        plat::writeFileAtomic(tavor::RirekiPath("2019"), c.file);
+        EXPECT_TRUE(mine.refresh());
+        HistoryList whole("2019");
+        whole.refresh();
+        EXPECT_EQ(mine.lines(), whole.lines());
+        EXPECT_EQ(mine.plain(), unscrambled(whole.lines()));
+        int kept = 0;
+        while (kept < std::min(before.size(), mine.size()) && mine.plain().at(kept).isSharedWith(before.at(kept)))
+            ++kept;
+        EXPECT_EQ(kept, c.kept);
+        for (const QString& pupil : pupils)
+            EXPECT_EQ(mine.visitsOf(pupil), CountPlainVisits(whole.plain(), pupil)) << pupil.toStdString();
+
+        const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+        ASSERT_TRUE(lock);
+        const QString line = visit("0008", "20190006");
+        ASSERT_EQ(mine.saveWithNewRecordLocked(8, line, tavor::RecordPath("2019", 8), "record", *lock),
+                  plat::CreateResult::Created);
+        EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), writtenForm(sortedLines(whole.lines() + QStringList{line})));
+        EXPECT_EQ(mine.visitsOf("20190006"), CountPlainVisits(whole.plain(), "20190006") + 1);
+        EXPECT_FALSE(mine.refresh());
+    }
+}
+
+// The counts kept per pupil follow the terminal's own lines too: a record
+// corrected to another pupil moves its visit, and an empty ID counts nothing.
+TEST_F(HistoryListTest, VisitCountsFollowTheTerminalsOwnLines)
+{
+    HistoryList list("2019");
+    EXPECT_EQ(list.visitsOf("20190005"), 0);
+    list.put(1, visit("0001", "20190005"));
+    list.put(2, visit("0002", "20190005"));
+    EXPECT_EQ(list.visitsOf("20190005"), 2);
+    list.put(2, visit("0002", "20190006"));
+    EXPECT_EQ(list.visitsOf("20190005"), 1);
+    EXPECT_EQ(list.visitsOf("20190006"), 1);
+    EXPECT_EQ(list.visitsOf("2019"), 0);
+    EXPECT_EQ(list.visitsOf(""), 0);
+    list.put(3, ScrambleText(QStringLiteral("0003,20190606,67,4,600,2,600,2,,10105,a,b,c")));
+    EXPECT_EQ(list.visitsOf(""), 0);
 }

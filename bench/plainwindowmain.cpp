@@ -1,0 +1,21 @@
+// The floor of carelog's start-up, for the benchmark: a plain Qt program
+// that builds the window described in the file given as its argument (see
+// plainwindow.h), writes "ready" once it is shown and painted, and ends.
+#include "plainwindow.h"
+#include "settle.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const std::unique_ptr<QMainWindow> window = bench::BuildPlainWindow(bench::LoadWindowNote(app.arguments().value(1)));
+    bench::ShowAndPaint(window.get());
+    bench::Settle();
+    std::puts("ready");
+    std::fflush(stdout);
+    return 0;
+}
