@@ -479,7 +479,7 @@ void TMainForm::loadTanninAtStart()
 int TMainForm::visitCount(const QString& pupilId)
 {
     state_.history.refresh();
-    return CountPlainVisits(state_.history.plain(), pupilId);
+    return state_.history.visitsOf(pupilId);
 }
 
 void TMainForm::linkInUnreachedRecords()
