@@ -20,16 +20,21 @@ extern "C" const char* __lsan_default_suppressions()
 namespace {
 
 // The offscreen platform with one screen of 1280 x 720, described in a file
-// of the runtime folder (replaced whole, as test processes run side by side).
+// of the runtime folder. Test processes run side by side: the file is written
+// (atomically) only when it is not there with this content yet.
 QByteArray offscreenPlatform(const QByteArray& runtime)
 {
     const QString path = QString::fromLocal8Bit(runtime) + QStringLiteral("/tavor-test-screen.json");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return "offscreen";
-    file.write(R"({"screens": [{"name": "tavor-1280x720", "x": 0, "y": 0, "width": 1280, "height": 720}]})");
-    if (!file.commit())
-        return "offscreen";
+    const QByteArray screen = R"({"screens": [{"name": "tavor-1280x720", "x": 0, "y": 0, "width": 1280, "height": 720}]})";
+    QFile present(path);
+    if (!present.open(QIODevice::ReadOnly) || present.readAll() != screen) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return "offscreen";
+        file.write(screen);
+        if (!file.commit())
+            return "offscreen";
+    }
     return "offscreen:configfile=" + QFile::encodeName(path);
 }
 
