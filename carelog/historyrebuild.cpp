@@ -6,6 +6,7 @@
 #include "common/datatree.h"
 #include "common/linefile.h"
 #include "platform/filelock.h"
+#include "platform/filestamp.h"
 #include "platform/files.h"
 
 namespace carelog {
@@ -30,7 +31,7 @@ bool fourDigits(const QString& text)
 QStringList historyOf(const KirokuCache::Values& values)
 {
     QStringList history;
-    for (const std::optional<KirokuValues>& v : values) {
+    for (const KirokuRecord& v : values) {
         if (v && v->finished)
             history << ScrambleText(RebuildHistoryLine(*v));
     }
@@ -49,18 +50,27 @@ Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
     const QString folder = tavor::RecordFolder(schoolYear);
     if (!plat::folderExists(folder))
         return {RebuildResult::NoFolder, {}};
+    // The folder and the history as the reading begins: a save into the
+    // folder changes the one, and every visit finished changes the other.
+    const std::optional<plat::FileStamp> folderBefore = plat::folderStamp(folder);
+    const std::optional<plat::FileStamp> historyBefore = plat::fileStamp(tavor::RirekiPath(schoolYear));
     const QStringList names = RecordFileNames(schoolYear);
     if (names.isEmpty())
         return {RebuildResult::NoRecords, {}};
-    // The long read happens before the lock; under it the folder is read once
-    // more, which parses only the records added or changed meanwhile.
-    if (!cache.readFolder(folder, names, progress))
+    // The long read happens before the lock.
+    std::optional<KirokuCache::Values> values = cache.readFolder(folder, names, progress);
+    if (!values)
         return {RebuildResult::Cancelled, {}};
     const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
     if (!lock)
         return {RebuildResult::Busy, {}};
+    // Under the lock the reading stands when neither changed since; else the
+    // folder is read once more, which parses only the records added or
+    // changed meanwhile.
+    if (plat::folderStamp(folder) != folderBefore || plat::fileStamp(tavor::RirekiPath(schoolYear)) != historyBefore)
+        values = cache.readFolder(folder, RecordFileNames(schoolYear));
     Rebuilt rebuilt;
-    rebuilt.history = historyOf(*cache.readFolder(folder, RecordFileNames(schoolYear)));
+    rebuilt.history = historyOf(*values);
     if (!plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
                                      tavor::encodeLines(rebuilt.history, tavor::Encoding::Utf16LE), *lock))
         return {RebuildResult::Busy, {}};

@@ -94,7 +94,7 @@ Exported ExportMonthList(int mode, const QString& path, const KitiranList& list,
 QString BuildKohyoLine(const QString& name, const QString& schoolYear, const ZigenTable& zigen,
                        KirokuCache& cache)
 {
-    const std::optional<KirokuValues> found = cache.read(tavor::RecordFolder(schoolYear) + u'\\' + name);
+    const KirokuRecord found = cache.read(tavor::RecordFolder(schoolYear) + u'\\' + name);
     if (!found)
         return {};
     const KirokuValues& v = *found;

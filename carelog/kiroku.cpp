@@ -29,10 +29,10 @@ QString crLfBreaks(QString text)
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-void takeValue(const RecordValue& v, KirokuValues& k)
+void takeValue(const RecordValueView& view, KirokuValues& k)
 {
-    const QString& value = v.value;
-    switch (v.tag) {
+    const QString value = RecordValueText(view);
+    switch (view.tag) {
     case 0: {
         const QStringList f = SplitCommaText(value);
         k.number = fieldAt(f, 0);
@@ -67,27 +67,41 @@ void takeValue(const RecordValue& v, KirokuValues& k)
     case 22: k.geka = value; break;
     case 23: k.sonota = value; break;
     case 24: k.syoti = value; break;
-    case 25: k.memo = crLfBreaks(v.encoded ? value : UnescapeMemo(value)); break;
+    case 25: k.memo = crLfBreaks(view.encoded ? value : UnescapeMemo(value)); break;
     default: break;
     }
+}
+
+// The values of a record text, each line read in place; none without a line
+// of a known tag.
+std::optional<KirokuValues> valuesOf(QStringView recordText)
+{
+    KirokuValues k;
+    // The first protection line decides, as it does for the entry form's
+    // openers (RecordPin).
+    std::optional<int> pin;
+    const int found = ForEachRecordValue(recordText, [&k, &pin](const RecordValueView& v) {
+        takeValue(v, k);
+        if (v.tag == 1 && !pin)
+            pin = PinOfProtectionValue(RecordValueText(v));
+    });
+    if (found == 0)
+        return std::nullopt;
+    k.pin = std::max(pin.value_or(-1), 0);
+    return k;
 }
 
 } // namespace
 
 KirokuValues KirokuValuesOf(const QString& recordText)
 {
-    const QStringList lines = SplitRecordLines(recordText);
-    KirokuValues k;
-    for (const RecordValue& v : RecordValues(lines))
-        takeValue(v, k);
-    // The protection line decides as it does for the entry form's openers.
-    QStringList protection;
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("1,")) || line.startsWith(QStringLiteral("1%,")))
-            protection << line;
-    }
-    k.pin = std::max(RecordPin(protection), 0);
-    return k;
+    return valuesOf(recordText).value_or(KirokuValues());
+}
+
+std::optional<KirokuValues> KirokuValuesOfBytes(const QByteArray& bytes)
+{
+    const std::optional<QString> text = UnscrambledFirstLine(bytes);
+    return text ? valuesOf(*text) : std::nullopt;
 }
 
 QString HomeroomText(const KirokuValues& v)
@@ -99,10 +113,10 @@ namespace {
 
 // One file of a folder that has to be read afresh.
 struct Reading {
-    std::size_t index; // in its batch
+    QString name;
     QString path;
     plat::FileStamp stamp;
-    std::optional<KirokuValues> values; // none: not a record
+    KirokuRecord values; // null: not a record
     bool vanished = false; // removed before it could be read
     std::exception_ptr error;
 };
@@ -110,17 +124,20 @@ struct Reading {
 void readRecord(Reading& r)
 {
     try {
-        const QByteArray bytes = plat::readFile(r.path);
-        if (const std::optional<QString> text = RecordTextOfBytes(bytes))
-            r.values = KirokuValuesOf(*text);
-        // The size read decides: a file rewritten between the look and the
+        std::optional<plat::StampedBytes> file = plat::readStamped(r.path);
+        if (!file) {
+            r.vanished = true;
+            return;
+        }
+        r.stamp = file->stamp;
+        if (std::optional<KirokuValues> values = KirokuValuesOfBytes(file->bytes))
+            r.values = std::make_shared<const KirokuValues>(std::move(*values));
+        // The size read decides: a file written over in place while it was
         // read is read again next time.
-        if (bytes.size() != r.stamp.size)
+        if (file->bytes.size() != r.stamp.size)
             r.stamp.size = -1;
     } catch (...) {
-        r.vanished = !plat::fileStamp(r.path);
-        if (!r.vanished)
-            r.error = std::current_exception();
+        r.error = std::current_exception();
     }
 }
 
@@ -147,7 +164,7 @@ constexpr int kBatch = 500;
 
 } // namespace
 
-std::optional<KirokuValues> KirokuCache::read(const QString& path)
+KirokuRecord KirokuCache::read(const QString& path)
 {
     const QFileInfo file(plat::hostPath(path));
     const std::optional<Values> values = readFolder(file.path(), {file.fileName()});
@@ -158,37 +175,42 @@ std::optional<KirokuCache::Values> KirokuCache::readFolder(const QString& folder
                                                          const std::function<bool(int, int)>& progress)
 {
     const QString host = plat::hostPath(folder) + u'/';
+    QHash<QString, Entry>& entries = folders_[host];
     Values values;
     values.reserve(names.size());
     for (qsizetype begin = 0; begin < names.size(); begin += kBatch) {
         if (progress && !progress(int(begin), int(names.size())))
             return std::nullopt;
         const qsizetype end = std::min(names.size(), begin + kBatch);
-        // Which files are there and which changed, then the changed ones read.
-        std::vector<std::optional<plat::FileStamp>> stamps;
+        // A file kept from before is looked at and read again only when it
+        // changed; one not seen before is read at once, with the stamp of
+        // what was read.
         std::vector<Reading> readings;
         for (qsizetype i = begin; i < end; ++i) {
-            const QString path = host + names.at(i);
-            stamps.push_back(plat::fileStamp(path));
-            const auto cached = entries_.constFind(path);
-            if (stamps.back() && (cached == entries_.constEnd() || cached->stamp != *stamps.back()))
-                readings.push_back({stamps.size() - 1, path, *stamps.back(), {}, false, {}});
+            const QString& name = names.at(i);
+            const auto kept = entries.find(name);
+            if (kept == entries.end()) {
+                readings.push_back({name, host + name, {}, {}, false, {}});
+                continue;
+            }
+            const std::optional<plat::FileStamp> now = plat::fileStamp(host + name);
+            if (!now)
+                entries.erase(kept);
+            else if (kept->stamp != *now)
+                readings.push_back({name, host + name, {}, {}, false, {}});
         }
         readAll(readings);
         for (Reading& r : readings) {
             if (r.error)
                 std::rethrow_exception(r.error);
-            if (r.vanished) {
-                stamps[r.index].reset();
-                continue;
-            }
-            entries_.insert(r.path, {r.stamp, std::move(r.values)});
+            if (r.vanished)
+                entries.remove(r.name);
+            else
+                entries.insert(r.name, {r.stamp, std::move(r.values)});
         }
         for (qsizetype i = begin; i < end; ++i) {
-            if (stamps[std::size_t(i - begin)])
-                values << entries_.value(host + names.at(i)).values;
-            else
-                values << std::nullopt;
+            const auto kept = entries.constFind(names.at(i));
+            values << (kept == entries.constEnd() ? KirokuRecord() : kept->values);
         }
     }
     return values;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace carelog {
@@ -37,10 +38,17 @@ struct KirokuValues {
 
 // The values of an unscrambled record text; what the record lacks is empty.
 KirokuValues KirokuValuesOf(const QString& recordText);
+// The values of a record file's bytes, each record line read once; none when
+// the file holds no record line (as RecordTextOfBytes).
+std::optional<KirokuValues> KirokuValuesOfBytes(const QByteArray& bytes);
 
 // The homeroom as the list and the history show it: the staff number, ":"
 // and the name; the bare text of a line without a name.
 QString HomeroomText(const KirokuValues& v);
+
+// The values of one record file as the cache keeps them, shared and never
+// changed; null when the file does not exist or is no record.
+using KirokuRecord = std::shared_ptr<const KirokuValues>;
 
 // The record files of a year's folder, read once and kept while each file's
 // stamp (size, times, file number) stays the same, so that listing a month again
@@ -50,23 +58,24 @@ public:
     // The values of a record file, or none when the file does not exist or
     // does not read as a record (empty, or no record line in it). Throws
     // plat::PlatformError when it exists but cannot be read.
-    std::optional<KirokuValues> read(const QString& path);
+    KirokuRecord read(const QString& path);
 
-    // The values of the files `names` of a folder, in order (none for a file
+    // The values of the files `names` of a folder, in order (null for a file
     // that no longer exists or is no record), several files read at once. `progress`(done,
     // total) is asked between batches; false from it stops the reading (the
     // result is then none).
-    using Values = QList<std::optional<KirokuValues>>;
+    using Values = QList<KirokuRecord>;
     std::optional<Values> readFolder(const QString& folder, const QStringList& names,
                                      const std::function<bool(int done, int total)>& progress = {});
 
     struct Entry {
         plat::FileStamp stamp;
-        std::optional<KirokuValues> values;
+        KirokuRecord values;
     };
 
 private:
-    QHash<QString, Entry> entries_;
+    // By folder (a host path), then by file name.
+    QHash<QString, QHash<QString, Entry>> folders_;
 };
 
 } // namespace carelog

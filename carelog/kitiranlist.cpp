@@ -86,7 +86,7 @@ KitiranList BuildMonthList(const QString& schoolYear, const QString& month, cons
         return list;
     list.files = RecordFileNames(schoolYear);
     const KirokuCache::Values values = *cache.readFolder(folder, list.files);
-    for (const std::optional<KirokuValues>& v : values) {
+    for (const KirokuRecord& v : values) {
         if (!v || (m != 0 && DecimalValue(v->date.mid(4, 2)) != m))
             continue;
         ListRow row = MonthListRow(*v, zigen);
