@@ -13,11 +13,18 @@ namespace carelog {
 
 QString RebuildHistoryLine(const KirokuValues& v)
 {
-    return QStringList{v.number,     v.date,       v.dayNumber, v.weekday.value_or(QString()),
-                       v.inMinutes,  v.inPeriod,   v.outMinutes, v.outPeriod,
-                       v.pupilId,    v.rosterKey,  v.name,       HomeroomText(v),
-                       v.staff}
-        .join(u',');
+    const QString homeroom = HomeroomText(v);
+    const QStringView fields[] = {
+        v.number,  v.date,      v.dayNumber, v.weekday ? QStringView(*v.weekday) : QStringView(),
+        v.inMinutes, v.inPeriod, v.outMinutes, v.outPeriod,
+        v.pupilId, v.rosterKey, v.name,      homeroom,
+        v.staff};
+    QString line = fields[0].toString();
+    for (std::size_t i = 1; i < std::size(fields); ++i) {
+        line += u',';
+        line += fields[i];
+    }
+    return line;
 }
 
 namespace {

@@ -8,9 +8,11 @@
 #include "platform/paths.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <exception>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -29,61 +31,66 @@ QString crLfBreaks(QString text)
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-void takeValue(const RecordValueView& view, KirokuValues& k)
-{
-    const QString value = RecordValueText(view);
-    switch (view.tag) {
-    case 0: {
-        const QStringList f = SplitCommaText(value);
-        k.number = fieldAt(f, 0);
-        k.finished = fieldAt(f, 1) == u"1";
-        break;
-    }
-    case 2: {
-        const QStringList f = SplitCommaText(value);
-        k.date = fieldAt(f, 0);
-        k.weekday = f.size() >= 2 ? std::optional<QString>(f.at(1)) : std::nullopt;
-        break;
-    }
-    case 3: k.dayNumber = value; break;
-    case 4: k.pupilId = value; break;
-    case 5: k.rosterKey = value; break;
-    case 6: k.name = value; break;
-    case 7: {
-        const qsizetype comma = value.indexOf(u',');
-        k.homeroom = comma < 0 ? value : value.left(comma);
-        k.homeroomName = comma < 0 ? std::nullopt : std::optional<QString>(value.mid(comma + 1));
-        break;
-    }
-    case 8: k.staff = value; break;
-    case 9: k.inMinutes = value; break;
-    case 10: k.outMinutes = value; break;
-    case 11: k.inPeriod = value; break;
-    case 12: k.outPeriod = value; break;
-    case 13: k.injuryDay = value; break;
-    case 14: k.injuryMinutes = value; break;
-    case 15: k.temperature = value; break;
-    case 21: k.naika = value; break;
-    case 22: k.geka = value; break;
-    case 23: k.sonota = value; break;
-    case 24: k.syoti = value; break;
-    case 25: k.memo = crLfBreaks(view.encoded ? value : UnescapeMemo(value)); break;
-    default: break;
-    }
-}
+} // namespace
 
-// The values of a record text, each line read in place; none without a line
-// of a known tag.
-std::optional<KirokuValues> valuesOf(QStringView recordText)
+std::optional<KirokuValues> KirokuValues::read(QString recordText)
 {
     KirokuValues k;
+    k.text_ = std::move(recordText);
+    // A value written %-encoded is shown from its decoded text, kept beside.
+    const auto valueOf = [&k](const RecordValueView& v) -> QStringView {
+        if (!v.encoded)
+            return v.value;
+        k.decoded_ << RecordValueText(v);
+        return k.decoded_.constLast();
+    };
     // The first protection line decides, as it does for the entry form's
     // openers (RecordPin).
     std::optional<int> pin;
-    const int found = ForEachRecordValue(recordText, [&k, &pin](const RecordValueView& v) {
-        takeValue(v, k);
-        if (v.tag == 1 && !pin)
-            pin = PinOfProtectionValue(RecordValueText(v));
+    const int found = ForEachRecordValue(k.text_, [&](const RecordValueView& v) {
+        const QStringView value = valueOf(v);
+        switch (v.tag) {
+        case 0: {
+            const QStringList f = SplitCommaText(value.toString());
+            k.number = fieldAt(f, 0);
+            k.finished = fieldAt(f, 1) == u"1";
+            break;
+        }
+        case 1:
+            if (!pin)
+                pin = PinOfProtectionValue(value);
+            break;
+        case 2: {
+            const QStringList f = SplitCommaText(value.toString());
+            k.date = fieldAt(f, 0);
+            k.weekday = f.size() >= 2 ? std::optional<QString>(f.at(1)) : std::nullopt;
+            break;
+        }
+        case 3: k.dayNumber = value; break;
+        case 4: k.pupilId = value; break;
+        case 5: k.rosterKey = value; break;
+        case 6: k.name = value; break;
+        case 7: {
+            const qsizetype comma = value.indexOf(u',');
+            k.homeroom = comma < 0 ? value : value.first(comma);
+            k.homeroomName = comma < 0 ? std::nullopt : std::optional<QStringView>(value.sliced(comma + 1));
+            break;
+        }
+        case 8: k.staff = value; break;
+        case 9: k.inMinutes = value; break;
+        case 10: k.outMinutes = value; break;
+        case 11: k.inPeriod = value; break;
+        case 12: k.outPeriod = value; break;
+        case 13: k.injuryDay = value; break;
+        case 14: k.injuryMinutes = value; break;
+        case 15: k.temperature = value; break;
+        case 21: k.naika = value; break;
+        case 22: k.geka = value; break;
+        case 23: k.sonota = value; break;
+        case 24: k.syoti = value; break;
+        case 25: k.memo = crLfBreaks(v.encoded ? value.toString() : UnescapeMemo(value.toString())); break;
+        default: break;
+        }
     });
     if (found == 0)
         return std::nullopt;
@@ -91,22 +98,23 @@ std::optional<KirokuValues> valuesOf(QStringView recordText)
     return k;
 }
 
-} // namespace
-
 KirokuValues KirokuValuesOf(const QString& recordText)
 {
-    return valuesOf(recordText).value_or(KirokuValues());
+    return KirokuValues::read(recordText).value_or(KirokuValues());
 }
 
 std::optional<KirokuValues> KirokuValuesOfBytes(const QByteArray& bytes)
 {
-    const std::optional<QString> text = UnscrambledFirstLine(bytes);
-    return text ? valuesOf(*text) : std::nullopt;
+    std::optional<QString> text = UnscrambledFirstLine(bytes);
+    return text ? KirokuValues::read(std::move(*text)) : std::nullopt;
 }
 
 QString HomeroomText(const KirokuValues& v)
 {
-    return v.homeroomName ? v.homeroom + u':' + *v.homeroomName : v.homeroom;
+    QString text = v.homeroom.toString();
+    if (v.homeroomName)
+        text += u':' + v.homeroomName->toString();
+    return text;
 }
 
 namespace {
@@ -141,23 +149,26 @@ void readRecord(Reading& r)
     }
 }
 
-// Reads the files, several at once when there are many.
+// Reads the files, several at once when there are many: the threads of the
+// application's pool help, so that no thread is started for a batch.
 void readAll(std::vector<Reading>& readings)
 {
     constexpr std::size_t kPerReader = 64;
     const std::size_t readers =
         std::clamp<std::size_t>(readings.size() / kPerReader, 1, std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < readers; ++t) {
-        threads.emplace_back([&readings, t, readers] {
-            for (std::size_t i = t; i < readings.size(); i += readers)
-                readRecord(readings[i]);
+    const auto readShare = [&readings, readers](std::size_t share) {
+        for (std::size_t i = share; i < readings.size(); i += readers)
+            readRecord(readings[i]);
+    };
+    std::latch helped(std::ptrdiff_t(readers - 1));
+    for (std::size_t share = 1; share < readers; ++share) {
+        QThreadPool::globalInstance()->start([&readShare, &helped, share] {
+            readShare(share);
+            helped.count_down();
         });
     }
-    for (std::size_t i = 0; i < readings.size(); i += readers)
-        readRecord(readings[i]);
-    for (std::thread& thread : threads)
-        thread.join();
+    readShare(0);
+    helped.wait();
 }
 
 constexpr int kBatch = 500;

@@ -8,32 +8,46 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace carelog {
 
-struct KirokuValues {
-    QString number;                 // line 0, field 1
-    bool finished = false;          // line 0, field 2 is the finished mark 1
-    int pin = 0;                    // line 1: the PIN's value, 0 when not protected
-    QString date;                   // line 2, field 1: YYYYMMDD
-    std::optional<QString> weekday; // line 2, field 2, when the line has one
-    QString dayNumber;              // line 3
-    QString pupilId;                // line 4
-    QString rosterKey;              // line 5
-    QString name;                   // line 6
-    QString homeroom;               // line 7: the staff number, or all of it without a comma
-    std::optional<QString> homeroomName; // line 7: what follows its first comma
-    QString staff;                  // line 8
-    QString inMinutes, outMinutes;  // lines 9, 10
-    QString inPeriod, outPeriod;    // lines 11, 12
-    QString injuryDay;              // line 13
-    QString injuryMinutes;          // line 14
-    QString temperature;            // line 15
-    QString naika, geka, sonota, syoti; // lines 21 to 24
-    QString memo;                   // line 25, line breaks as CR LF
+// Most values are views into the record's own text, which the values keep
+// (copies share it), so that reading a record copies none of them.
+class KirokuValues {
+public:
+    QString number;                     // line 0, field 1
+    bool finished = false;              // line 0, field 2 is the finished mark 1
+    int pin = 0;                        // line 1: the PIN's value, 0 when not protected
+    QString date;                       // line 2, field 1: YYYYMMDD
+    std::optional<QString> weekday;     // line 2, field 2, when the line has one
+    QStringView dayNumber;              // line 3
+    QStringView pupilId;                // line 4
+    QStringView rosterKey;              // line 5
+    QStringView name;                   // line 6
+    QStringView homeroom;               // line 7: the staff number, or all of it without a comma
+    std::optional<QStringView> homeroomName; // line 7: what follows its first comma
+    QStringView staff;                  // line 8
+    QStringView inMinutes, outMinutes;  // lines 9, 10
+    QStringView inPeriod, outPeriod;    // lines 11, 12
+    QStringView injuryDay;              // line 13
+    QStringView injuryMinutes;          // line 14
+    QStringView temperature;            // line 15
+    QStringView naika, geka, sonota, syoti; // lines 21 to 24
+    QString memo;                       // line 25, line breaks as CR LF
+
+    // The values of an unscrambled record text; none without a line of a
+    // known tag.
+    static std::optional<KirokuValues> read(QString recordText);
+
+private:
+    // What the views show, never changed: the record text, and the values
+    // that were written %-encoded, decoded.
+    QString text_;
+    QStringList decoded_;
 };
 
 // The values of an unscrambled record text; what the record lacks is empty.

@@ -152,11 +152,11 @@ int RecordPin(const QStringList& recordLines)
     return -1;
 }
 
-int PinOfProtectionValue(const QString& value)
+int PinOfProtectionValue(QStringView value)
 {
     if (value == u"0")
         return 0;
-    const QStringList fields = SplitCommaText(value);
+    const QStringList fields = SplitCommaText(value.toString());
     const int pin = fields.size() == 1 ? DecimalValue(fields.at(0)) : 0;
     return pin > 0 ? pin : -1;
 }

@@ -66,7 +66,7 @@ std::optional<DraftRef> DraftRefOf(const QString& line);
 // unusable protection line).
 int RecordPin(const QStringList& recordLines);
 // The same for the value of the record's first line 1.
-int PinOfProtectionValue(const QString& value);
+int PinOfProtectionValue(QStringView value);
 // Whether a typed PIN opens a record protected by `pin` (above 0): the typed
 // text is ASCII digits only, and leading zeros aside, the digits of `pin`.
 // So 0123 and 123 open the PIN 123; "123abc", " 123", "+123" and a number
