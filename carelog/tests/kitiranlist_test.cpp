@@ -206,7 +206,8 @@ TEST_F(KitiranListTest, OnlyFilesNamedAndReadAsRecordsMakeRows)
     writeBytes(folder + "2019_0007", "\xFF\xFE"); // only the mark
     // A copy of a real record under names of another form.
     const QByteArray record = readBytes(tavor::RecordPath("2019", 2));
-    for (const char* name : {"2019_0002.bak", "2019_12", "2018_0002", "2019_0000", "2019_00002", "copy of 2019_0002"})
+    for (const char* name : {"2019_0002.bak", "2019_12", "2018_0002", "2019_0000", "2019_00002", "copy of 2019_0002",
+                             "2019x0002", "20190_002"})
         writeBytes(folder + name, record);
     const KitiranList all = build("");
     EXPECT_EQ(all.files, QStringList({"2019_0001", "2019_0002", "2019_0003", "2019_0004", "2019_0005", "2019_0006",
