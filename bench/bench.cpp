@@ -10,10 +10,10 @@ int ReservedNumbers(int repeat)
 {
     // Registrations: three rows by turns (one of them with another
     // terminal's save before each); the other terminal's saves before the
-    // list's refresh, four searches and the two counts; the form's 登録; the
+    // list's refresh, four searches and the count; the form's 登録; the
     // form's last proposal.
     const int rounds = kBesideRounds * repeat;
-    return 4 * rounds + 8 * repeat + 1;
+    return 4 * rounds + 7 * repeat + 1;
 }
 
 void Say(const QString& text)

@@ -3,6 +3,7 @@
 //   carelog_bench [--size full|small] [--repeat N] [--keep]
 #include "bench.h"
 #include "processes.h"
+#include "settle.h"
 
 #include "carelog/calendar.h"
 #include "carelog/historylist.h"
@@ -64,14 +65,6 @@ Options parseOptions(int argc, char** argv)
     return o;
 }
 
-// The offscreen platform's notes on window hints say nothing about speed.
-void quietOffscreen(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    QTextStream(stderr) << qFormatLogMessage(type, context, message) << Qt::endl;
-}
-
 // Every process of the benchmark draws on a 1920 x 1080 offscreen screen,
 // large enough for the whole main window (the offscreen platform's own
 // screen is 800 x 800).
@@ -102,7 +95,7 @@ void useRuntimeFolder()
 
 int main(int argc, char** argv)
 {
-    qInstallMessageHandler(quietOffscreen);
+    QuietOffscreenNotes();
     if (const int code = RunChildPart(argc, argv); code >= 0)
         return code;
 

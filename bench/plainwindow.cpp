@@ -281,7 +281,11 @@ WindowNote DescribeWindow(const QMainWindow& window)
     note.size = window.size();
     if (const auto* bar = qobject_cast<const QMenuBar*>(window.menuWidget()))
         note.menuBar = describeMenu(bar->actions());
-    note.statusBar = window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr;
+    if (const auto* status = window.findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        note.statusBar = true;
+        for (const QLabel* label : status->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            note.statusLabels << label->text();
+    }
     if (window.centralWidget())
         describe(*window.centralWidget(), -1, WidgetNote::Place::Central, note);
     return note;
@@ -293,7 +297,7 @@ void SaveWindowNote(const WindowNote& note, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         std::abort();
     QDataStream s(&file);
-    s << note.title << note.size << note.menuBar << note.statusBar << note.widgets;
+    s << note.title << note.size << note.menuBar << note.statusBar << note.statusLabels << note.widgets;
 }
 
 WindowNote LoadWindowNote(const QString& path)
@@ -303,7 +307,7 @@ WindowNote LoadWindowNote(const QString& path)
         std::abort();
     QDataStream s(&file);
     WindowNote note;
-    s >> note.title >> note.size >> note.menuBar >> note.statusBar >> note.widgets;
+    s >> note.title >> note.size >> note.menuBar >> note.statusBar >> note.statusLabels >> note.widgets;
     return note;
 }
 
@@ -313,8 +317,11 @@ std::unique_ptr<QMainWindow> BuildPlainWindow(const WindowNote& note)
     window->setWindowTitle(note.title);
     if (!note.menuBar.isEmpty())
         buildMenu(note.menuBar, window->menuBar());
-    if (note.statusBar)
+    if (note.statusBar) {
+        for (const QString& text : note.statusLabels)
+            window->statusBar()->addPermanentWidget(new QLabel(text));
         window->statusBar();
+    }
     QList<QWidget*> made;
     made.reserve(note.widgets.size());
     QMap<int, int> tabsAdded;

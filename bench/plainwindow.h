@@ -54,6 +54,7 @@ struct WindowNote {
     QSize size;
     QList<MenuNote> menuBar;
     bool statusBar = false;
+    QStringList statusLabels; // the texts of the labels the status bar holds
     QList<WidgetNote> widgets;
 };
 

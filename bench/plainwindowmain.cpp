@@ -11,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    bench::QuietOffscreenNotes();
     QApplication app(argc, argv);
     const std::unique_ptr<QMainWindow> window = bench::BuildPlainWindow(bench::LoadWindowNote(app.arguments().value(1)));
     bench::ShowAndPaint(window.get());

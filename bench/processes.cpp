@@ -128,7 +128,6 @@ void warmUp(const YearSize& size, const QString& pupilId)
         carelog::Registration registration(history, drafts);
         registerNew(registration, size, 1);
         history.refresh();
-        carelog::CountPlainVisits(history.plain(), pupilId);
         history.visitsOf(pupilId);
         carelog::SearchPlainHistory(history.plain(), byPupilId(pupilId));
     }
@@ -161,17 +160,13 @@ int runNurse(int argc, char** argv)
     const double registering = msSince(clock);
     clock.start();
     history.refresh();
-    carelog::CountPlainVisits(history.plain(), pupilId);
-    const double counting = msSince(clock);
-    clock.start();
-    history.refresh();
     history.visitsOf(pupilId);
-    const double countingKept = msSince(clock);
+    const double counting = msSince(clock);
     clock.start();
     history.refresh();
     carelog::SearchPlainHistory(history.plain(), byPupilId(pupilId));
     const double searching = msSince(clock);
-    tell(QStringLiteral("%1 %2 %3 %4 %5").arg(number).arg(registering).arg(counting).arg(countingKept).arg(searching));
+    tell(QStringLiteral("%1 %2 %3 %4").arg(number).arg(registering).arg(counting).arg(searching));
     return number > 0 ? 0 : 1;
 }
 
@@ -253,12 +248,11 @@ NurseTimes RunNurseCycle(const QString& sizeName, int proposed, const QString& p
     p->waitForFinished(60000);
     NurseTimes t;
     t.number = values.value(0).toInt();
-    if (values.size() != 5 || t.number <= 0)
+    if (values.size() != 4 || t.number <= 0)
         fail(QStringLiteral("the nurse's registration failed"));
     t.registration = values.at(1).toDouble();
-    t.countAsFormCounts = values.at(2).toDouble();
-    t.countKept = values.at(3).toDouble();
-    t.searchById = values.at(4).toDouble();
+    t.count = values.at(2).toDouble();
+    t.searchById = values.at(3).toDouble();
     return t;
 }
 

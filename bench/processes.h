@@ -44,9 +44,8 @@ private:
 struct NurseTimes {
     int number = 0; // the record number taken
     double registration = 0;
-    double countAsFormCounts = 0; // the history brought up to date, then CountPlainVisits
-    double countKept = 0;         // the history brought up to date, then the count kept per pupil
-    double searchById = 0;        // the history brought up to date, then SearchPlainHistory
+    double count = 0;      // as the form counts: the history brought up to date, then the count kept per pupil
+    double searchById = 0; // the history brought up to date, then SearchPlainHistory
 };
 NurseTimes RunNurseCycle(const QString& sizeName, int proposed, const QString& pupilId);
 

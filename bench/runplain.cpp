@@ -152,35 +152,29 @@ void Bench::runPlain()
         }),
         scanName, repeatTimed(o.repeat, scan(QStringLiteral(","))), QStringLiteral("< 30 ms"));
 
-    // The visit count, as the form counts today (the history brought up to
-    // date, then the lines whose pupil-ID field is the ID) and as the list
-    // keeps it per pupil.
+    // The visit count as the form counts it: the history brought up to date,
+    // then the pupil's count kept by the list.
     const QString idScan = QStringLiteral("a scan for the ID");
     const QString count2 = QStringLiteral("< 2 ms");
-    const auto countRows = [&](const QString& counting, const std::function<void()>& count, double NurseTimes::*atPace) {
-        const auto countOnce = [&] {
-            return timed([&] {
-                history.refresh();
-                count();
-            });
-        };
-        const Beside same = repeatTimedBeside(o.repeat, countOnce, scan(u',' + someId));
-        add(counting + kUnchanged, same.op, idScan, same.floor, count2);
-        const Beside after = repeatTimedBeside(
-            o.repeat,
-            [&] {
-                otherTerminalSaves();
-                return countOnce();
-            },
-            scan(u',' + someId));
-        add(counting + kAfterOther, after.op, idScan, after.floor, count2);
-        add(counting + kAtPace, nurseTimes(atPace), idScan, repeatTimed(o.repeat, scan(u',' + someId)), count2);
+    const QString counting = QStringLiteral("visit count of a pupil as the form counts (HistoryList::visitsOf)");
+    const auto countOnce = [&] {
+        return timed([&] {
+            history.refresh();
+            history.visitsOf(someId);
+        });
     };
-    countRows(QStringLiteral("visit count of a pupil as the form counts (CountPlainVisits)"),
-              [&] { carelog::CountPlainVisits(history.plain(), someId); }, &NurseTimes::countAsFormCounts);
-    countRows(QStringLiteral("visit count of a pupil kept per pupil (HistoryList::visitsOf)"),
-              [&] { history.visitsOf(someId); }, &NurseTimes::countKept);
-    add(QStringLiteral("visit count kept per pupil: the first count after the history was read whole"), times([&] {
+    const Beside same = repeatTimedBeside(o.repeat, countOnce, scan(u',' + someId));
+    add(counting + kUnchanged, same.op, idScan, same.floor, count2);
+    const Beside after = repeatTimedBeside(
+        o.repeat,
+        [&] {
+            otherTerminalSaves();
+            return countOnce();
+        },
+        scan(u',' + someId));
+    add(counting + kAfterOther, after.op, idScan, after.floor, count2);
+    add(counting + kAtPace, nurseTimes(&NurseTimes::count), idScan, repeatTimed(o.repeat, scan(u',' + someId)), count2);
+    add(QStringLiteral("visit count as the form counts: the first count after the history was read whole"), times([&] {
             carelog::HistoryList fresh(year);
             fresh.refresh();
             return timed([&] { fresh.visitsOf(someId); });

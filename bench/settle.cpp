@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTextStream>
 #include <QWidget>
 
 namespace bench {
@@ -38,6 +39,15 @@ bool PaintWatch::eventFilter(QObject* obj, QEvent* event)
         && static_cast<QWidget*>(obj)->window() == window_)
         painted_ = true;
     return false;
+}
+
+void QuietOffscreenNotes()
+{
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.contains(QLatin1String("propagateSizeHints")))
+            return;
+        QTextStream(stderr) << qFormatLogMessage(type, context, message) << Qt::endl;
+    });
 }
 
 void ShowAndPaint(QWidget* window)

@@ -30,4 +30,8 @@ private:
 // Shows `window` and waits for its first paint.
 void ShowAndPaint(QWidget* window);
 
+// Leaves out the offscreen platform's notes on window hints (they say nothing
+// about speed); every other message is written to standard error.
+void QuietOffscreenNotes();
+
 } // namespace bench

@@ -17,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    bench::QuietOffscreenNotes();
     plat::ClockSeam::set(QDateTime::fromString(qEnvironmentVariable("CARELOG_BENCH_MOMENT"), Qt::ISODate));
     plat::Application app(argc, argv, carelog::kCaption);
     plat::DialogSeam::activate(

@@ -6,7 +6,7 @@ namespace carelog {
 
 namespace {
 
-QString tickedWords(const QString& bits, const QStringList& words)
+QString tickedWords(QStringView bits, const QStringList& words)
 {
     QString text;
     for (qsizetype i = 0; i < words.size() && i < bits.size(); ++i) {
@@ -20,7 +20,7 @@ constexpr qsizetype kPlacePosition = 10; // position 11, counted from 1
 
 } // namespace
 
-QString NaikaText(const QString& bits)
+QString NaikaText(QStringView bits)
 {
     static const QStringList words{
         QStringLiteral("頭痛"),   QStringLiteral("/胃痛"),   QStringLiteral("/腹痛"), QStringLiteral("/歯痛"),
@@ -31,20 +31,20 @@ QString NaikaText(const QString& bits)
     return tickedWords(bits, words);
 }
 
-QString GekaText(const QString& bits)
+QString GekaText(QStringView bits)
 {
     static const QStringList words{QStringLiteral("外傷"), QStringLiteral("/打撲"), QStringLiteral("/捻挫"),
                                    QStringLiteral("/骨折"), QStringLiteral("/他")};
     return tickedWords(bits, words);
 }
 
-QString SonotaText(const QString& bits)
+QString SonotaText(QStringView bits)
 {
     static const QStringList words{QStringLiteral("相談"), QStringLiteral("/他")};
     return tickedWords(bits, words);
 }
 
-QString SyotiText(const QString& bits)
+QString SyotiText(QStringView bits)
 {
     static const QStringList words{QStringLiteral("処置"), QStringLiteral("/休養"), QStringLiteral("/戻す"),
                                    QStringLiteral("/帰宅"), QStringLiteral("/通院"), QStringLiteral("/救急車"),
@@ -52,7 +52,7 @@ QString SyotiText(const QString& bits)
     return tickedWords(bits, words);
 }
 
-QString BasyoText(const QString& bits)
+QString BasyoText(QStringView bits)
 {
     static const QStringList words{QStringLiteral("道路"),   QStringLiteral("/体育館"), QStringLiteral("/武道場"),
                                    QStringLiteral("/運動場"), QStringLiteral("/プール"), QStringLiteral("/他")};

@@ -10,9 +10,10 @@
 
 namespace carelog {
 
-DesignatedDatePanel::DesignatedDatePanel(QWidget* parent) : QFrame(parent)
+DesignatedDatePanel::DesignatedDatePanel(QWidget* parent) : FirstUsePanel(parent, "Psiteibi") {}
+
+void DesignatedDatePanel::build()
 {
-    Named(this, "Psiteibi");
     QVBoxLayout* box = overlayBox(this, QStringLiteral("入力する日を指定して下さい。"));
     MCsiteibi = Named(new QCalendarWidget(this), "MCsiteibi");
     MCsiteibi->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
@@ -31,7 +32,6 @@ DesignatedDatePanel::DesignatedDatePanel(QWidget* parent) : QFrame(parent)
     buttons->addWidget(Label56);
     box->addLayout(buttons);
     resize(sizeHint().expandedTo(QSize(360, 300)));
-    hide();
 
     connect(MCsiteibi, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { plat::guarded([this, date] { MCsiteibiClick(date); }); });
@@ -42,28 +42,33 @@ DesignatedDatePanel::DesignatedDatePanel(QWidget* parent) : QFrame(parent)
 
 void DesignatedDatePanel::open(const QDate& first, const QDate& last)
 {
+    ensureBuilt();
     MCsiteibi->setDateRange(first, last);
     show();
 }
 
 void DesignatedDatePanel::dayTaken()
 {
+    ensureBuilt();
     BstartSiteibi->setEnabled(false);
     hide();
 }
 
-QString DesignatedDatePanel::typedDay() const
+QString DesignatedDatePanel::typedDay()
 {
+    ensureBuilt();
     return tavor::EditText(Esiteibi);
 }
 
 void DesignatedDatePanel::focusDay()
 {
+    ensureBuilt();
     Esiteibi->setFocus();
 }
 
 void DesignatedDatePanel::MCsiteibiClick(const QDate& date)
 {
+    ensureBuilt();
     Esiteibi->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
     BstartSiteibi->setEnabled(true);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The designated-date panel (Psiteibi): the nurse picks or types a day of
 // this school year up to today, whose visits are entered afterwards.
+#include "firstusepanel.h"
+
 #include <QDate>
-#include <QFrame>
 
 class QCalendarWidget;
 class QLineEdit;
@@ -14,7 +15,8 @@ class LinkLabel;
 
 namespace carelog {
 
-class DesignatedDatePanel : public QFrame {
+// Its controls are built at its first use.
+class DesignatedDatePanel : public FirstUsePanel {
     Q_OBJECT
 public:
     explicit DesignatedDatePanel(QWidget* parent);
@@ -23,7 +25,7 @@ public:
     void open(const QDate& first, const QDate& last);
     // The day was taken: the panel closes until it is opened again.
     void dayTaken();
-    QString typedDay() const;
+    QString typedDay();
     void focusDay();
 
     void MCsiteibiClick(const QDate& date);
@@ -37,6 +39,9 @@ public:
 signals:
     // "入力開始": the nurse asks to enter the visits of the typed day.
     void startAsked(const QString& typedDay);
+
+protected:
+    void build() override;
 };
 
 } // namespace carelog

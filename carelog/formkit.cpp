@@ -3,6 +3,7 @@
 #include "common/formparts.h"
 #include "platform/app.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QVariant>
 #include <QWidget>
 
@@ -127,9 +129,21 @@ void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
 QLabel* redLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    setColours(label, Qt::red);
     label->setWordWrap(true);
     return label;
+}
+
+void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background)
+{
+    // A palette rather than a style sheet: the same colours, in every state,
+    // without a style of its own for each widget.
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    if (background)
+        palette.setColor(QPalette::Window, *background);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(background.has_value());
 }
 
 QLabel* textLabel(const QString& caption, QWidget* parent)
@@ -158,6 +172,15 @@ QFont scaledFont(QFont font, double factor, bool bold)
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(bold);
     return font;
+}
+
+void settleLayouts()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
+    // A layout done may ask for the layout around it: a few rounds reach the
+    // window's own.
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 QVBoxLayout* overlayBox(QFrame* frame, const QString& title)

@@ -6,12 +6,14 @@
 #include "common/linklabel.h"
 #include "platform/app.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QEvent;
 class QFrame;
@@ -56,6 +58,9 @@ void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> 
 
 // A label in red (the "エンター" marks and the notes).
 QLabel* redLabel(const QString& text, QWidget* parent);
+// Draws the text of `widget` in `colour` (and fills its background with
+// `background`, when given), whether the widget is enabled or not.
+void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background = std::nullopt);
 
 // Controls built alike on every panel of the main window: a plain text, a
 // named edit of a fixed width (the input method off unless `imeOff` is
@@ -64,6 +69,11 @@ QLabel* textLabel(const QString& caption, QWidget* parent);
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff = true);
 QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {});
 QFont scaledFont(QFont font, double factor, bool bold);
+// Runs the polish and layout requests that building and filling a window
+// left waiting, so that its first paint shows it as it stays: a button asks
+// for a new layout when it is first polished, which would otherwise come
+// after the first paint and draw the whole window twice.
+void settleLayouts();
 // The box of a panel that lies over the entry form, with its title on top;
 // the caller adds the rest to the returned layout.
 QVBoxLayout* overlayBox(QFrame* frame, const QString& title);

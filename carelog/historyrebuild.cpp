@@ -6,17 +6,25 @@
 #include "common/datatree.h"
 #include "common/linefile.h"
 #include "platform/filelock.h"
+#include "platform/filestamp.h"
 #include "platform/files.h"
 
 namespace carelog {
 
 QString RebuildHistoryLine(const KirokuValues& v)
 {
-    return QStringList{v.number,     v.date,       v.dayNumber, v.weekday.value_or(QString()),
-                       v.inMinutes,  v.inPeriod,   v.outMinutes, v.outPeriod,
-                       v.pupilId,    v.rosterKey,  v.name,       HomeroomText(v),
-                       v.staff}
-        .join(u',');
+    const QString homeroom = HomeroomText(v);
+    const QStringView fields[] = {
+        v.number,  v.date,      v.dayNumber, v.weekday ? QStringView(*v.weekday) : QStringView(),
+        v.inMinutes, v.inPeriod, v.outMinutes, v.outPeriod,
+        v.pupilId, v.rosterKey, v.name,      homeroom,
+        v.staff};
+    QString line = fields[0].toString();
+    for (std::size_t i = 1; i < std::size(fields); ++i) {
+        line += u',';
+        line += fields[i];
+    }
+    return line;
 }
 
 namespace {
@@ -30,7 +38,7 @@ bool fourDigits(const QString& text)
 QStringList historyOf(const KirokuCache::Values& values)
 {
     QStringList history;
-    for (const std::optional<KirokuValues>& v : values) {
+    for (const KirokuRecord& v : values) {
         if (v && v->finished)
             history << ScrambleText(RebuildHistoryLine(*v));
     }
@@ -49,18 +57,27 @@ Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
     const QString folder = tavor::RecordFolder(schoolYear);
     if (!plat::folderExists(folder))
         return {RebuildResult::NoFolder, {}};
+    // The folder and the history as the reading begins: a save into the
+    // folder changes the one, and every visit finished changes the other.
+    const std::optional<plat::FileStamp> folderBefore = plat::folderStamp(folder);
+    const std::optional<plat::FileStamp> historyBefore = plat::fileStamp(tavor::RirekiPath(schoolYear));
     const QStringList names = RecordFileNames(schoolYear);
     if (names.isEmpty())
         return {RebuildResult::NoRecords, {}};
-    // The long read happens before the lock; under it the folder is read once
-    // more, which parses only the records added or changed meanwhile.
-    if (!cache.readFolder(folder, names, progress))
+    // The long read happens before the lock.
+    std::optional<KirokuCache::Values> values = cache.readFolder(folder, names, progress);
+    if (!values)
         return {RebuildResult::Cancelled, {}};
     const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
     if (!lock)
         return {RebuildResult::Busy, {}};
+    // Under the lock the reading stands when neither changed since; else the
+    // folder is read once more, which parses only the records added or
+    // changed meanwhile.
+    if (plat::folderStamp(folder) != folderBefore || plat::fileStamp(tavor::RirekiPath(schoolYear)) != historyBefore)
+        values = cache.readFolder(folder, RecordFileNames(schoolYear));
     Rebuilt rebuilt;
-    rebuilt.history = historyOf(*cache.readFolder(folder, RecordFileNames(schoolYear)));
+    rebuilt.history = historyOf(*values);
     if (!plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
                                      tavor::encodeLines(rebuilt.history, tavor::Encoding::Utf16LE), *lock))
         return {RebuildResult::Busy, {}};

@@ -32,10 +32,11 @@ struct Rebuilt {
 // Reads every record file of the year (RecordFileNames; reporting
 // `progress`(done, total);
 // false from it cancels: Cancelled, nothing written) and, under the history
-// lock that registration takes, reads the folder once more for records added
-// meanwhile and replaces the history file atomically: one line for each
-// finished record, in folder order. Throws plat::PlatformError when a file
-// cannot be read or written.
+// lock that registration takes, replaces the history file atomically: one
+// line for each finished record, in folder order. When a file was saved into
+// the record folder or the history was written while it read, the folder is
+// read once more under the lock, for what was added or changed meanwhile.
+// Throws plat::PlatformError when a file cannot be read or written.
 Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
                       const std::function<bool(int done, int total)>& progress = {});
 

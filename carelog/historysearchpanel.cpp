@@ -17,15 +17,10 @@
 
 namespace carelog {
 
-HistorySearchPanel::HistorySearchPanel(QWidget* parent) : QFrame(parent)
-{
-    build();
-    connectControls();
-}
+HistorySearchPanel::HistorySearchPanel(QWidget* parent) : FirstUsePanel(parent, "PrirekiKensaku") {}
 
 void HistorySearchPanel::build()
 {
-    Named(this, "PrirekiKensaku");
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
@@ -100,7 +95,7 @@ void HistorySearchPanel::build()
     // lines without measuring each.
     LBrirekiHitData->setUniformItemSizes(true);
     outer->addWidget(LBrirekiHitData, 1);
-    hide();
+    connectControls();
 }
 
 QWidget* HistorySearchPanel::input(int row) const
@@ -117,8 +112,9 @@ QWidget* HistorySearchPanel::input(int row) const
     }
 }
 
-HistoryCriteria HistorySearchPanel::criteria() const
+HistoryCriteria HistorySearchPanel::criteria()
 {
+    ensureBuilt();
     HistoryCriteria c;
     c.useStart = CBr[0]->isChecked();
     c.startDate = tavor::EditText(ErirekiStDate);
@@ -135,6 +131,7 @@ HistoryCriteria HistorySearchPanel::criteria() const
 
 void HistorySearchPanel::Breset1Click(int row)
 {
+    ensureBuilt();
     CBr[std::size_t(row)]->setChecked(false);
     if (row == 2)
         CBrirekiWeek->setCurrentIndex(-1);
@@ -177,27 +174,32 @@ void HistorySearchPanel::connectControls()
 
 void HistorySearchPanel::showHits(const QStringList& hits)
 {
+    ensureBuilt();
     LBrirekiHitData->clear();
     LBrirekiHitData->addItems(hits);
 }
 
 void HistorySearchPanel::focusStartDate()
 {
+    ensureBuilt();
     ErirekiStDate->setFocus();
 }
 
 void HistorySearchPanel::focusEndDate()
 {
+    ensureBuilt();
     ErirekiEdDate->setFocus();
 }
 
 void HistorySearchPanel::focusHits()
 {
+    ensureBuilt();
     LBrirekiHitData->setFocus();
 }
 
 void HistorySearchPanel::CBr01Click(int row)
 {
+    ensureBuilt();
     if (CBr[std::size_t(row)]->isChecked())
         input(row)->setFocus();
 }
@@ -214,6 +216,7 @@ void HistorySearchPanel::ErirekiEdDateEnter()
 
 void HistorySearchPanel::MCdateClick(const QDate& date)
 {
+    ensureBuilt();
     if (calendarTarget_ == CalendarTarget::None)
         return;
     QLineEdit* edit = calendarTarget_ == CalendarTarget::StartDate ? ErirekiStDate : ErirekiEdDate;

@@ -2,9 +2,9 @@
 // The history search panel "◇履歴検索" (PrirekiKensaku) of the tab
 // "保健室利用記録": the criteria with their calendar, the hits, and the
 // requests the nurse makes of it.
+#include "firstusepanel.h"
 #include "historysearch.h"
 
-#include <QFrame>
 #include <array>
 
 class QCalendarWidget;
@@ -20,19 +20,20 @@ class LinkLabel;
 
 namespace carelog {
 
-class HistorySearchPanel : public QFrame {
+// Its controls are built at its first use.
+class HistorySearchPanel : public FirstUsePanel {
     Q_OBJECT
 public:
     explicit HistorySearchPanel(QWidget* parent);
 
     // The criteria as the panel shows them.
-    HistoryCriteria criteria() const;
+    HistoryCriteria criteria();
     void showHits(const QStringList& hits);
     void focusStartDate();
     void focusEndDate();
     void focusHits();
     // The input of row `row` (0..7): the two date edits, the weekday combo,
-    // the five text edits.
+    // the five text edits (once built).
     QWidget* input(int row) const;
 
     // Unticks row `row` (0..7) and empties its input.
@@ -61,8 +62,10 @@ signals:
     void leaveAsked();            // "履歴モードを解除"
     void hitChosen(const QString& line);
 
+protected:
+    void build() override;
+
 private:
-    void build();
     void connectControls();
 
     // The date edit that the calendar fills.

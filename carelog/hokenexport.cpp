@@ -44,9 +44,9 @@ Exported writeExport(const QString& path, const QStringList& lines)
     return exported;
 }
 
-QString seatText(const QString& key)
+QString seatText(QStringView key)
 {
-    return key.mid(0, 1) + u'年' + key.mid(1, 2) + u'組' + key.mid(3, 2) + u'席';
+    return key.mid(0, 1).toString() + u'年' + key.mid(1, 2).toString() + u'組' + key.mid(3, 2).toString() + u'席';
 }
 
 } // namespace
@@ -94,7 +94,7 @@ Exported ExportMonthList(int mode, const QString& path, const KitiranList& list,
 QString BuildKohyoLine(const QString& name, const QString& schoolYear, const ZigenTable& zigen,
                        KirokuCache& cache)
 {
-    const std::optional<KirokuValues> found = cache.read(tavor::RecordFolder(schoolYear) + u'\\' + name);
+    const KirokuRecord found = cache.read(tavor::RecordFolder(schoolYear) + u'\\' + name);
     if (!found)
         return {};
     const KirokuValues& v = *found;
@@ -102,17 +102,17 @@ QString BuildKohyoLine(const QString& name, const QString& schoolYear, const Zig
         v.number,
         v.pin >= 1 ? kLockedText : kOpenText,
         VisitDateText(v, QStringLiteral("("), QStringLiteral(")")),
-        v.pupilId,
+        v.pupilId.toString(),
         seatText(v.rosterKey),
-        v.name,
-        v.homeroomName.value_or(v.homeroom),
-        v.homeroomName ? v.homeroom : QString(),
-        v.staff,
+        v.name.toString(),
+        v.homeroomName.value_or(v.homeroom).toString(),
+        v.homeroomName ? v.homeroom.toString() : QString(),
+        v.staff.toString(),
         VisitTimesText(v),
         VisitPeriodsText(v, zigen),
         DayNumberToDate(v.injuryDay) + u' ' + MinutesToTime(v.injuryMinutes),
         BasyoText(v.geka),
-        v.temperature,
+        v.temperature.toString(),
         NaikaText(v.naika),
         GekaText(v.geka),
         SonotaText(v.sonota),

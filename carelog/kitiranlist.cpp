@@ -51,7 +51,7 @@ QString SymptomText(const KirokuValues& v)
 {
     QString text;
     if (const QString naika = NaikaText(v.naika); !naika.isEmpty())
-        text += QStringLiteral("[内科]") + naika + QStringLiteral("/体温:") + v.temperature + u'/';
+        text += QStringLiteral("[内科]") + naika + QStringLiteral("/体温:") + v.temperature.toString() + u'/';
     if (const QString geka = GekaText(v.geka); !geka.isEmpty())
         text += QStringLiteral("[外科]") + geka + u'/' + DayNumberToDate(v.injuryDay) + u' '
                 + MinutesToTime(v.injuryMinutes) + u'/' + BasyoText(v.geka) + u'/';
@@ -63,10 +63,11 @@ QString SymptomText(const KirokuValues& v)
 ListRow MonthListRow(const KirokuValues& v, const ZigenTable& zigen)
 {
     ListRow row;
-    row[1] = v.staff;
+    row[1] = v.staff.toString();
     row[3] = v.number;
     row[4] = VisitDateText(v, QStringLiteral("/"));
-    row[5] = v.rosterKey + u':' + v.name + u'/' + v.pupilId + u'(' + HomeroomText(v) + u')';
+    row[5] = v.rosterKey.toString() + u':' + v.name.toString() + u'/' + v.pupilId.toString() + u'('
+             + HomeroomText(v) + u')';
     row[6] = VisitTimesText(v);
     row[7] = VisitPeriodsText(v, zigen);
     row[8] = SymptomText(v);
@@ -86,7 +87,7 @@ KitiranList BuildMonthList(const QString& schoolYear, const QString& month, cons
         return list;
     list.files = RecordFileNames(schoolYear);
     const KirokuCache::Values values = *cache.readFolder(folder, list.files);
-    for (const std::optional<KirokuValues>& v : values) {
+    for (const KirokuRecord& v : values) {
         if (!v || (m != 0 && DecimalValue(v->date.mid(4, 2)) != m))
             continue;
         ListRow row = MonthListRow(*v, zigen);

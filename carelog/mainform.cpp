@@ -378,6 +378,7 @@ void TMainForm::showEvent(QShowEvent* event)
     placeLoginPanel();
     Eusername->setFocus();
     plat::guarded([this] { FormActivate(); });
+    settleLayouts();
 }
 
 void TMainForm::paintEvent(QPaintEvent* event)
@@ -1079,13 +1080,9 @@ void TMainForm::BhzikokuClick()
 void TMainForm::applyMode()
 {
     const ModeControls c = ControlsFor(state_.mode, !state_.loggedInUser.isEmpty());
-    tab_.LdousaMode->setText(c.label);
-    const QString colour = state_.mode.history        ? QStringLiteral("darkorange")
-                           : state_.mode.designatedDay ? QStringLiteral("royalblue")
-                                                       : QStringLiteral("green");
-    const QString style = QStringLiteral("QLabel { color: white; background: %1; padding: 2px 8px; }").arg(colour);
-    if (tab_.LdousaMode->styleSheet() != style)
-        tab_.LdousaMode->setStyleSheet(style);
+    tab_.showMode(c.label, state_.mode.history        ? kHistoryModeColour
+                           : state_.mode.designatedDay ? kDesignatedDayModeColour
+                                                       : kNormalModeColour);
     if (c.timer && !Tsystimer->isActive())
         runClock();
     else if (!c.timer && Tsystimer->isActive())

@@ -11,6 +11,8 @@
 #include "common/textrules.h"
 #include "platform/files.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 
 namespace carelog {
@@ -39,22 +41,23 @@ struct KeyShifts {
 };
 constexpr KeyShifts kKeyShifts;
 
-// Every unit but the last shifted by the key (the sums wrap around, as the
-// units are 16 bits).
-QString shifted(const QString& text, int direction)
+// Every unit but the last shifted by the key, in place (the sums wrap
+// around, as the units are 16 bits).
+void shiftUnits(char16_t* units, qsizetype size, int direction)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    char16_t* units = reinterpret_cast<char16_t*>(out.data());
     const char16_t* shifts = direction > 0 ? kKeyShifts.forward : kKeyShifts.backward;
-    const qsizetype last = text.size() - 1;
+    const qsizetype last = size - 1;
     for (qsizetype from = 0; from < last; from += KeyShifts::kStretch) {
         const qsizetype count = std::min(KeyShifts::kStretch, last - from);
         for (qsizetype i = 0; i < count; ++i)
-            units[from + i] = char16_t(in[from + i] + shifts[i]);
+            units[from + i] = char16_t(units[from + i] + shifts[i]);
     }
-    if (last >= 0)
-        units[last] = in[last];
+}
+
+QString shifted(const QString& text, int direction)
+{
+    QString out = text;
+    shiftUnits(reinterpret_cast<char16_t*>(out.data()), out.size(), direction);
     return out;
 }
 
@@ -98,12 +101,12 @@ QString percentEncode(const QString& value)
     return out;
 }
 
-QString percentDecode(const QString& value)
+QString percentDecode(QStringView value)
 {
     const auto hexDigit = [](QChar c) { return QStringLiteral("0123456789ABCDEFabcdef").contains(c); };
     QString out;
     for (qsizetype i = 0; i < value.size(); ++i) {
-        const QString digits = value.mid(i + 1, 4);
+        const QStringView digits = value.mid(i + 1, 4);
         if (value.at(i) == u'%' && digits.size() == 4 && std::all_of(digits.begin(), digits.end(), hexDigit)) {
             out += QChar(char16_t(digits.toUInt(nullptr, 16)));
             i += 4;
@@ -297,18 +300,30 @@ QString JoinRecordLines(const QStringList& lines)
     return text;
 }
 
+qsizetype NextRecordSeparator(QStringView recordText, qsizetype from)
+{
+    // Separators may overlap: every "///" counts, wherever it begins. Those
+    // that begin in the last two units run on into the "///" that follows.
+    const qsizetype size = recordText.size();
+    if (from > size)
+        return -1;
+    if (const qsizetype whole = recordText.indexOf(kSeparator, from); whole >= 0)
+        return whole;
+    for (qsizetype p = std::max(from, size - 2); p < size; ++p) {
+        if (std::all_of(recordText.begin() + p, recordText.end(), [](QChar c) { return c == u'/'; }))
+            return p;
+    }
+    return size;
+}
+
 QStringList SplitRecordLines(const QString& recordText)
 {
     QStringList lines;
-    QString work = recordText + QStringLiteral("///***");
-    qsizetype s = 0;
-    qsizetype p = work.indexOf(kSeparator);
-    while (p >= 0) {
-        lines << (p > s ? work.mid(s, p - s) : QString());
-        work[p] = u'*';
-        s = p + 3;
-        // Overwriting removes only the occurrence at p: none can begin earlier.
-        p = work.indexOf(kSeparator, p + 1);
+    qsizetype start = 0;
+    for (qsizetype end = NextRecordSeparator(recordText, 0); end >= 0; end = NextRecordSeparator(recordText, end + 1)) {
+        // A separator that overlaps the one before ends an empty line.
+        lines << (end > start ? recordText.mid(start, end - start) : QString());
+        start = end + 3;
     }
     return lines;
 }
@@ -318,23 +333,38 @@ QString BuildHokenRecord(const VisitEntry& e, int number, bool draft)
     return ScrambleText(JoinRecordLines(HokenRecordLines(e, number, draft)));
 }
 
+std::optional<RecordValueView> RecordValueOf(QStringView line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    if (comma < 0)
+        return std::nullopt;
+    QStringView tagText = line.first(comma);
+    const bool encoded = tagText.endsWith(u'%');
+    if (encoded)
+        tagText.chop(1);
+    // The tag in its plain decimal form: one or two digits, no leading zero.
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (tagText.isEmpty() || tagText.size() > 2 || !std::all_of(tagText.begin(), tagText.end(), digit)
+        || (tagText.size() == 2 && tagText.front() == u'0'))
+        return std::nullopt;
+    const int tag = tagText.size() == 1 ? tagText[0].unicode() - u'0'
+                                        : (tagText[0].unicode() - u'0') * 10 + (tagText[1].unicode() - u'0');
+    if (!knownTag(tag))
+        return std::nullopt;
+    return RecordValueView{tag, line.sliced(comma + 1), encoded};
+}
+
+QString RecordValueText(const RecordValueView& v)
+{
+    return v.encoded ? percentDecode(v.value) : v.value.toString();
+}
+
 QList<RecordValue> RecordValues(const QStringList& recordLines)
 {
     QList<RecordValue> values;
     for (const QString& line : recordLines) {
-        const qsizetype comma = line.indexOf(u',');
-        if (comma < 0)
-            continue;
-        QString tagText = line.left(comma);
-        const bool encoded = tagText.endsWith(u'%');
-        if (encoded)
-            tagText.chop(1);
-        bool ok = false;
-        const int tag = tagText.toInt(&ok);
-        if (!ok || tagText != QString::number(tag) || !knownTag(tag))
-            continue;
-        const QString value = line.mid(comma + 1);
-        values.append({tag, encoded ? percentDecode(value) : value, encoded});
+        if (const std::optional<RecordValueView> v = RecordValueOf(line))
+            values.append({v->tag, RecordValueText(*v), v->encoded});
     }
     return values;
 }
@@ -487,13 +517,35 @@ std::optional<bool> RecordIsFinished(const QStringList& recordLines)
     return std::nullopt;
 }
 
+std::optional<QString> UnscrambledFirstLine(const QByteArray& bytes)
+{
+    // As Utf16LELines reads the file: UTF-16LE after its own mark, the text
+    // ending at its first NUL, the first line at its first CR or LF.
+    const qsizetype begin = bytes.startsWith("\xFF\xFE") ? 2 : 0;
+    const qsizetype units = (bytes.size() - begin) / 2;
+    const char* at = bytes.constData() + begin;
+    qsizetype size = 0;
+    for (; size < units; ++size) {
+        const char16_t u = qFromLittleEndian<char16_t>(at + 2 * size);
+        if (u == 0 || u == u'\r' || u == u'\n')
+            break;
+    }
+    if (units == 0 || (size == 0 && qFromLittleEndian<char16_t>(at) == 0))
+        return std::nullopt;
+    QString line(size, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(line.data());
+    qFromLittleEndian<char16_t>(at, size, out);
+    shiftUnits(out, size, -1);
+    return line;
+}
+
 std::optional<QString> RecordTextOfBytes(const QByteArray& bytes)
 {
-    const QStringList lines = Utf16LELines(bytes);
-    if (lines.isEmpty())
+    std::optional<QString> text = UnscrambledFirstLine(bytes);
+    if (!text)
         return std::nullopt;
-    const QString text = UnscrambleText(lines.constFirst());
-    if (RecordValues(SplitRecordLines(text)).isEmpty())
+    // A record has a line of a known tag: looked for without copying any.
+    if (ForEachRecordValue(*text, [](const RecordValueView&) {}) == 0)
         return std::nullopt;
     return text;
 }

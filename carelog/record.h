@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 
 namespace carelog {
@@ -58,6 +59,42 @@ struct RecordValue {
 // The record lines that carry a known tag, in order; other lines are skipped.
 QList<RecordValue> RecordValues(const QStringList& recordLines);
 
+// The same, read in place: a record line's tag and the value as it stands in
+// the line (still %-encoded when `encoded`).
+struct RecordValueView {
+    int tag;
+    QStringView value;
+    bool encoded = false;
+};
+// The line as a value of a known tag ("<tag>," or "<tag>%," with the tag in
+// its plain decimal form); none for any other line.
+std::optional<RecordValueView> RecordValueOf(QStringView line);
+// The value as RecordValues gives it: decoded when it was written %-encoded.
+QString RecordValueText(const RecordValueView& v);
+// Where the next "///" that ends a record line begins, at or after `from`, in
+// the record text followed by "///" (so the last line ends too); -1 past it.
+qsizetype NextRecordSeparator(QStringView recordText, qsizetype from);
+// Calls `take`(RecordValueView) for each of SplitRecordLines(recordText) that
+// carries a known tag, in order, without copying a line; returns how many.
+template <typename Take>
+int ForEachRecordValue(QStringView recordText, Take&& take)
+{
+    int found = 0;
+    qsizetype start = 0;
+    for (qsizetype end = NextRecordSeparator(recordText, 0); end >= 0;
+         end = NextRecordSeparator(recordText, end + 1)) {
+        // A separator that overlaps the one before ends an empty line.
+        if (end > start) {
+            if (const std::optional<RecordValueView> v = RecordValueOf(recordText.sliced(start, end - start))) {
+                ++found;
+                take(*v);
+            }
+        }
+        start = end + 3;
+    }
+    return found;
+}
+
 // The visit date as the header shows it: "2019/06/06 (木)", or
 // "----/--/-- (-)" for a date that is not 8 characters long.
 void SetMemoDate(const QString& date, const QString& weekday, VisitEntry& e);
@@ -89,6 +126,10 @@ QByteArray RecordFileBytes(const QString& scrambled);
 // The record text of a record file: its first line unscrambled. None when the
 // file holds no line or no record line.
 std::optional<QString> RecordTextOfBytes(const QByteArray& bytes);
+// The first line of a record file unscrambled, decoded straight from its
+// bytes, without the check for a record line; none when the file holds no
+// line.
+std::optional<QString> UnscrambledFirstLine(const QByteArray& bytes);
 std::optional<QString> ReadRecordFile(const QString& path);
 inline const QString kBrokenRecordMessage = QStringLiteral("記録ファイルの内容が不正です！");
 

@@ -13,9 +13,10 @@
 
 namespace carelog {
 
-RecordPinPanel::RecordPinPanel(QWidget* parent) : QFrame(parent)
+RecordPinPanel::RecordPinPanel(QWidget* parent) : FirstUsePanel(parent, "PrirekiPass") {}
+
+void RecordPinPanel::build()
 {
-    Named(this, "PrirekiPass");
     setFrameShape(QFrame::Box);
     setLineWidth(2);
     setAutoFillBackground(true);
@@ -33,7 +34,6 @@ RecordPinPanel::RecordPinPanel(QWidget* parent) : QFrame(parent)
     pass->addWidget(LrirekiPassCan, 1, 2, Qt::AlignRight);
     setFixedWidth(340);
     adjustSize();
-    hide();
 
     onKeyPress(ErirekiPass, [this](int key) { return ErirekiPassKeyPress(key); });
     connect(LrirekiPassCan, &LinkLabel::clicked, this, guardedSlot([this] { LrirekiPassCanClick(); }));
@@ -41,6 +41,7 @@ RecordPinPanel::RecordPinPanel(QWidget* parent) : QFrame(parent)
 
 void RecordPinPanel::ask(int pin, QWidget* area)
 {
+    ensureBuilt();
     pin_ = pin;
     ErirekiPass->clear();
     move((area->width() - width()) / 2, (area->height() - height()) / 3);
@@ -52,7 +53,8 @@ void RecordPinPanel::ask(int pin, QWidget* area)
 void RecordPinPanel::withdraw()
 {
     pin_ = 0;
-    ErirekiPass->clear();
+    if (built())
+        ErirekiPass->clear();
     hide();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The PIN panel (PrirekiPass) of a protected record: the record opens only
 // when the nurse types its PIN.
-#include <QFrame>
+#include "firstusepanel.h"
 
 class QLineEdit;
 
@@ -11,7 +11,8 @@ class LinkLabel;
 
 namespace carelog {
 
-class RecordPinPanel : public QFrame {
+// Its controls are built at its first use.
+class RecordPinPanel : public FirstUsePanel {
     Q_OBJECT
 public:
     explicit RecordPinPanel(QWidget* parent);
@@ -30,6 +31,9 @@ public:
 signals:
     void pinAccepted();
     void cancelled();
+
+protected:
+    void build() override;
 
 private:
     int pin_ = 0; // the PIN asked for; 0 when none is

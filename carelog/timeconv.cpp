@@ -19,7 +19,7 @@ QString TimeToMinutes(const QString& time)
     return QString::number(int32_t(uint32_t(hours * 60 + minutes)));
 }
 
-QString MinutesToTime(const QString& minutes)
+QString MinutesToTime(QStringView minutes)
 {
     if (minutes.isEmpty())
         return {};
@@ -42,7 +42,7 @@ QString DateToDayNumber(const QString& date)
     return QString::number(int32_t(uint32_t(n)));
 }
 
-QString DayNumberToDate(const QString& dayNumber)
+QString DayNumberToDate(QStringView dayNumber)
 {
     if (dayNumber.isEmpty())
         return {};

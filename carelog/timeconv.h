@@ -2,15 +2,16 @@
 // Conversions between the stored forms of times and dates in a visit record
 // (minutes, day numbers) and their shown forms (HH:MM, MM/DD).
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <optional>
 
 namespace carelog {
 
 QString TimeToMinutes(const QString& time);
-QString MinutesToTime(const QString& minutes);
+QString MinutesToTime(QStringView minutes);
 QString DateToDayNumber(const QString& date);
-QString DayNumberToDate(const QString& dayNumber);
+QString DayNumberToDate(QStringView dayNumber);
 
 // A time cell of the period grid in minutes: the hours are the decimal value
 // of the text; the separator is the first of ":", ";", "/" and "," that

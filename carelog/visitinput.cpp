@@ -146,15 +146,19 @@ std::optional<DraftRef> DraftRefOf(const QString& line)
 int RecordPin(const QStringList& recordLines)
 {
     for (const RecordValue& v : RecordValues(recordLines)) {
-        if (v.tag != 1)
-            continue;
-        if (v.value == u"0")
-            return 0;
-        const QStringList fields = SplitCommaText(v.value);
-        const int pin = fields.size() == 1 ? DecimalValue(fields.at(0)) : 0;
-        return pin > 0 ? pin : -1;
+        if (v.tag == 1)
+            return PinOfProtectionValue(v.value);
     }
     return -1;
+}
+
+int PinOfProtectionValue(QStringView value)
+{
+    if (value == u"0")
+        return 0;
+    const QStringList fields = SplitCommaText(value.toString());
+    const int pin = fields.size() == 1 ? DecimalValue(fields.at(0)) : 0;
+    return pin > 0 ? pin : -1;
 }
 
 bool TypedPinMatches(const QString& typed, int pin)

@@ -65,6 +65,8 @@ std::optional<DraftRef> DraftRefOf(const QString& line);
 // the PIN when it is a value above 0, and -1 for anything else (a missing or
 // unusable protection line).
 int RecordPin(const QStringList& recordLines);
+// The same for the value of the record's first line 1.
+int PinOfProtectionValue(QStringView value);
 // Whether a typed PIN opens a record protected by `pin` (above 0): the typed
 // text is ASCII digits only, and leading zeros aside, the digits of `pin`.
 // So 0123 and 123 open the PIN 123; "123abc", " 123", "+123" and a number

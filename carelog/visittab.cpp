@@ -5,6 +5,7 @@
 #include "entrycheckpanel.h"
 #include "formkit.h"
 #include "historysearchpanel.h"
+#include "modetable.h"
 #include "recordpinpanel.h"
 
 #include "common/textrules.h"
@@ -32,6 +33,9 @@ namespace carelog {
 
 namespace {
 
+const QColor kValueColour(0x00, 0x00, 0x80); // navy
+const QColor kModeTextColour(Qt::white);
+
 const QString kTimeNowHint = QStringLiteral("現在の時刻を、時刻データとして表示します。");
 const QString kTimeResetHint = QStringLiteral("表示されている時刻データをﾘｾｯﾄします。");
 const QString kEidHint = QStringLiteral(
@@ -45,10 +49,14 @@ QFrame* panel(const char* name, QWidget* parent)
     return frame;
 }
 
+// A value the form shows: bold, in navy.
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
     auto* label = Named(new QLabel(parent), name);
-    label->setStyleSheet(QStringLiteral("QLabel { color: navy; font-weight: bold; }"));
+    setColours(label, kValueColour);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
     if (minWidth > 0)
         label->setMinimumWidth(minWidth);
     return label;
@@ -167,8 +175,9 @@ QWidget* VisitTab::buildModeLine()
     Prireki = panel("Prireki", page);
     auto* row = new QHBoxLayout(Prireki);
     row->setContentsMargins(6, 2, 6, 2);
-    LdousaMode = Named(new QLabel(QStringLiteral("通常モードで実行中"), Prireki), "LdousaMode");
-    LdousaMode->setStyleSheet(QStringLiteral("QLabel { color: white; background: green; padding: 2px 8px; }"));
+    LdousaMode = Named(new QLabel(Prireki), "LdousaMode");
+    LdousaMode->setContentsMargins(8, 2, 8, 2);
+    showMode(kNormalModeText, kNormalModeColour);
     row->addWidget(LdousaMode);
     row->addSpacing(16);
     LrirekiDate = value("LrirekiDate", Prireki);
@@ -437,6 +446,9 @@ QWidget* VisitTab::buildPkiroku()
 
 void VisitTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
 {
+    // A panel built at its first use takes its size then.
+    if (auto* firstUse = dynamic_cast<FirstUsePanel*>(panelWidget))
+        firstUse->ensureBuilt();
     // At its place over `below`, kept whole inside the page.
     constexpr int margin = 6;
     const int room = std::max(page->width() - 2 * margin, 100);
@@ -447,6 +459,13 @@ void VisitTab::placeOver(QWidget* panelWidget, QWidget* below, int dx, int dy)
     at.setY(std::max(margin, std::min(at.y(), page->height() - panelWidget->height() - margin)));
     panelWidget->move(at);
     panelWidget->raise();
+}
+
+void VisitTab::showMode(const QString& text, const QColor& colour)
+{
+    LdousaMode->setText(text);
+    if (LdousaMode->palette().color(QPalette::Window) != colour || !LdousaMode->autoFillBackground())
+        setColours(LdousaMode, kModeTextColour, colour);
 }
 
 void VisitTab::clearPlace()

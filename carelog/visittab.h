@@ -5,6 +5,8 @@
 // main form's, which reads the nurse's input back into it.
 #include "entry.h"
 
+#include <QColor>
+
 #include <array>
 
 class QButtonGroup;
@@ -26,6 +28,11 @@ class LinkLabel;
 }
 
 namespace carelog {
+
+// The mode label's colours: normal entry, a designated day, the history search.
+inline const QColor kNormalModeColour{0x00, 0x80, 0x00};       // green
+inline const QColor kDesignatedDayModeColour{0x41, 0x69, 0xE1}; // royalblue
+inline const QColor kHistoryModeColour{0xFF, 0x8C, 0x00};       // darkorange
 
 class DesignatedDatePanel;
 class DraftPanel;
@@ -49,8 +56,11 @@ struct VisitTab {
     QLineEdit* timeEdit(VisitTime which) const;
     // Un-chooses the six place radio buttons.
     void clearPlace();
+    // The mode line's label: its text in white on `colour`.
+    void showMode(const QString& text, const QColor& colour);
     // Puts a panel that lies over the entry form (the check panel, the draft
-    // panel, ...) at its place over `below`, raised above the other panels.
+    // panel, ...) at its place over `below`, raised above the other panels
+    // (built first, when it is built at its first use).
     void placeOver(QWidget* panel, QWidget* below, int dx = 0, int dy = 0);
 
     QWidget* page = nullptr;

@@ -49,11 +49,12 @@ QString RecordFileName(const QString& schoolYear, int number)
 
 int RecordNumberOfFileName(const QString& schoolYear, const QString& name)
 {
-    const QString prefix = schoolYear + u'_';
-    if (name.size() != prefix.size() + 4 || !name.startsWith(prefix))
+    // "<year>_" and four digits, looked at in place.
+    const qsizetype prefix = schoolYear.size() + 1;
+    if (name.size() != prefix + 4 || !name.startsWith(schoolYear) || name.at(prefix - 1) != u'_')
         return 0;
     int number = 0;
-    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+    for (qsizetype i = prefix; i < name.size(); ++i) {
         const char16_t c = name.at(i).unicode();
         if (c < u'0' || c > u'9')
             return 0;

@@ -54,7 +54,7 @@ QStringList SplitCommaText(const QString& line)
     return fields;
 }
 
-int32_t DecimalValue(const QString& text)
+int32_t DecimalValue(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text.at(i).unicode() >= 1 && text.at(i).unicode() <= 0x20)

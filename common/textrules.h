@@ -2,6 +2,7 @@
 // The suite's rules for reading text: comma splitting, the decimal value of a
 // text and the two-digit form.
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <cstdint>
 
@@ -18,7 +19,7 @@ QStringList SplitCommaText(const QString& line);
 
 // Leading white space, an optional sign, ASCII digits up to the first other
 // character; 0 without digits. Wraps in 32 bits.
-int32_t DecimalValue(const QString& text);
+int32_t DecimalValue(QStringView text);
 
 // Field `index` of `fields`, or an empty text when there is no such field.
 QString fieldAt(const QStringList& fields, qsizetype index);

@@ -1,13 +1,19 @@
-// The visit record reader: any record file is read into the entry form
-// without a crash, and the record lines of a visit, written as a record file
-// and read again, come back unchanged (scrambling, escaping and the "///"
-// joins round trip).
+// The visit record reader: any record file is read into the entry form and
+// by the record list's reader without a crash, both taking the same files as
+// records, and the record lines of a visit, written as a record file and
+// read again, come back unchanged (scrambling, escaping and the "///" joins
+// round trip).
+#include "carelog/kiroku.h"
 #include "carelog/record.h"
 #include "fuzzsupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const std::optional<QString> text = carelog::RecordTextOfBytes(fuzz::bytesOf(data, size));
+    const QByteArray bytes = fuzz::bytesOf(data, size);
+    const std::optional<QString> text = carelog::RecordTextOfBytes(bytes);
+    // The record list's reader takes the same files as records.
+    const std::optional<carelog::KirokuValues> values = carelog::KirokuValuesOfBytes(bytes);
+    FUZZ_CHECK(values.has_value() == text.has_value(), text.value_or(QString()));
     if (!text)
         return 0;
     const QStringList lines = carelog::SplitRecordLines(*text);

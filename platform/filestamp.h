@@ -2,6 +2,7 @@
 // What tells a file's versions apart without reading it: its size, its
 // modification and status-change times (in nanoseconds) and its file number.
 // A file replaced by a rename (an atomic save) gets a new file number.
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 #include <optional>
@@ -19,5 +20,19 @@ struct FileStamp {
 // The stamp of an ordinary file (a program path or a host path); none when
 // there is no such file.
 std::optional<FileStamp> fileStamp(const QString& path);
+// The stamp of a folder: it changes whenever a file in it is made, renamed
+// or removed (a save into it included).
+std::optional<FileStamp> folderStamp(const QString& path);
+
+// A file's whole content with the stamp of the very file read (taken from the
+// open file, so a file replaced meanwhile cannot mix the two).
+struct StampedBytes {
+    QByteArray bytes;
+    FileStamp stamp;
+};
+// The content of an ordinary file (a program path or a host path); none when
+// there is no such file, as fileStamp says. Throws PlatformError (files.h)
+// when it exists but cannot be read.
+std::optional<StampedBytes> readStamped(const QString& path);
 
 } // namespace plat

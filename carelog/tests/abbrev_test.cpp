@@ -9,7 +9,7 @@ using namespace carelog;
 namespace {
 
 struct AbbrevCase {
-    QString (*function)(const QString&);
+    QString (*function)(QStringView);
     const char* bits;
     const char* words;
 };

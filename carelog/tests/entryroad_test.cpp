@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -358,6 +359,87 @@ TEST_F(EntryRoadTest, DraftOfAnEarlierYearIsFinishedInItsOwnFolder)
     EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     EXPECT_TRUE(form->state().history.isEmpty());
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
+}
+
+// ---------------------------------------------------------------- the panels over the form
+
+TEST_F(EntryRoadTest, PanelsOverTheFormAreBuiltAtTheirFirstUse)
+{
+    auto form = openForm();
+    // Named and hidden from the start, without their controls.
+    const std::pair<const char*, const char*> panels[] = {
+        {"Psiteibi", "MCsiteibi"}, {"PrirekiKensaku", "MCdate"}, {"PrirekiPass", "ErirekiPass"}};
+    for (const auto& [panel, control] : panels) {
+        EXPECT_FALSE(visible(*form, panel)) << panel;
+        EXPECT_EQ(form->findChild<QWidget*>(QLatin1String(control)), nullptr) << control;
+    }
+
+    // The designated-date panel takes its size when it is first opened, and
+    // its place over the form inside the page.
+    press(*form, "BBsiteibi");
+    auto* siteibi = child<QFrame>(*form, "Psiteibi");
+    ASSERT_TRUE(siteibi->isVisible());
+    EXPECT_NE(form->findChild<QCalendarWidget*>("MCsiteibi"), nullptr);
+    EXPECT_GE(siteibi->width(), 360);
+    EXPECT_GE(siteibi->height(), 300);
+    EXPECT_TRUE(form->tab().page->rect().contains(siteibi->geometry()));
+    EXPECT_EQ(siteibi->mapTo(form->tab().page, QPoint(0, 0)).y(),
+              child<QWidget>(*form, "Psyoken")->mapTo(form->tab().page, QPoint(0, 0)).y());
+    press(*form, "BBsiteibi");
+    EXPECT_FALSE(siteibi->isVisible());
+
+    // The history search panel when history mode is entered.
+    clickLink(*form, "LrirekiKensaku");
+    EXPECT_TRUE(visible(*form, "PrirekiKensaku"));
+    for (const char* control : {"MCdate", "LBrirekiHitData", "BkensakuRireki", "CBr08", "ErirekiTantousya"})
+        EXPECT_NE(form->findChild<QWidget*>(QLatin1String(control)), nullptr) << control;
+    EXPECT_EQ(child<QWidget>(*form, "PrirekiKensaku")->mapTo(form->tab().page, QPoint(0, 0)),
+              child<QWidget>(*form, "Pid")->mapTo(form->tab().page, QPoint(0, 0)));
+}
+
+TEST_F(EntryRoadTest, TheModeAndTheValuesKeepTheirColours)
+{
+    const auto colours = [](QWidget& w, QPalette::ColorRole role) {
+        QStringList names;
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            names << w.palette().color(group, role).name();
+        return names;
+    };
+    const QStringList navy(3, "#000080"), white(3, "#ffffff"), red(3, "#ff0000");
+    auto form = openForm();
+    auto* mode = child<QLabel>(*form, "LdousaMode");
+    EXPECT_TRUE(mode->autoFillBackground());
+    EXPECT_EQ(mode->contentsMargins(), QMargins(8, 2, 8, 2));
+    EXPECT_EQ(colours(*mode, QPalette::WindowText), white);
+    EXPECT_EQ(colours(*mode, QPalette::Window), QStringList(3, "#008000")); // green
+    clickLink(*form, "LrirekiKensaku");
+    EXPECT_EQ(colours(*mode, QPalette::Window), QStringList(3, "#ff8c00")); // darkorange
+    EXPECT_EQ(colours(*mode, QPalette::WindowText), white);
+
+    // The values in bold navy, the marks in red, also on a disabled panel.
+    EXPECT_FALSE(child<QWidget>(*form, "Pid")->isEnabled());
+    for (const char* name : {"Lname", "Lgcn", "Lpage", "Lzi", "LrirekiDate"}) {
+        EXPECT_EQ(colours(*child<QLabel>(*form, name), QPalette::WindowText), navy) << name;
+        EXPECT_TRUE(child<QLabel>(*form, name)->font().bold()) << name;
+    }
+    int marks = 0;
+    for (QLabel* label : child<QWidget>(*form, "Pid")->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("エンター")) {
+            EXPECT_EQ(colours(*label, QPalette::WindowText), red);
+            ++marks;
+        }
+    }
+    EXPECT_EQ(marks, 1);
+
+    press(*form, "BrirekiKenCan");
+    EXPECT_EQ(colours(*mode, QPalette::Window), QStringList(3, "#008000"));
+    press(*form, "BBsiteibi");
+    typeInto(*form, "Esiteibi", "2019/06/05", false);
+    press(*form, "BstartSiteibi");
+    EXPECT_EQ(colours(*mode, QPalette::Window), QStringList(3, "#4169e1")); // royalblue
+    EXPECT_EQ(colours(*mode, QPalette::WindowText), white);
+    for (QWidget* widget : form->findChildren<QWidget*>())
+        EXPECT_EQ(widget->styleSheet(), "") << widget->objectName().toStdString();
 }
 
 // ---------------------------------------------------------------- a designated day

@@ -1,6 +1,8 @@
 #include "carelog/historyrebuild.h"
 
+#include "carelog/historylist.h"
 #include "carelog/record.h"
+#include "carelog/registration.h"
 #include "carelog/tests/visitfiles.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
@@ -76,6 +78,32 @@ TEST_F(HistoryRebuildTest, FinishedRecordsGiveTheirLinesInFolderOrder)
     EXPECT_EQ(rebuilt.history, scrambled);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), utf16File(scrambled));
     EXPECT_EQ(RebuildMessage(rebuilt.result, "2019"), QStringLiteral("2019年度の履歴ファイルを保存しました。"));
+}
+
+TEST_F(HistoryRebuildTest, AVisitRegisteredWhileTheRecordsAreReadIsInTheRebuiltHistory)
+{
+    WriteVisit("2019", 1, Visit());
+    // Another terminal registers visit 2 once the rebuild has listed the
+    // folder and begun to read it.
+    const Rebuilt rebuilt = RebuildHistory("2019", cache, [](int done, int) {
+        if (done > 0)
+            return true;
+        HistoryList history("2019");
+        history.refresh();
+        tavor::LineList drafts;
+        Registration other(history, drafts);
+        other.startNew("2019");
+        VisitEntry e = Visit("20191209", 1);
+        e.page = "0002";
+        EXPECT_EQ(other.registerVisit(e, RegisterKind::Finished).outcome, RegisterOutcome::Done);
+        return true;
+    });
+    ASSERT_EQ(rebuilt.result, RebuildResult::Done);
+    QStringList numbers;
+    for (const QString& line : rebuilt.history)
+        numbers << UnscrambleText(line).left(4);
+    EXPECT_EQ(numbers, QStringList({"0001", "0002"}));
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), utf16File(rebuilt.history));
 }
 
 TEST_F(HistoryRebuildTest, RefusesWhatNamesNoYearOfRecordsAndWritesNothing)

@@ -1,5 +1,7 @@
 #include "carelog/kitiranlist.h"
 
+#include "carelog/record.h"
+
 #include "carelog/tests/visitfiles.h"
 #include "testsupport/printers.h"
 #include "testsupport/tavortest.h"
@@ -90,6 +92,22 @@ TEST_F(KitiranListTest, TheMonthsRecordsInFolderOrderWithTheirColumns)
     EXPECT_EQ(list.copy[0][kCopyIndexColumn], "123");
     EXPECT_EQ(list.copy[1][5], QStringLiteral("10105:石井　結衣/20190005(1001:佐藤　一郎)"));
     EXPECT_EQ(list.copy[1][kCopyIndexColumn], "77");
+}
+
+TEST_F(KitiranListTest, RecordLinesWrittenByHandReadAsTheEntryFormReadsThem)
+{
+    // %-encoded values, a repeated line (the last counts), a second
+    // protection line (the first counts), lines of no known tag, a date
+    // without its weekday.
+    const QString text = QStringLiteral(
+        "0,0009,1///1,0///1,55///2,20191205///01,x///4%,2019%002C0005///6,a///6,b///16,y///7%,1001///"
+        "25%,x%000Dy%0025///9,600");
+    writeBytes(tavor::RecordPath("2019", 9), RecordFileBytes(ScrambleText(text)));
+    const KitiranList list = build("12");
+    ASSERT_EQ(list.rows.size(), 1);
+    EXPECT_EQ(list.rows[0], row({"1", "", QStringLiteral("通常"), "0009", QStringLiteral("2019/12/05/"),
+                                 QStringLiteral(":b/2019,0005(1001)"), QStringLiteral("10:00～"),
+                                 QStringLiteral("時間外～時間外"), "", "", "x\r\ny%"}));
 }
 
 TEST_F(KitiranListTest, TheMonthTextChoosesTheMonthOrEveryMonth)
@@ -188,7 +206,8 @@ TEST_F(KitiranListTest, OnlyFilesNamedAndReadAsRecordsMakeRows)
     writeBytes(folder + "2019_0007", "\xFF\xFE"); // only the mark
     // A copy of a real record under names of another form.
     const QByteArray record = readBytes(tavor::RecordPath("2019", 2));
-    for (const char* name : {"2019_0002.bak", "2019_12", "2018_0002", "2019_0000", "2019_00002", "copy of 2019_0002"})
+    for (const char* name : {"2019_0002.bak", "2019_12", "2018_0002", "2019_0000", "2019_00002", "copy of 2019_0002",
+                             "2019x0002", "20190_002"})
         writeBytes(folder + name, record);
     const KitiranList all = build("");
     EXPECT_EQ(all.files, QStringList({"2019_0001", "2019_0002", "2019_0003", "2019_0004", "2019_0005", "2019_0006",

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -532,6 +533,35 @@ TEST_F(CarelogFormTest, DraftPanelShowsAndHides)
     action(form, "N7")->trigger();
     QTest::mouseClick(child<QLabel>(form, "LclosePkakikake"), Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(CarelogFormTest, TheFormIsPaintedOnceAtStart)
+{
+    writeMasterData();
+    // The window is laid out before its first paint: its panels and
+    // controls are not painted again when the start-up is done.
+    class Paints : public QObject {
+    public:
+        QMap<QString, int> count;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++count[watched->objectName()];
+            return false;
+        }
+    };
+    TMainForm form;
+    Paints paints;
+    const char* names[] = {"Pcal", "Pid", "Pdate", "Psyoken", "Psyoti", "Pkiroku", "Lpage", "BBok", "BBclose"};
+    for (const char* name : names)
+        child<QWidget>(form, name)->installEventFilter(&paints);
+    showStarted(form);
+    for (int round = 0; round < 4; ++round)
+        QApplication::processEvents();
+    for (const char* name : names)
+        EXPECT_EQ(paints.count.value(QLatin1String(name)), 1) << name;
 }
 
 TEST_F(CarelogFormTest, EntryFormControlsExist)

@@ -120,6 +120,37 @@ TEST(RecordFile, SplitGivesTheLinesAndThreeEmptyOnes)
     EXPECT_EQ(lines.mid(0, 21), HokenRecordLines(fullVisit(), 12, false));
 }
 
+TEST(RecordFile, SeparatorsThatOverlapOrEndTheTextEndLinesAsBefore)
+{
+    // Every "///" ends a line, wherever it begins, also one that overlaps
+    // the one before or runs on past the end of the text.
+    const std::pair<const char*, QStringList> cases[] = {
+        {"", {""}},
+        {"a", {"a"}},
+        {"a/", {"a", ""}},
+        {"a//", {"a", "", ""}},
+        {"a///", {"a", "", "", ""}},
+        {"a////b", {"a", "", "b"}},
+        {"a/////b///", {"a", "", "", "b", "", "", ""}},
+        {"///x", {"", "x"}},
+        {"a/b//c", {"a/b//c"}},
+    };
+    for (const auto& [text, lines] : cases)
+        EXPECT_EQ(SplitRecordLines(QString::fromUtf8(text)), lines) << text;
+}
+
+TEST(RecordFile, OnlyLinesOfAKnownTagInItsPlainFormAreValues)
+{
+    const QStringList lines{"0,0001,1", "1%,%0030", "01,x", "+1,x", " 2,x", "2 ,x", "-1,x", "16,x", "20,x",
+                            "26,x", "100,x", "25,", "21%%,x", "5", "15,a,b", "3,%0041"};
+    QStringList seen;
+    for (const RecordValue& v : RecordValues(lines))
+        seen << QString::number(v.tag) + (v.encoded ? "%=" : "=") + v.value;
+    EXPECT_EQ(seen, QStringList({"0=0001,1", "1%=0", "25=", "15=a,b", "3=%0041"}));
+    EXPECT_EQ(RecordTextOfBytes(RecordFileBytes(ScrambleText("01,x///16,y"))), std::nullopt);
+    EXPECT_EQ(RecordTextOfBytes(RecordFileBytes(ScrambleText("01,x///15,y"))), QString("01,x///15,y"));
+}
+
 TEST(RecordFile, CheckBoxStrings)
 {
     VisitEntry none;

@@ -1,0 +1,57 @@
+#include "platform/filestamp.h"
+
+#include "platform/files.h"
+#include "testsupport/tavortest.h"
+
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+class FileStampTest : public TavorTest {};
+
+TEST_F(FileStampTest, AFileIsReadWithTheStampOfWhatWasRead)
+{
+    plat::createFolder("\\TavorData");
+    const QString path = "\\TavorData\\file.txt";
+    writeBytes(path, "1\r\n");
+    const std::optional<plat::StampedBytes> read = plat::readStamped(path);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->bytes, QByteArray("1\r\n"));
+    EXPECT_EQ(read->stamp, plat::fileStamp(path));
+    EXPECT_EQ(read->stamp.size, 3);
+    // A save puts a new file in its place.
+    plat::writeFileAtomic(path, "2\r\n");
+    EXPECT_NE(plat::readStamped(path)->stamp, read->stamp);
+    EXPECT_EQ(plat::readStamped(host(path))->bytes, QByteArray("2\r\n"));
+}
+
+TEST_F(FileStampTest, WhatIsNoOrdinaryFileIsNoneAndNeverWaitedOn)
+{
+    plat::createFolder("\\TavorData");
+    EXPECT_EQ(plat::readStamped("\\TavorData\\missing.txt"), std::nullopt);
+    EXPECT_EQ(plat::readStamped("\\TavorData\\missing\\file.txt"), std::nullopt);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host("\\TavorData\\pipe.txt")).constData(), 0644), 0);
+    EXPECT_EQ(plat::readStamped("\\TavorData\\pipe.txt"), std::nullopt);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), host("\\TavorData\\zero.txt")));
+    EXPECT_EQ(plat::readStamped("\\TavorData\\zero.txt"), std::nullopt);
+    EXPECT_EQ(plat::readStamped("\\TavorData"), std::nullopt);
+}
+
+TEST_F(FileStampTest, AFolderStampChangesWithEverySaveIntoIt)
+{
+    plat::createFolder("\\TavorData");
+    plat::createFolder("\\TavorData\\records");
+    writeBytes("\\TavorData\\records\\a", "1");
+    // The folder last changed long ago, so that the save below falls on
+    // another tick of the file system's clock.
+    const timespec old[2] = {{1577836800, 0}, {1577836800, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(host("\\TavorData\\records")).constData(), old, 0), 0);
+    const std::optional<plat::FileStamp> before = plat::folderStamp("\\TavorData\\records");
+    ASSERT_TRUE(before.has_value());
+    EXPECT_EQ(plat::folderStamp("\\TavorData\\records"), before);
+    plat::writeFileAtomic("\\TavorData\\records\\a", "2");
+    EXPECT_NE(plat::folderStamp("\\TavorData\\records"), before);
+    EXPECT_EQ(plat::folderStamp("\\TavorData\\records\\a"), std::nullopt);
+    EXPECT_EQ(plat::folderStamp("\\TavorData\\none"), std::nullopt);
+}
