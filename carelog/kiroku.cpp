@@ -118,9 +118,13 @@ void readRecord(Reading& r)
         if (bytes.size() != r.stamp.size)
             r.stamp.size = -1;
     } catch (...) {
-        r.vanished = !plat::fileStamp(r.path);
-        if (!r.vanished)
-            r.error = std::current_exception();
+        r.error = std::current_exception();
+        try {
+            r.vanished = !plat::fileStamp(r.path);
+        } catch (const plat::PlatformError&) {
+        }
+        if (r.vanished)
+            r.error = nullptr;
     }
 }
 

@@ -25,7 +25,7 @@ namespace plat {
 namespace {
 
 constexpr int kMissingRetryMs = 500;
-constexpr int kMissingRetryStepMs = 50;
+constexpr int kRetryStepMs = 50;
 
 [[noreturn]] void failWrite(const QString& path)
 {
@@ -214,12 +214,6 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
     removeLeftoverTemps(target, whose);
 }
 
-bool missing(const QByteArray& host)
-{
-    struct stat st {};
-    return ::stat(host.constData(), &st) != 0 && errno == ENOENT;
-}
-
 } // namespace
 
 PlatformError::PlatformError(Kind kind, const QString& path)
@@ -245,8 +239,8 @@ QString PlatformError::message() const
 
 bool fileExists(const QString& path)
 {
-    const QFileInfo info(hostPath(path));
-    return info.exists() && !info.isDir();
+    struct stat st {};
+    return sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool folderExists(const QString& path)
@@ -289,31 +283,42 @@ QStringList listFiles(const QString& folder)
     return names;
 }
 
-std::optional<QByteArray> readFileIfPresent(const QString& path)
+std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
-    for (int waited = 0;; waited += kMissingRetryStepMs) {
-        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+    std::optional<QByteArray> notWhole;
+    for (int waited = 0;; waited += kRetryStepMs) {
+        const int fd = sharedio::openFresh(host);
+        std::optional<QByteArray> bytes;
+        int error = errno;
         if (fd >= 0) {
-            std::optional<QByteArray> bytes = sharedio::readAll(fd);
+            bytes = sharedio::readAll(fd);
+            error = errno;
             ::close(fd);
-            if (!bytes)
-                throw PlatformError(PlatformError::Kind::Read, path);
-            return bytes;
         }
+        if (bytes && (!whole || whole(*bytes)))
+            return bytes;
+        if (bytes)
+            notWhole = std::move(bytes); // a read that met a replace, or the file's own
         // A share can show a file missing for a moment while another
         // terminal replaces it.
-        if (errno != ENOENT || !missing(host))
-            throw PlatformError(PlatformError::Kind::Read, path);
-        if (waited >= kMissingRetryMs)
+        const bool gone = fd < 0 && error == ENOENT;
+        if (gone && waited >= kMissingRetryMs)
             return std::nullopt;
-        QThread::msleep(kMissingRetryStepMs);
+        if (!gone && waited >= sharedio::shareRetryMs()) {
+            if (notWhole)
+                return notWhole;
+            throw PlatformError(PlatformError::Kind::Read, path);
+        }
+        if (!gone && !notWhole && !sharedio::passingError(error))
+            throw PlatformError(PlatformError::Kind::Read, path);
+        QThread::msleep(kRetryStepMs);
     }
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString& path, const WholeCheck& whole)
 {
-    std::optional<QByteArray> bytes = readFileIfPresent(path);
+    std::optional<QByteArray> bytes = readFileIfPresent(path, whole);
     if (!bytes)
         throw PlatformError(PlatformError::Kind::Read, path);
     return *bytes;

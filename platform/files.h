@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -30,6 +31,8 @@ private:
     QString path_;
 };
 
+// Whether an ordinary file is there. A share's refusal for a moment is
+// asked again (see readFile).
 bool fileExists(const QString& path);
 
 bool folderExists(const QString& path);
@@ -40,12 +43,20 @@ void createFolder(const QString& path);
 // left out. An absent folder gives an empty list.
 QStringList listFiles(const QString& folder);
 
-// The whole file, read and closed at once. A file that a share shows missing
-// for a moment while another terminal replaces it is looked for again
-// briefly. Throws when it cannot be read or stays missing.
-QByteArray readFile(const QString& path);
+// Whether bytes read of a file are the whole file as its writer left it
+// (for a file whose form tells it, such as whole lines).
+using WholeCheck = std::function<bool(const QByteArray& bytes)>;
+
+// The whole file, read and closed at once, as the server holds it now (see
+// sharedio::openFresh). A file that a share shows missing for a moment while
+// another terminal replaces it is looked for again briefly; a read that the
+// share refuses for a moment (see sharedio::passingError), or whose bytes
+// `whole` does not take, is tried again for the share retry time; bytes
+// that stay not whole are the file's own and are returned. Throws when it
+// cannot be read or stays missing.
+QByteArray readFile(const QString& path, const WholeCheck& whole = {});
 // The same, but nullopt when the file stays missing.
-std::optional<QByteArray> readFileIfPresent(const QString& path);
+std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole = {});
 
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and

@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -1089,7 +1090,7 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
     EXPECT_EQ(form.state().drafts.lines, QStringList{draftLine});
     EXPECT_EQ(form.state().history.size(), 2);
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
 
     // A second start finds nothing left to link in.
     const QByteArray before = readBytes(tavor::RirekiPath("2019"));
@@ -1127,13 +1128,14 @@ QString unconfirmedMessage(const QString& number)
 
 } // namespace
 
-// The history lock's file cannot be written: its first beat fails right after
-// its creation. Each press that meets the fault tells the failed write, keeps
-// the entry open, stores nothing and leaves no lock file, never "busy". Once:
-// the next press registers at once. For good: every press fails alike.
+// The history lock's holder file cannot be written: its first beat fails right
+// after its creation. Each press that meets the fault tells the failed write,
+// keeps the entry open, stores nothing and leaves no lock behind, never
+// "busy". Once: the next press registers at once. For good: every press fails
+// alike.
 TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
 {
-    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock$");
+    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock/holder$");
     if (!RunsInChildren({{fault, "TAVOR_FAULT_TIMES=1"}, {fault}}, TAVOR_FAULT_SHIM))
         return;
     const bool once = !qEnvironmentVariable("TAVOR_FAULT_TIMES").isEmpty();
@@ -1143,7 +1145,7 @@ TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
         press(*form, "BBok");
         EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
         EXPECT_EQ(controls(*form), kNormalEntry);
-        EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+        EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
         EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
         EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     }
@@ -1157,7 +1159,7 @@ TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
     unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
 }
 
 // The draft list's folder sync fails after its rename: the draft list names

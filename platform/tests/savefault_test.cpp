@@ -23,6 +23,12 @@ QStringList everyFile(const QString& hostFolder)
     return QDir(hostFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+QStringList everyEntry(const QString& hostFolder)
+{
+    return QDir(hostFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
+}
+
 } // namespace
 
 // Child mode: one save of TAVOR_SAVE_TARGET (a host path) that must throw.
@@ -88,9 +94,9 @@ protected:
     }
 };
 
-// A lock file whose first write, first beat or close fails right after its
-// exclusive creation, once or for good: the taker removes what it made and
-// reports a failed write; nobody waits for a lock that nobody holds.
+// A lock whose holder file's first write, first beat or close fails right
+// after the lock folder was made, once or for good: the taker removes what it
+// made and reports a failed write; nobody waits for a lock that nobody holds.
 TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
 {
     struct Case {
@@ -98,9 +104,9 @@ TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
         bool lasts;
     };
     const Case cases[] = {
-        {"TAVOR_FAULT_WRITE=/data.lock$", false}, {"TAVOR_FAULT_PWRITE=/data.lock$", false},
-        {"TAVOR_FAULT_PWRITE=/data.lock$", true}, {"TAVOR_FAULT_CLOSE=/data.lock$", false},
-        {"TAVOR_FAULT_CLOSE=/data.lock$", true},
+        {"TAVOR_FAULT_WRITE=/data.lock/holder$", false}, {"TAVOR_FAULT_PWRITE=/data.lock/holder$", false},
+        {"TAVOR_FAULT_PWRITE=/data.lock/holder$", true}, {"TAVOR_FAULT_CLOSE=/data.lock/holder$", false},
+        {"TAVOR_FAULT_CLOSE=/data.lock/holder$", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + (c.lasts ? " for good" : " once"));
@@ -110,7 +116,7 @@ TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
             environment << "TAVOR_FAULT_TIMES=1";
         QString output;
         EXPECT_TRUE(runFaulted("SaveFaultChild.LockFileCannotBeWritten", environment, &output)) << output.toStdString();
-        EXPECT_TRUE(everyFile(host("C:\\")).isEmpty()) << everyFile(host("C:\\")).join(' ').toStdString();
+        EXPECT_TRUE(everyEntry(host("C:\\")).isEmpty()) << everyEntry(host("C:\\")).join(' ').toStdString();
     }
 }
 
