@@ -72,12 +72,71 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
     return added;
 }
 
+bool IsHistoryLine(const QString& plainLine)
+{
+    constexpr qsizetype kCommas = 12;
+    return tavor::ValidRecordNumber(HistoryLineNumber(plainLine)) && plainLine.count(u',') >= kCommas;
+}
+
+namespace {
+
+const QByteArray kUtf16Mark("\xFF\xFE", 2);
+const QByteArray kUtf16LineEnd("\r\0\n\0", 4);
+
+// The size of the leading part of a history file's bytes that ends with its
+// last line end: its whole lines.
+qsizetype wholeLinesSize(const QByteArray& bytes)
+{
+    for (qsizetype end = (bytes.size() & ~qsizetype(1)) - 2; end >= 0; end -= 2) {
+        if (bytes.at(end + 1) == 0 && (bytes.at(end) == '\n' || bytes.at(end) == '\r'))
+            return end + 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsWholeHistoryFile(const QByteArray& bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    return bytes.isEmpty() || bytes == kUtf16Mark || wholeLinesSize(bytes) == bytes.size();
+}
+
+QStringList HistoryLinesOfBytes(const QByteArray& bytes)
+{
+    QStringList lines = Utf16LELines(bytes.left(wholeLinesSize(bytes)));
+    lines.removeIf([](const QString& line) { return !IsHistoryLine(UnscrambleText(line)); });
+    return lines;
+}
+
+QByteArray ReadHistoryFile(const QString& schoolYear)
+{
+    return plat::readFile(tavor::RirekiPath(schoolYear), IsWholeHistoryFile);
+}
+
+const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes)
+{
+    const QStringList lines = tavor::decodeLines(bytes);
+    qsizetype units = 1;
+    bool historyLines = true;
+    for (const QString& line : lines) {
+        units += line.size() + 2;
+        historyLines = historyLines && IsHistoryLine(UnscrambleText(line));
+    }
+    // Only the written form, mark and CR LF after every line, has this size.
+    const bool written = bytes.startsWith(kUtf16Mark) && bytes.size() == units * 2
+                         && (lines.isEmpty() || bytes.endsWith(kUtf16LineEnd));
+    if (!written || !historyLines)
+        throw plat::PlatformError(plat::PlatformError::Kind::Write, tavor::RirekiPath(schoolYear));
+    return bytes;
+}
+
 int LoadRireki(const QString& schoolYear, QStringList& history)
 {
-    const QString path = tavor::RirekiPath(schoolYear);
-    if (!plat::fileExists(path))
+    if (!plat::fileExists(tavor::RirekiPath(schoolYear)))
         return 0;
-    QStringList lines = Utf16LELines(plat::readFile(path));
+    QStringList lines = HistoryLinesOfBytes(ReadHistoryFile(schoolYear));
     std::stable_sort(lines.begin(), lines.end());
     history = lines;
     return int(history.size());
@@ -85,7 +144,7 @@ int LoadRireki(const QString& schoolYear, QStringList& history)
 
 void SaveHistory(const QString& schoolYear, const QStringList& history)
 {
-    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), HistoryFileBytes(history));
+    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), CheckedHistoryBytes(schoolYear, HistoryFileBytes(history)));
 }
 
 QByteArray HistoryFileBytes(const QStringList& history)
@@ -95,7 +154,8 @@ QByteArray HistoryFileBytes(const QStringList& history)
 
 bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock)
 {
-    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear), HistoryFileBytes(history), lock);
+    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
+                                       CheckedHistoryBytes(schoolYear, HistoryFileBytes(history)), lock);
 }
 
 int CountPlainVisits(const QStringList& plainLines, const QString& pupilId)

@@ -19,8 +19,8 @@ bool HistoryList::refresh()
     const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (now == stamp_)
         return false;
-    const std::optional<QByteArray> bytes = now ? plat::readFileIfPresent(path) : std::nullopt;
-    QStringList lines = bytes ? Utf16LELines(*bytes) : QStringList();
+    const std::optional<QByteArray> bytes = now ? std::optional(ReadHistoryFile(year_)) : std::nullopt;
+    QStringList lines = bytes ? HistoryLinesOfBytes(*bytes) : QStringList();
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
     if (!sorted)
         std::stable_sort(lines.begin(), lines.end());
@@ -100,7 +100,7 @@ bool HistoryList::saveLocked(plat::FileLock& lock)
 {
     const QString path = tavor::RirekiPath(year_);
     try {
-        if (!plat::writeFileAtomicLocked(path, fileBytes(), lock))
+        if (!plat::writeFileAtomicLocked(path, CheckedHistoryBytes(year_, fileBytes()), lock))
             return false;
     } catch (const plat::PlatformError& error) {
         if (committed(error))
@@ -132,7 +132,8 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         };
         plat::CreateResult result = plat::CreateResult::Exists;
         try {
-            result = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
+            result = plat::createThenReplaceLocked(recordPath, recordBytes, path,
+                                                   CheckedHistoryBytes(year_, written.fileBytes()), lock);
         } catch (const plat::PlatformError& error) {
             if (committed(error))
                 take();
@@ -155,7 +156,7 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
-        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, bytes, lock);
+        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, CheckedHistoryBytes(year_, bytes), lock);
     } catch (const plat::PlatformError& error) {
         if (committed(error))
             take();
