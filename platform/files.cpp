@@ -165,11 +165,19 @@ FolderLooks& folderLooks()
     return looks;
 }
 
+// What a FUSE client (sshfs, and others that hide a file removed while it is
+// open until its last close) leaves in a folder: .fuse_hidden<number>.
+bool isClientLeftover(const char* name)
+{
+    return std::strncmp(name, ".fuse_hidden", 12) == 0;
+}
+
 // Removes the temporary files of `target` (or, with OfTheFolder, of every
 // file of its folder) that other saves left behind (a terminal stopped in
-// the middle of a save) once they are older than the stale-lock time. Their
-// age is measured against the target just written, so both times come from
-// the same (the share's) clock.
+// the middle of a save), and the files that a FUSE client left in the
+// folder, once they are older than the stale-lock time. Their age is
+// measured against the target just written, so both times come from the
+// same (the share's) clock.
 void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::OfTheFile)
 {
     const QString folderPath = target.absolutePath();
@@ -189,11 +197,12 @@ void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::O
     while (const dirent* found = ::readdir(dir)) {
         const char* name = found->d_name;
         const std::size_t length = std::strlen(name);
-        if (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0)
+        const bool clientLeftover = isClientLeftover(name);
+        if (!clientLeftover && (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0))
             continue;
         sawTemps = true;
         const QString entry = QFile::decodeName(name);
-        if (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix))
+        if (!clientLeftover && (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix)))
             continue;
         const QFileInfo temp(folder.filePath(entry));
         if (temp.isFile() && temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)

@@ -65,8 +65,9 @@ std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeChec
 // the target keeps its old content and PlatformError is thrown; a folder sync
 // that fails after the rename leaves the new content in place and throws
 // PlatformError of kind Unconfirmed. A successful save also removes the
-// temporary files of the same file that stopped saves left behind, once they
-// are older than the stale-lock time.
+// temporary files of the same file that stopped saves left behind, and the
+// files that a FUSE client left in its folder (.fuse_hidden…), once they are
+// older than the stale-lock time.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // writeFileAtomic for a file changed under `lock`: the new content is written
 // to the temporary file, then, right before the rename, the lock is checked to

@@ -171,6 +171,10 @@ TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
     EXPECT_TRUE(plat::removeFile("C:\\r.txt"));
 }
 
+// A save removes the temporary files of the same file that stopped saves left
+// behind, and what a FUSE client left in the folder of a file removed while
+// it was open (sshfs leaves one per released lock and replaced history), once
+// they are older than the stale time.
 TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 {
     writeBytes("C:\\sub\\keep.txt", "old");
@@ -178,11 +182,13 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     age(".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", 1);    // a save going on now: kept
     age(".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", 600); // another file's: kept
     age("keep.txt.old.tmp", 600);                           // not a temporary file: kept
+    age(".fuse_hidden0000002a00000001", 600);               // left by a FUSE client: removed
+    age(".fuse_hidden0000002b00000002", 1);                 // a file still open now: kept
     plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
     EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
     EXPECT_EQ(everyFile(host("C:\\sub")),
-              QStringList({".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp",
-                           "keep.txt", "keep.txt.old.tmp"}));
+              QStringList({".fuse_hidden0000002b00000002", ".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp",
+                           ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", "keep.txt", "keep.txt.old.tmp"}));
 }
 
 // A new file created under a lock takes a name that a stopped creator's
