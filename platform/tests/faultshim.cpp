@@ -11,8 +11,11 @@
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
+//   TAVOR_COUNT_CALLS=<text>  mkdir() and open() of such paths are counted;
+//                             tavorCountedCalls("mkdir") or ("open") tells
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,19 +31,11 @@ bool endsWith(const std::string& path, const std::string& end)
     return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
 }
 
-bool pathMatches(int fd, const char* variable)
+bool namedPathMatches(const std::string& path, const char* variable)
 {
     const char* text = std::getenv(variable);
     if (!text || !*text)
         return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = 0;
-    const std::string path(target);
     const std::string wanted(text);
     for (std::size_t start = 0; start <= wanted.size();) {
         std::size_t end = wanted.find('|', start);
@@ -53,6 +48,18 @@ bool pathMatches(int fd, const char* variable)
         start = end + 1;
     }
     return false;
+}
+
+bool pathMatches(int fd, const char* variable)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = 0;
+    return namedPathMatches(target, variable);
 }
 
 // True when the call on `fd` is to fail: its path matches and the fault has
@@ -87,6 +94,26 @@ void stallUntilMarkGone()
 }
 
 std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0};
+std::atomic<int> countedMkdirs{0}, countedOpens{0};
+
+// True when calls on `path` are counted.
+bool counted(const char* path)
+{
+    const char* text = std::getenv("TAVOR_COUNT_CALLS");
+    return path && text && *text && namedPathMatches(path, "TAVOR_COUNT_CALLS");
+}
+
+void countOpen(const char* path)
+{
+    if (counted(path))
+        ++countedOpens;
+}
+
+// The mode argument of open(), present when a file may be created.
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+}
 
 ssize_t failedWrite()
 {
@@ -137,4 +164,37 @@ extern "C" int close(int fd)
         return -1;
     }
     return result;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode)
+{
+    if (counted(path))
+        ++countedMkdirs;
+    return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    countOpen(path);
+    return next<int (*)(const char*, int, mode_t)>("open")(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    countOpen(path);
+    return next<int (*)(const char*, int, mode_t)>("open64")(path, flags, mode);
+}
+
+extern "C" int tavorCountedCalls(const char* call)
+{
+    const std::string name(call);
+    return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
 }

@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <dlfcn.h>
 #include <set>
 #include <signal.h>
 
@@ -80,6 +82,28 @@ TEST_F(FileLockTest, LeftoverLockIsBrokenOnceSeenUnchangedForTheStaleTime)
     ASSERT_TRUE(held);
     EXPECT_FALSE(plat::FileLock::acquire("C:\\held.lock", 1500, 200));
     EXPECT_TRUE(held->stillMine());
+}
+
+// A waiter makes one call to the share per look (an attempt to make the lock
+// folder), looks less and less often (5, 10, 20 ... up to 300 ms apart, about
+// 15 looks in 3 s, where a look every 20 to 40 ms made 100, each an open, a
+// read, a stat and a close), and reads the holder's beat only about once a
+// second. The lock is held by this test program, the waiter is its child.
+TEST_F(FileLockTest, AWaiterLooksLessAndLessOftenWithOneCallALook)
+{
+    const QString lock = qEnvironmentVariable("TAVOR_WAIT_LOCK");
+    if (lock.isEmpty()) {
+        const auto held = plat::FileLock::acquire("C:\\busy.lock");
+        ASSERT_TRUE(held);
+        RunsInChild({"TAVOR_WAIT_LOCK=" + host("C:\\busy.lock"), "TAVOR_COUNT_CALLS=/busy.lock"}, TAVOR_FAULT_SHIM);
+        return;
+    }
+    EXPECT_FALSE(plat::FileLock::acquire(lock, 3000));
+    const auto counted = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_DEFAULT, "tavorCountedCalls"));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_GE(counted("mkdir"), 2);
+    EXPECT_LE(counted("mkdir"), 25);
+    EXPECT_LE(counted("open"), 5);
 }
 
 // A holder whose lock another terminal has taken (after breaking it) commits
