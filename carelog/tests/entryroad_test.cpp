@@ -12,6 +12,7 @@
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "formfixture.h"
 #include "samplevisit.h"
@@ -1098,6 +1099,49 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     showStarted(again);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+}
+
+// A terminal left alone links in what no line reaches (a history line that a
+// share client's cache kept from another terminal's registration, a terminal
+// stopped between a record and its line) after three minutes without key or
+// mouse input: once per such stretch, never while an entry is open, and the
+// search and the counts see it at once.
+TEST_F(EntryRoadTest, AnIdleTerminalLinksInRecordsThatNothingReaches)
+{
+    auto form = openForm();
+    const auto lose = [this](int number) {
+        writeBytes(tavor::RecordPath("2019", number),
+                   RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), number, false)));
+    };
+    const auto lines = [] {
+        QStringList history;
+        LoadRireki("2019", history);
+        return history.size();
+    };
+    const auto idleFor = [&form](int seconds) {
+        plat::ClockSeam::advance(seconds);
+        form->TsystimerTimer();
+    };
+    lose(1);
+    idleFor(170);
+    EXPECT_EQ(lines(), 0);
+    idleFor(20);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(form->state().history.size(), 1);
+
+    // Once per idle stretch.
+    lose(2);
+    idleFor(600);
+    EXPECT_EQ(lines(), 1);
+    // Never while an entry is open, however long it stays open.
+    accept(*form, "10106");
+    idleFor(600);
+    EXPECT_EQ(lines(), 1);
+    press(*form, "BBcan");
+    idleFor(180);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(form->state().history.size(), 2);
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 TEST_F(EntryRoadTest, AnEmptyRecordFileIsPassedOver)
