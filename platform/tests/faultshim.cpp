@@ -8,6 +8,9 @@
 //   TAVOR_FAULT_PWRITE=<text> pwrite fails
 //   TAVOR_FAULT_FSYNC=<text>  fsync fails
 //   TAVOR_FAULT_CLOSE=<text>  close fails
+//   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
+//                             violation while another computer replaces it)
+//   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
@@ -52,6 +55,9 @@ bool namedPathMatches(const std::string& path, const char* variable)
 
 bool pathMatches(int fd, const char* variable)
 {
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return false;
     char link[64];
     std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     char target[4096];
@@ -62,14 +68,19 @@ bool pathMatches(int fd, const char* variable)
     return namedPathMatches(target, variable);
 }
 
+// True when a fault whose path matched is to happen: it has not yet used
+// up its times.
+bool timesLeft(std::atomic<int>& count)
+{
+    const char* times = std::getenv("TAVOR_FAULT_TIMES");
+    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+}
+
 // True when the call on `fd` is to fail: its path matches and the fault has
 // not yet used up its times.
 bool faulted(int fd, const char* variable, std::atomic<int>& count)
 {
-    if (!pathMatches(fd, variable))
-        return false;
-    const char* times = std::getenv("TAVOR_FAULT_TIMES");
-    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+    return pathMatches(fd, variable) && timesLeft(count);
 }
 
 template <typename F>
@@ -93,7 +104,7 @@ void stallUntilMarkGone()
         ::usleep(10000);
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0};
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0};
 std::atomic<int> countedMkdirs{0}, countedOpens{0};
 
 // True when calls on `path` are counted.
@@ -103,10 +114,13 @@ bool counted(const char* path)
     return path && text && *text && namedPathMatches(path, "TAVOR_COUNT_CALLS");
 }
 
-void countOpen(const char* path)
+// Counts an open of `path`; true when it is to fail.
+bool openFaulted(const char* path)
 {
     if (counted(path))
         ++countedOpens;
+    const char* text = std::getenv("TAVOR_FAULT_OPEN");
+    return path && text && *text && namedPathMatches(path, "TAVOR_FAULT_OPEN") && timesLeft(opens);
 }
 
 // The mode argument of open(), present when a file may be created.
@@ -128,6 +142,15 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count)
     if (faulted(fd, "TAVOR_FAULT_WRITE", writes))
         return failedWrite();
     return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, buffer, count);
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    if (faulted(fd, "TAVOR_FAULT_READ", reads)) {
+        errno = ESTALE;
+        return -1;
+    }
+    return next<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, count);
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
@@ -179,7 +202,10 @@ extern "C" int open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    countOpen(path);
+    if (openFaulted(path)) {
+        errno = EACCES;
+        return -1;
+    }
     return next<int (*)(const char*, int, mode_t)>("open")(path, flags, mode);
 }
 
@@ -189,7 +215,10 @@ extern "C" int open64(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    countOpen(path);
+    if (openFaulted(path)) {
+        errno = EACCES;
+        return -1;
+    }
     return next<int (*)(const char*, int, mode_t)>("open64")(path, flags, mode);
 }
 

@@ -81,6 +81,25 @@ TEST(SaveFaultChild, LockFileCannotBeWritten)
     EXPECT_TRUE(lock->stillMine());
 }
 
+// Child mode: reads TAVOR_READ_TARGET (a program path) holding "content",
+// which the share refuses for a moment or, with TAVOR_READ_FAILS, for good.
+TEST(SaveFaultChild, ReadRefusedByTheShare)
+{
+    const QString target = qEnvironmentVariable("TAVOR_READ_TARGET");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    if (qEnvironmentVariableIsEmpty("TAVOR_READ_FAILS")) {
+        EXPECT_EQ(plat::readFile(target), QByteArray("content"));
+        return;
+    }
+    try {
+        plat::readFile(target);
+        ADD_FAILURE() << "read";
+    } catch (const plat::PlatformError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイル %1 を開けません。").arg(target));
+    }
+}
+
 class SaveFaultTest : public TavorTest {
 protected:
     // Writes C:\\sub\\<name> with a modification time `seconds` ago.
@@ -160,6 +179,28 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
             EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("old content"));
         }
         EXPECT_EQ(everyFile(host("C:\\sub")), c.left);
+    }
+}
+
+// A read that the share refuses for a moment while another terminal
+// replaces or deletes the file (a sharing violation at the open, a handle
+// gone stale in the read) is tried again and reads the file; one refused for
+// good fails, naming the file, once the share retry time is over.
+TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
+{
+    writeBytes("C:\\data.txt", "content");
+    const QStringList cases[] = {
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_TIMES=5"},
+        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_FAULT_TIMES=5"},
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
+        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.ReadRefusedByTheShare", c + QStringList{"TAVOR_READ_TARGET=C:\\data.txt"},
+                               &output))
+            << output.toStdString();
     }
 }
 
