@@ -223,9 +223,12 @@ TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
     qputenv("TAVOR_DRIVES", drivesOnShare.toLocal8Bit());
     ASSERT_TRUE(QDir::setCurrent(drivesOnShare + "/D/Tavor/Bin"));
     makeDataTree();
-    const std::optional<QString> notice = tavor::UnsafeDataDriveNotice(host("\\TavorData"));
-    ASSERT_TRUE(notice.has_value());
-    EXPECT_TRUE(notice->contains(qEnvironmentVariable("TAVOR_SHARE_MOUNT"))) << notice->toStdString();
+    const std::optional<QString> notice = tavor::FuseDataDriveNotice(host("\\TavorData"));
+    EXPECT_EQ(notice, QStringLiteral("データドライブ %1 は FUSE でマウントされています。\n"
+                                     "複数の端末で使えますが、保健室の登録は 1 回ごとに 1.5～3 秒長くかかり、"
+                                     "他の端末の記録が履歴検索や件数に現れるまで数分かかることがあります。\n"
+                                     "共有フォルダはカーネルの CIFS クライアントか NFS でマウントすることをお勧めします。")
+                          .arg(qEnvironmentVariable("TAVOR_SHARE_MOUNT")));
     const QString drivesOnShare2 = share2 + drivesName;
     while (!QFileInfo::exists(drivesOnShare2 + "/D/Tavor/Bin")) // the other client's cache
         QThread::msleep(50);
