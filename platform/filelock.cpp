@@ -166,19 +166,26 @@ void removeLock(const QByteArray& path)
     sharedio::removeFolderRetrying(path);
 }
 
-// Breaks a lock that has looked the same for the stale time. It is renamed
-// aside first: only one breaker wins that rename, and what it moved is then
-// its own to remove.
-void breakStale(const QByteArray& host)
+// Renames a lock aside, which frees its name at once, and removes it: only
+// one terminal wins that rename, and what it moved is then its own to
+// remove. False when the lock was gone first.
+bool moveAsideAndRemove(const QByteArray& host)
 {
     const QFileInfo lock(QFile::decodeName(host));
     const QByteArray aside = QFile::encodeName(lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
                                                + QLatin1Char('.') + sharedio::uniqueTag()
                                                + QStringLiteral(".stale"));
     if (sharedio::renameRetrying(host, aside) != 0)
-        return;
-    sightings().forget(host);
+        return false;
     removeLock(aside);
+    return true;
+}
+
+// Breaks a lock that has looked the same for the stale time.
+void breakStale(const QByteArray& host)
+{
+    if (moveAsideAndRemove(host))
+        sightings().forget(host);
 }
 
 // Looks at another terminal's lock, now and then, and breaks it once it has
@@ -336,7 +343,10 @@ struct FileLock::Holder {
         if (!content || !content->startsWith(token + ' '))
             return;
         sharedio::unlinkRetrying(holderFile);
-        sharedio::removeFolderRetrying(host);
+        // A folder that a share will not remove (a file a client left in
+        // it) is moved out of the others' way.
+        if (sharedio::removeFolderRetrying(host) != 0)
+            moveAsideAndRemove(host);
     }
 };
 

@@ -243,5 +243,9 @@ TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
                                           &owner, drives + "/D/Tavor/Bin"));
     }
     expectEveryVisitOnceWithItsLine(terminals, 60, 3000);
+    // No lock, no lock broken aside, no temporary file is left.
+    EXPECT_EQ(QDir(host("\\TavorData\\HOKENSITU\\rireki"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"rireki_2019"});
     QDir(drivesOnShare).removeRecursively();
 }

@@ -196,17 +196,23 @@ extern "C" int mkdir(const char* path, mode_t mode)
     return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
 }
 
+// The open of `symbol` (open or open64), unless it is to fail.
+static int openThrough(const char* symbol, const char* path, int flags, mode_t mode)
+{
+    if (openFaulted(path)) {
+        errno = EACCES;
+        return -1;
+    }
+    return next<int (*)(const char*, int, mode_t)>(symbol)(path, flags, mode);
+}
+
 extern "C" int open(const char* path, int flags, ...)
 {
     va_list arguments;
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (openFaulted(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    return next<int (*)(const char*, int, mode_t)>("open")(path, flags, mode);
+    return openThrough("open", path, flags, mode);
 }
 
 extern "C" int open64(const char* path, int flags, ...)
@@ -215,11 +221,7 @@ extern "C" int open64(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (openFaulted(path)) {
-        errno = EACCES;
-        return -1;
-    }
-    return next<int (*)(const char*, int, mode_t)>("open64")(path, flags, mode);
+    return openThrough("open64", path, flags, mode);
 }
 
 extern "C" int tavorCountedCalls(const char* call)
