@@ -8,6 +8,7 @@
 #include "platform/files.h"
 
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 
 namespace carelog {
@@ -72,7 +73,7 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
     return added;
 }
 
-bool IsHistoryLine(const QString& plainLine)
+bool IsHistoryLine(QStringView plainLine)
 {
     constexpr qsizetype kCommas = 12;
     return tavor::ValidRecordNumber(HistoryLineNumber(plainLine)) && plainLine.count(u',') >= kCommas;
@@ -117,18 +118,37 @@ QByteArray ReadHistoryFile(const QString& schoolYear)
 
 const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes)
 {
-    const QStringList lines = tavor::decodeLines(bytes);
-    qsizetype units = 1;
-    bool historyLines = true;
-    for (const QString& line : lines) {
-        units += line.size() + 2;
-        historyLines = historyLines && IsHistoryLine(UnscrambleText(line));
-    }
-    // Only the written form, mark and CR LF after every line, has this size.
-    const bool written = bytes.startsWith(kUtf16Mark) && bytes.size() == units * 2
-                         && (lines.isEmpty() || bytes.endsWith(kUtf16LineEnd));
-    if (!written || !historyLines)
+    const auto refuse = [&schoolYear] {
         throw plat::PlatformError(plat::PlatformError::Kind::Write, tavor::RirekiPath(schoolYear));
+    };
+    if (!bytes.startsWith(kUtf16Mark) || bytes.size() % 2 != 0)
+        refuse();
+    QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.constData() + 2, text.size(), text.data());
+    // Every line ends with CR LF, and a line end is nowhere else: a scrambled
+    // line holds neither.
+    QString plain;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = text.indexOf(u'\r', start);
+        if (end < 0 || end + 1 >= text.size() || text.at(end + 1) != u'\n')
+            refuse();
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        UnscrambleTextInto(line, plain);
+        if (line.contains(u'\n') || !IsHistoryLine(plain))
+            refuse();
+        start = end + 2;
+    }
+    return bytes;
+}
+
+const QByteArray& CheckedHistoryInsert(const QString& schoolYear, const QByteArray& bytes, qsizetype offset,
+                                       qsizetype size)
+{
+    const bool atLineStart = offset == kUtf16Mark.size()
+                             || (offset > kUtf16Mark.size() && bytes.mid(offset - 4, 4) == kUtf16LineEnd);
+    if (!bytes.startsWith(kUtf16Mark) || !atLineStart || offset + size > bytes.size())
+        throw plat::PlatformError(plat::PlatformError::Kind::Write, tavor::RirekiPath(schoolYear));
+    CheckedHistoryBytes(schoolYear, kUtf16Mark + bytes.mid(offset, size));
     return bytes;
 }
 
@@ -173,7 +193,7 @@ int CountVisits(const QStringList& history, const QString& pupilId)
     return CountPlainVisits(AllHistory(history), pupilId);
 }
 
-int HistoryLineNumber(const QString& plainLine)
+int HistoryLineNumber(QStringView plainLine)
 {
     // The first field: exactly four digits.
     constexpr qsizetype kDigits = 4;

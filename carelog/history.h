@@ -28,7 +28,7 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
 // A plain history line as the history holds it: a record number of four
 // digits first, and at least 13 fields (a name or a homeroom text holding a
 // comma gives more).
-bool IsHistoryLine(const QString& plainLine);
+bool IsHistoryLine(QStringView plainLine);
 // Whether bytes read of a history file end with a whole line (or hold no
 // line): an even size, and a line end last. A read that met another
 // terminal's replace, or a client's stale idea of the file's size, is cut.
@@ -49,6 +49,11 @@ QByteArray ReadHistoryFile(const QString& schoolYear);
 // CR LF. Anything else is never written: plat::PlatformError (Write) naming
 // the history file.
 const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes);
+// The same check for the bytes of a history file that were checked (or read
+// and found whole history lines) and then had one line put in, `size` bytes
+// at `offset`: the line, its line end, and its place at the start of a line.
+const QByteArray& CheckedHistoryInsert(const QString& schoolYear, const QByteArray& bytes, qsizetype offset,
+                                       qsizetype size);
 
 // Reads the year's history file into `history`, sorted: the number of lines,
 // or 0 when the file is missing (`history` unchanged).
@@ -69,7 +74,7 @@ int CountVisits(const QStringList& history, const QString& pupilId);
 
 // The record number of a plain history line: its first field when that is a
 // record number written as one (four digits), else 0.
-int HistoryLineNumber(const QString& plainLine);
+int HistoryLineNumber(QStringView plainLine);
 
 // The highest record number of the year's data folder: numbers are tried
 // from 1 upwards, and the search stops at the 51st missing number (or at 9999).

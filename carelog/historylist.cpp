@@ -92,7 +92,7 @@ bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& line
 QByteArray& HistoryList::fileBytes()
 {
     if (!fileBytes_)
-        fileBytes_ = HistoryFileBytes(lines_);
+        fileBytes_ = CheckedHistoryBytes(year_, HistoryFileBytes(lines_));
     return *fileBytes_;
 }
 
@@ -100,7 +100,7 @@ bool HistoryList::saveLocked(plat::FileLock& lock)
 {
     const QString path = tavor::RirekiPath(year_);
     try {
-        if (!plat::writeFileAtomicLocked(path, CheckedHistoryBytes(year_, fileBytes()), lock))
+        if (!plat::writeFileAtomicLocked(path, fileBytes(), lock))
             return false;
     } catch (const plat::PlatformError& error) {
         if (committed(error))
@@ -132,8 +132,7 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         };
         plat::CreateResult result = plat::CreateResult::Exists;
         try {
-            result = plat::createThenReplaceLocked(recordPath, recordBytes, path,
-                                                   CheckedHistoryBytes(year_, written.fileBytes()), lock);
+            result = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
         } catch (const plat::PlatformError& error) {
             if (committed(error))
                 take();
@@ -156,7 +155,8 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
-        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, CheckedHistoryBytes(year_, bytes), lock);
+        result = plat::createThenReplaceLocked(recordPath, recordBytes, path,
+                                               CheckedHistoryInsert(year_, bytes, offset, lineBytes.size()), lock);
     } catch (const plat::PlatformError& error) {
         if (committed(error))
             take();

@@ -41,10 +41,10 @@ constexpr KeyShifts kKeyShifts;
 
 // Every unit but the last shifted by the key (the sums wrap around, as the
 // units are 16 bits).
-QString shifted(const QString& text, int direction)
+void shiftInto(QStringView text, int direction, QString& out)
 {
-    QString out(text.size(), Qt::Uninitialized);
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    out.resize(text.size());
+    const char16_t* in = text.utf16();
     char16_t* units = reinterpret_cast<char16_t*>(out.data());
     const char16_t* shifts = direction > 0 ? kKeyShifts.forward : kKeyShifts.backward;
     const qsizetype last = text.size() - 1;
@@ -55,6 +55,12 @@ QString shifted(const QString& text, int direction)
     }
     if (last >= 0)
         units[last] = in[last];
+}
+
+QString shifted(QStringView text, int direction)
+{
+    QString out;
+    shiftInto(text, direction, out);
     return out;
 }
 
@@ -205,6 +211,7 @@ bool knownTag(int tag)
 
 QString ScrambleText(const QString& text) { return shifted(text, 1); }
 QString UnscrambleText(const QString& text) { return shifted(text, -1); }
+void UnscrambleTextInto(QStringView text, QString& out) { shiftInto(text, -1, out); }
 
 QString NaikaBits(const VisitEntry& e) { return boxBits(20, e.naika); }
 

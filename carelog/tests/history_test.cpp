@@ -160,6 +160,18 @@ TEST_F(HistoryTest, OnlyWholeHistoryLinesAreWritten)
             EXPECT_EQ(error.message(), QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を作成できません。"));
         }
     }
+    // A line put into checked bytes: at the start of a line, whole.
+    const QByteArray lineBytes = written.mid(2);
+    const QByteArray two = HistoryFileBytes({line, line});
+    EXPECT_EQ(CheckedHistoryInsert("2019", two, 2, lineBytes.size()), two);
+    EXPECT_EQ(CheckedHistoryInsert("2019", two, lineBytes.size() + 2, lineBytes.size()), two);
+    QByteArray misplaced = written;
+    misplaced.insert(8, lineBytes);
+    EXPECT_THROW(CheckedHistoryInsert("2019", misplaced, 8, lineBytes.size()), plat::PlatformError);
+    QByteArray cut = written;
+    cut.insert(2, lineBytes.chopped(4));
+    EXPECT_THROW(CheckedHistoryInsert("2019", cut, 2, lineBytes.size() - 4), plat::PlatformError);
+
     SaveHistory("2019", {line});
     EXPECT_THROW(SaveHistory("2019", {line, ScrambleText("2")}), plat::PlatformError);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), written);
