@@ -107,7 +107,11 @@ bool IsWholeHistoryFile(const QByteArray& bytes)
 QStringList HistoryLinesOfBytes(const QByteArray& bytes)
 {
     QStringList lines = Utf16LELines(bytes.left(wholeLinesSize(bytes)));
-    lines.removeIf([](const QString& line) { return !IsHistoryLine(UnscrambleText(line)); });
+    QString plain;
+    lines.removeIf([&plain](const QString& line) {
+        UnscrambleTextInto(line, plain);
+        return !IsHistoryLine(plain);
+    });
     return lines;
 }
 
