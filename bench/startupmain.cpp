@@ -22,7 +22,7 @@ int main(int argc, char** argv)
     plat::Application app(argc, argv, carelog::kCaption);
     plat::DialogSeam::activate(
         [](const QString& what) { QTextStream(stderr) << "unexpected dialog: " << what << Qt::endl; });
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     carelog::TMainForm form;
     if (plat::endRequested()) {
         QTextStream(stderr) << "carelog ended at start: " << plat::DialogSeam::takeMessages().join(u' ') << Qt::endl;

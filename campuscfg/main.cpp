@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, campuscfg::kCaption);
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     campuscfg::TMainForm form;
     return plat::runMainWindow(&form);
 }

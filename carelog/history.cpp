@@ -8,6 +8,7 @@
 #include "platform/files.h"
 
 #include <QSet>
+#include <QtEndian>
 #include <algorithm>
 
 namespace carelog {
@@ -72,12 +73,94 @@ QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int n
     return added;
 }
 
+bool IsHistoryLine(QStringView plainLine)
+{
+    constexpr qsizetype kCommas = 12;
+    return tavor::ValidRecordNumber(HistoryLineNumber(plainLine)) && plainLine.count(u',') >= kCommas;
+}
+
+namespace {
+
+const QByteArray kUtf16Mark("\xFF\xFE", 2);
+const QByteArray kUtf16LineEnd("\r\0\n\0", 4);
+
+// The size of the leading part of a history file's bytes that ends with its
+// last line end: its whole lines.
+qsizetype wholeLinesSize(const QByteArray& bytes)
+{
+    for (qsizetype end = (bytes.size() & ~qsizetype(1)) - 2; end >= 0; end -= 2) {
+        if (bytes.at(end + 1) == 0 && (bytes.at(end) == '\n' || bytes.at(end) == '\r'))
+            return end + 2;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool IsWholeHistoryFile(const QByteArray& bytes)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    return bytes.isEmpty() || bytes == kUtf16Mark || wholeLinesSize(bytes) == bytes.size();
+}
+
+QStringList HistoryLinesOfBytes(const QByteArray& bytes)
+{
+    QStringList lines = Utf16LELines(bytes.left(wholeLinesSize(bytes)));
+    QString plain;
+    lines.removeIf([&plain](const QString& line) {
+        UnscrambleTextInto(line, plain);
+        return !IsHistoryLine(plain);
+    });
+    return lines;
+}
+
+QByteArray ReadHistoryFile(const QString& schoolYear)
+{
+    return plat::readFile(tavor::RirekiPath(schoolYear), IsWholeHistoryFile);
+}
+
+const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes)
+{
+    const auto refuse = [&schoolYear] {
+        throw plat::PlatformError(plat::PlatformError::Kind::Write, tavor::RirekiPath(schoolYear));
+    };
+    if (!bytes.startsWith(kUtf16Mark) || bytes.size() % 2 != 0)
+        refuse();
+    QString text((bytes.size() - 2) / 2, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes.constData() + 2, text.size(), text.data());
+    // Every line ends with CR LF, and a line end is nowhere else: a scrambled
+    // line holds neither.
+    QString plain;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype end = text.indexOf(u'\r', start);
+        if (end < 0 || end + 1 >= text.size() || text.at(end + 1) != u'\n')
+            refuse();
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        UnscrambleTextInto(line, plain);
+        if (line.contains(u'\n') || !IsHistoryLine(plain))
+            refuse();
+        start = end + 2;
+    }
+    return bytes;
+}
+
+const QByteArray& CheckedHistoryInsert(const QString& schoolYear, const QByteArray& bytes, qsizetype offset,
+                                       qsizetype size)
+{
+    const bool atLineStart = offset == kUtf16Mark.size()
+                             || (offset > kUtf16Mark.size() && bytes.mid(offset - 4, 4) == kUtf16LineEnd);
+    if (!bytes.startsWith(kUtf16Mark) || !atLineStart || offset + size > bytes.size())
+        throw plat::PlatformError(plat::PlatformError::Kind::Write, tavor::RirekiPath(schoolYear));
+    CheckedHistoryBytes(schoolYear, kUtf16Mark + bytes.mid(offset, size));
+    return bytes;
+}
+
 int LoadRireki(const QString& schoolYear, QStringList& history)
 {
-    const QString path = tavor::RirekiPath(schoolYear);
-    if (!plat::fileExists(path))
+    if (!plat::fileExists(tavor::RirekiPath(schoolYear)))
         return 0;
-    QStringList lines = Utf16LELines(plat::readFile(path));
+    QStringList lines = HistoryLinesOfBytes(ReadHistoryFile(schoolYear));
     std::stable_sort(lines.begin(), lines.end());
     history = lines;
     return int(history.size());
@@ -85,7 +168,7 @@ int LoadRireki(const QString& schoolYear, QStringList& history)
 
 void SaveHistory(const QString& schoolYear, const QStringList& history)
 {
-    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), HistoryFileBytes(history));
+    plat::writeFileAtomic(tavor::RirekiPath(schoolYear), CheckedHistoryBytes(schoolYear, HistoryFileBytes(history)));
 }
 
 QByteArray HistoryFileBytes(const QStringList& history)
@@ -95,7 +178,8 @@ QByteArray HistoryFileBytes(const QStringList& history)
 
 bool SaveHistoryLocked(const QString& schoolYear, const QStringList& history, plat::FileLock& lock)
 {
-    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear), HistoryFileBytes(history), lock);
+    return plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
+                                       CheckedHistoryBytes(schoolYear, HistoryFileBytes(history)), lock);
 }
 
 int CountPlainVisits(const QStringList& plainLines, const QString& pupilId)
@@ -113,7 +197,7 @@ int CountVisits(const QStringList& history, const QString& pupilId)
     return CountPlainVisits(AllHistory(history), pupilId);
 }
 
-int HistoryLineNumber(const QString& plainLine)
+int HistoryLineNumber(QStringView plainLine)
 {
     // The first field: exactly four digits.
     constexpr qsizetype kDigits = 4;

@@ -25,6 +25,36 @@ void InsertHistoryLine(QStringList& history, const QString& scrambledLine);
 // The history with the scrambled history line of a visit added.
 QStringList AddRirekiLine(const QStringList& history, const VisitEntry& e, int number);
 
+// A plain history line as the history holds it: a record number of four
+// digits first, and at least 13 fields (a name or a homeroom text holding a
+// comma gives more).
+bool IsHistoryLine(QStringView plainLine);
+// Whether bytes read of a history file end with a whole line (or hold no
+// line): an even size, and a line end last. A read that met another
+// terminal's replace, or a client's stale idea of the file's size, is cut.
+bool IsWholeHistoryFile(const QByteArray& bytes);
+// The history lines (scrambled, as stored, in the file's order) of the bytes
+// of a history file: the whole lines that are history lines. A cut part at
+// the end, and a line that carries no visit (IsHistoryLine), are left out,
+// so the next save of the file leaves them out too; the start-up repair
+// gives a finished record whose line that was its line again, the record
+// files being the truth.
+QStringList HistoryLinesOfBytes(const QByteArray& bytes);
+// The bytes of the year's history file, read again while they are not whole
+// (see plat::readFile). Throws plat::PlatformError when it cannot be read or
+// is missing.
+QByteArray ReadHistoryFile(const QString& schoolYear);
+// `bytes`, checked right before they are written as the year's history
+// file: the mark, and whole lines that are all history lines, each ended by
+// CR LF. Anything else is never written: plat::PlatformError (Write) naming
+// the history file.
+const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes);
+// The same check for the bytes of a history file that were checked (or read
+// and found whole history lines) and then had one line put in, `size` bytes
+// at `offset`: the line, its line end, and its place at the start of a line.
+const QByteArray& CheckedHistoryInsert(const QString& schoolYear, const QByteArray& bytes, qsizetype offset,
+                                       qsizetype size);
+
 // Reads the year's history file into `history`, sorted: the number of lines,
 // or 0 when the file is missing (`history` unchanged).
 int LoadRireki(const QString& schoolYear, QStringList& history);
@@ -44,7 +74,7 @@ int CountVisits(const QStringList& history, const QString& pupilId);
 
 // The record number of a plain history line: its first field when that is a
 // record number written as one (four digits), else 0.
-int HistoryLineNumber(const QString& plainLine);
+int HistoryLineNumber(QStringView plainLine);
 
 // The highest record number of the year's data folder: numbers are tried
 // from 1 upwards, and the search stops at the 51st missing number (or at 9999).

@@ -47,7 +47,7 @@ bool HistoryList::refresh()
     const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (now == stamp_)
         return false;
-    const std::optional<QByteArray> bytes = now ? plat::readFileIfPresent(path) : std::nullopt;
+    const std::optional<QByteArray> bytes = now ? std::optional(ReadHistoryFile(year_)) : std::nullopt;
     if (!bytes || !takeChanges(*bytes))
         takeAll(bytes ? &*bytes : nullptr);
     stamp_ = now;
@@ -56,7 +56,7 @@ bool HistoryList::refresh()
 
 void HistoryList::takeAll(const QByteArray* bytes)
 {
-    QStringList lines = bytes ? Utf16LELines(*bytes) : QStringList();
+    QStringList lines = bytes ? HistoryLinesOfBytes(*bytes) : QStringList();
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
     if (!sorted)
         std::stable_sort(lines.begin(), lines.end());
@@ -97,7 +97,7 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
         keptBytes = end;
         ++kept;
     }
-    const QStringList added = Utf16LELines(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
+    const QStringList added = HistoryLinesOfBytes(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
     // A file out of order is sorted as a whole, as when read whole.
     if (!std::is_sorted(added.begin(), added.end())
         || (kept > 0 && !added.isEmpty() && added.constFirst() < lines_.at(kept - 1)))
@@ -198,7 +198,7 @@ bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& line
 QByteArray& HistoryList::fileBytes()
 {
     if (!fileBytes_)
-        fileBytes_ = HistoryFileBytes(lines_);
+        fileBytes_ = CheckedHistoryBytes(year_, HistoryFileBytes(lines_));
     return *fileBytes_;
 }
 
@@ -261,7 +261,8 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
-        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, bytes, lock);
+        result = plat::createThenReplaceLocked(recordPath, recordBytes, path,
+                                               CheckedHistoryInsert(year_, bytes, offset, lineBytes.size()), lock);
     } catch (const plat::PlatformError& error) {
         if (committed(error))
             take();

@@ -81,7 +81,11 @@ private:
     void removeAt(qsizetype at);
     void countVisit(const QString& plainLine, int by);
     // The file's bytes as the list would write them, kept from the last read
-    // or write while they match the lines.
+    // or write while they match the lines: always the mark and whole history
+    // lines (kept from a read only when the read lines are all of it; made
+    // from the lines or changed by a new line only as checked, see
+    // CheckedHistoryBytes). Throws plat::PlatformError when the lines hold
+    // anything else.
     QByteArray& fileBytes();
 
     QString year_;

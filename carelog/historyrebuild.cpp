@@ -34,13 +34,17 @@ bool fourDigits(const QString& text)
     return text.size() == 4 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-// The history lines of the finished records among `values`, in order.
+// The history lines of the finished records among `values`, in order; a
+// record whose values make no history line (a damaged number) gives none.
 QStringList historyOf(const KirokuCache::Values& values)
 {
     QStringList history;
     for (const KirokuRecord& v : values) {
-        if (v && v->finished)
-            history << ScrambleText(RebuildHistoryLine(*v));
+        if (!v || !v->finished)
+            continue;
+        const QString line = RebuildHistoryLine(*v);
+        if (IsHistoryLine(line))
+            history << ScrambleText(line);
     }
     return history;
 }
@@ -78,8 +82,7 @@ Rebuilt RebuildHistory(const QString& schoolYear, KirokuCache& cache,
         values = cache.readFolder(folder, RecordFileNames(schoolYear));
     Rebuilt rebuilt;
     rebuilt.history = historyOf(*values);
-    if (!plat::writeFileAtomicLocked(tavor::RirekiPath(schoolYear),
-                                     tavor::encodeLines(rebuilt.history, tavor::Encoding::Utf16LE), *lock))
+    if (!SaveHistoryLocked(schoolYear, rebuilt.history, *lock))
         return {RebuildResult::Busy, {}};
     return rebuilt;
 }

@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, carelog::kCaption);
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     carelog::TMainForm form;
     return plat::runMainWindow(&form);
 }

@@ -71,6 +71,39 @@ const QString kVersionMessage = QStringLiteral("Bld.006 2019/06/24 \nMedora care
 const QString kToCampuscfg = QStringLiteral("このメニューを終了して、学校設定メニューを起動します。");
 const QString kToRostermk = QStringLiteral("このメニューを終了して、クラス名簿作成メニューを起動します。");
 constexpr int kTimerInterval = 30000;
+// How long a terminal is left alone before it links in the records that
+// nothing reaches: a line that another terminal's client dropped comes back
+// within minutes.
+constexpr qint64 kIdleLinkSeconds = 180;
+
+// Calls `noted` at every key or mouse input that the application gets, for as
+// long as it lives.
+class InputWatch : public QObject {
+public:
+    InputWatch(QObject* owner, std::function<void()> noted) : QObject(owner), noted_(std::move(noted))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            noted_();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> noted_;
+};
 
 QAction* namedAction(QAction* action, const char* name)
 {
@@ -99,6 +132,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
         return history;
     });
     buildWindow();
+    watchInput();
     runClock();
     // A start-up that fails on a file error ends the program: going on without
     // the users, the homeroom teachers or the history would later rewrite the
@@ -391,8 +425,17 @@ void TMainForm::paintEvent(QPaintEvent* event)
     // the window's first paint.
     QTimer::singleShot(0, this, [this] {
         if (!plat::endRequested())
-            plat::guarded([this] { linkInUnreachedRecords(); });
+            plat::guarded([this] { linkInUnreachedRecords(state_.drafts.lines); });
         startedUp_ = true;
+    });
+}
+
+void TMainForm::watchInput()
+{
+    lastInput_ = plat::now();
+    new InputWatch(this, [this] {
+        lastInput_ = plat::now();
+        linkedSinceInput_ = false;
     });
 }
 
@@ -483,17 +526,35 @@ int TMainForm::visitCount(const QString& pupilId)
     return state_.history.visitsOf(pupilId);
 }
 
-void TMainForm::linkInUnreachedRecords()
+void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
 {
     // A terminal that stopped between a record and its line left a visit that
     // no search, count or draft list shows: it is linked in at start.
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history.lines(),
-                               state_.drafts.lines)
-        == 0)
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history.lines(), knownDrafts) == 0)
         return;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
+}
+
+void TMainForm::linkInWhenIdle()
+{
+    const ModeState& m = state_.mode;
+    const bool busy = m.entry || m.history || m.designatedDay || QApplication::activeModalWidget()
+                      || QApplication::activePopupWidget();
+    if (busy || linkedSinceInput_ || lastInput_.secsTo(plat::now()) < kIdleLinkSeconds)
+        return;
+    linkedSinceInput_ = true;
+    // A line that a share client's cache kept from another terminal's
+    // registration comes back; nothing is told to a nurse who is away, and a
+    // failure is tried again after the next input.
+    try {
+        state_.history.refresh();
+        tavor::LineList drafts;
+        LoadDraftList(drafts);
+        linkInUnreachedRecords(drafts.lines);
+    } catch (const plat::PlatformError&) {
+    }
 }
 
 void TMainForm::FormActivate()
@@ -505,6 +566,7 @@ void TMainForm::TsystimerTimer()
 {
     followTheDate();
     SetNowAndPeriod();
+    linkInWhenIdle();
 }
 
 void TMainForm::runClock()

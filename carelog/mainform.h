@@ -153,7 +153,14 @@ private:
     void loadTanninAtStart();
     // The visits of a pupil in the history, with those of the other terminals.
     int visitCount(const QString& pupilId);
-    void linkInUnreachedRecords();
+    // Links in the records that no line reaches (see LinkInUnreachedRecords),
+    // the draft list being `knownDrafts` as last read.
+    void linkInUnreachedRecords(const QStringList& knownDrafts);
+    // The same once the terminal has been left alone for a few minutes:
+    // once per such stretch, and never while anything is being entered.
+    void linkInWhenIdle();
+    // Notes the nurse's key and mouse input, which ends an idle stretch.
+    void watchInput();
     void runClock();
     void stopClock();
     void loginAccepted();
@@ -194,6 +201,10 @@ private:
     bool paintedOnce_ = false;
     bool startedUp_ = false;
     bool newYearTold_ = false;
+    // The nurse's last key or mouse input, and whether the records have been
+    // linked in since.
+    QDateTime lastInput_;
+    bool linkedSinceInput_ = false;
     // A protected record waiting for its PIN.
     std::optional<StoredRecord> pending_;
     QStringList pendingLines_;

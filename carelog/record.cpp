@@ -208,6 +208,13 @@ bool knownTag(int tag)
 
 QString ScrambleText(const QString& text) { return shifted(text, 1); }
 QString UnscrambleText(const QString& text) { return shifted(text, -1); }
+void UnscrambleTextInto(QStringView text, QString& out)
+{
+    out.resize(text.size());
+    char16_t* units = reinterpret_cast<char16_t*>(out.data());
+    std::copy(text.utf16(), text.utf16() + text.size(), units);
+    shiftUnits(units, out.size(), -1);
+}
 
 QString NaikaBits(const VisitEntry& e) { return boxBits(20, e.naika); }
 

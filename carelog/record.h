@@ -18,6 +18,8 @@ namespace carelog {
 // 274619385162738495162837495261, forward or backward, modulo 65536.
 QString ScrambleText(const QString& text);
 QString UnscrambleText(const QString& text);
+// The same into `out`, whose storage serves again: for many lines in a row.
+void UnscrambleTextInto(QStringView text, QString& out);
 
 // The check-box strings of tags 21 to 24 and their setters (which only tick).
 QString NaikaBits(const VisitEntry& e);  // 20 characters

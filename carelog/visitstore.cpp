@@ -130,12 +130,9 @@ namespace {
 // The record numbers of a year's record files.
 QList<int> recordNumbers(const QString& schoolYear)
 {
-    const QString prefix = schoolYear + u'_';
     QList<int> numbers;
     for (const QString& name : ListKirokuFiles(schoolYear)) {
-        const QString digits = name.mid(prefix.size());
-        const int number = tavor::DecimalValue(digits);
-        if (name.startsWith(prefix) && digits == tavor::RecordNumberText(number) && tavor::ValidRecordNumber(number))
+        if (const int number = tavor::RecordNumberOfFileName(schoolYear, name))
             numbers << number;
     }
     return numbers;

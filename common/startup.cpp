@@ -28,22 +28,23 @@ bool LoadOrStartWriter(const std::function<bool()>& load, const MissingFileRule&
     return false;
 }
 
-std::optional<QString> UnsafeDataDriveNotice(const QString& hostDataPath)
+std::optional<QString> FuseDataDriveNotice(const QString& hostDataPath)
 {
     if (plat::mountKindOf(hostDataPath) != plat::MountKind::Fuse)
         return std::nullopt;
     return QStringLiteral("データドライブ %1 は FUSE でマウントされています。\n"
-                          "複数の端末で同時に使うと、他の端末の記録が失われることがあります。\n"
-                          "共有フォルダはカーネルの CIFS クライアントか NFS でマウントして下さい。")
+                          "複数の端末で使えますが、保健室の登録は 1 回ごとに 1.5～3 秒長くかかり、"
+                          "他の端末の記録が履歴検索や件数に現れるまで数分かかることがあります。\n"
+                          "共有フォルダはカーネルの CIFS クライアントか NFS でマウントすることをお勧めします。")
         .arg(plat::mountPointOf(hostDataPath));
 }
 
-void NoticeUnsafeDataDriveOnce()
+void NoticeFuseDataDriveOnce()
 {
     static bool noticed = false;
     if (std::exchange(noticed, true))
         return;
-    if (const std::optional<QString> notice = UnsafeDataDriveNotice(plat::hostPath(kTavorDataFolder)))
+    if (const std::optional<QString> notice = FuseDataDriveNotice(plat::hostPath(kTavorDataFolder)))
         plat::showMessage(*notice);
 }
 

@@ -25,12 +25,14 @@ struct MissingFileRule {
 bool LoadOrStartWriter(const std::function<bool()>& load, const MissingFileRule& rule, QWidget* window);
 
 // A data drive on a FUSE mount (an SMB or SSH file system in user space)
-// serves one terminal well, but gives no exclusion between computers: the
-// notice that says so and names the mount, or nothing for a mount that is
-// safe for several terminals. `hostDataPath` is a host path on the drive.
-std::optional<QString> UnsafeDataDriveNotice(const QString& hostDataPath);
+// serves several terminals, but each of carelog's registrations waits out
+// the client's cache time, and a client that caches longer than that wait
+// may keep another terminal's newest visit out of the history until an idle
+// terminal links it in: the notice that says so and names the mount, or
+// nothing for any other mount. `hostDataPath` is a host path on the drive.
+std::optional<QString> FuseDataDriveNotice(const QString& hostDataPath);
 // Shows the notice for the current drive's data tree, once per start of the
 // program (later calls show nothing). Each program calls it at start-up.
-void NoticeUnsafeDataDriveOnce();
+void NoticeFuseDataDriveOnce();
 
 } // namespace tavor

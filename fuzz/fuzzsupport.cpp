@@ -21,6 +21,8 @@ void setUpDrives()
         fail("mkdtemp");
     std::atexit([] { QDir(QString::fromLocal8Bit(root)).removeRecursively(); });
     qputenv("TAVOR_DRIVES", root);
+    // A file is the fuzzer's alone: a read of a cut file is not tried again.
+    qputenv("TAVOR_SHARE_RETRY_MS", "0");
     QDir drives(QString::fromLocal8Bit(root));
     for (const char* folder : {"C/Tavor/ENV", "D/Tavor/Bin", "D/TavorData/ENV", "D/TavorData/SEITO/2019",
                                "D/TavorData/SENSEI", "D/TavorData/HOKENSITU/data/2019",

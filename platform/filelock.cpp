@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cerrno>
 #include <condition_variable>
+#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -29,19 +30,36 @@ namespace plat {
 namespace {
 
 // The byte range a holder locks where the server enforces byte-range locks:
-// beyond the lock file's content, so the holder's own beats are not refused.
+// beyond the holder file's content, so the holder's own beats are not refused.
 constexpr off_t kRangeStart = off_t(1) << 30;
+
+// A waiter's looks: the first soon, then less and less often.
+constexpr int kFirstLookMs = 5;
+constexpr int kLongestLookMs = 300;
+// How often at most a waiter reads the holder's beat.
+constexpr int kLongestSightingMs = 1000;
 
 enum class Ownership { Mine, NotMine, Unknown };
 
-// The outcome of making a freshly created lock file one's own.
-enum class Taking { Taken, NotMine, Failed };
+// The outcome of an attempt to take the lock.
+enum class Taking {
+    Taken,
+    Held,    // another terminal's lock is there
+    NotMine, // made, but another terminal broke it at once
+    Failed,  // the lock could not be made or written
+};
 
 constexpr char kTokenMark[] = "tavor-lock ";
 
 QByteArray contentOf(const QByteArray& token, quint32 beat)
 {
     return token + ' ' + QByteArray::number(beat).rightJustified(10, '0') + "\r\n";
+}
+
+// The file inside a lock folder that names its holder.
+QByteArray holderFileOf(const QByteArray& lock)
+{
+    return lock + "/holder";
 }
 
 bool setRangeLock(int fd, short type, int command)
@@ -54,14 +72,21 @@ bool setRangeLock(int fd, short type, int command)
     return ::fcntl(fd, command, &range) == 0;
 }
 
-// What a waiting terminal sees of a lock file: its content and identity.
-// Nullopt when there is none.
-std::optional<QByteArray> lookAt(const QByteArray& host, bool* holderAlive)
+// What a waiting terminal sees of a lock: the content and identity of the
+// file that names its holder (the holder file of a lock folder, or a lock
+// file of the earlier form). Nullopt when there is no lock.
+std::optional<QByteArray> lookAt(const QByteArray& lock, bool* holderAlive)
 {
-    const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
     struct stat st {};
+    if (::lstat(lock.constData(), &st) != 0)
+        return errno == ENOENT ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    const bool folder = S_ISDIR(st.st_mode);
+    const int fd = sharedio::openFresh(folder ? holderFileOf(lock) : lock);
+    if (fd < 0) {
+        if (folder && errno == ENOENT)
+            return QByteArray("no holder"); // being made, or left by a taker that stopped
+        return errno == ENOENT ? std::nullopt : std::optional<QByteArray>(QByteArray());
+    }
     std::optional<QByteArray> content = sharedio::readAll(fd);
     if (holderAlive) {
         struct flock range {};
@@ -74,15 +99,15 @@ std::optional<QByteArray> lookAt(const QByteArray& host, bool* holderAlive)
     const bool stated = ::fstat(fd, &st) == 0;
     ::close(fd);
     if (!content || !stated)
-        return QByteArray(); // seen, but not readable: an identity that never matches a fresh one
+        return QByteArray(); // seen, but not readable
     return *content + '|' + QByteArray::number(qulonglong(st.st_ino)) + '|'
            + QByteArray::number(qlonglong(st.st_size)) + '|' + QByteArray::number(qlonglong(st.st_mtime));
 }
 
-// How long this terminal has seen each lock file unchanged.
+// How long this terminal has seen each lock unchanged.
 class Sightings {
 public:
-    // True when the lock file has looked like `seen` for at least `staleMs`.
+    // True when the lock has looked like `seen` for at least `staleMs`.
     bool unchangedFor(const QByteArray& host, const QByteArray& seen, int staleMs)
     {
         const std::lock_guard guard(mutex_);
@@ -115,64 +140,94 @@ Sightings& sightings()
     return instance;
 }
 
-// Puts a lock file's content back in its place, unless another terminal
-// holds the lock by now.
-void putBack(const QByteArray& host, const QByteArray& content)
+// Removes a lock, a folder with what it holds (its holder file, and what a
+// client may have left of it, such as .fuse_hidden files) or a lock file of
+// the earlier form.
+void removeLock(const QByteArray& path)
 {
-    const int fd = sharedio::createExclusive(host);
-    if (fd < 0)
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
         return;
-    const bool written = sharedio::writeAll(fd, content);
-    if (::close(fd) != 0 || !written)
-        ::unlink(host.constData());
+    if (!S_ISDIR(st.st_mode)) {
+        sharedio::unlinkRetrying(path);
+        return;
+    }
+    if (DIR* dir = ::opendir(path.constData())) {
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+        for (const QByteArray& name : names)
+            sharedio::unlinkRetrying(path + '/' + name);
+    }
+    sharedio::removeFolderRetrying(path);
 }
 
-// Breaks the lock file that has looked like `stale` for the stale time. It is
-// moved aside first: only one breaker wins that rename, and what it moved is
-// then known. A lock taken between the last look and the rename is put back.
-void breakStale(const QByteArray& host, const QByteArray& stale)
+// Renames a lock aside, which frees its name at once, and removes it: only
+// one terminal wins that rename, and what it moved is then its own to
+// remove. False when the lock was gone first.
+bool moveAsideAndRemove(const QByteArray& host)
 {
     const QFileInfo lock(QFile::decodeName(host));
     const QByteArray aside = QFile::encodeName(lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
                                                + QLatin1Char('.') + sharedio::uniqueTag()
                                                + QStringLiteral(".stale"));
-    if (::rename(host.constData(), aside.constData()) != 0)
-        return;
-    sightings().forget(host);
-    const std::optional<QByteArray> moved = lookAt(aside, nullptr);
-    if (moved && *moved != stale) {
-        const int fd = ::open(aside.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            const std::optional<QByteArray> content = sharedio::readAll(fd);
-            ::close(fd);
-            if (content)
-                putBack(host, *content);
-        }
+    if (sharedio::renameRetrying(host, aside) != 0)
+        return false;
+    removeLock(aside);
+    return true;
+}
+
+// Breaks a lock that has looked the same for the stale time.
+void breakStale(const QByteArray& host)
+{
+    if (moveAsideAndRemove(host))
+        sightings().forget(host);
+}
+
+// Looks at another terminal's lock, now and then, and breaks it once it has
+// looked the same for the stale time. True when it was broken.
+bool sightOrBreak(const QByteArray& host, int staleMs, bool serverLocks)
+{
+    bool holderAlive = false;
+    const std::optional<QByteArray> seen = lookAt(host, serverLocks ? &holderAlive : nullptr);
+    if (!seen)
+        return false;
+    if (holderAlive) {
+        sightings().forget(host);
+        return false;
     }
-    sharedio::unlinkRetrying(aside);
+    if (!sightings().unchangedFor(host, *seen, staleMs))
+        return false;
+    breakStale(host);
+    return true;
 }
 
 } // namespace
 
 struct FileLock::Holder {
-    QByteArray host;
+    QByteArray host;       // the lock folder
+    QByteArray holderFile; // the file in it that names the holder
     QByteArray token;
     int beatMs = 5000;
-    int rangeFd = -1; // the open lock file holding the byte-range lock, where the mount has them
+    int rangeFd = -1; // the open holder file holding the byte-range lock, where the mount has them
     std::mutex mutex;
     quint32 beat = 0;
     bool lost = false;
     bool stopping = false;
 
-    // Checks that the lock file is this holder's and rewrites its counter.
+    // Checks that the holder file is this holder's and rewrites its counter.
     Ownership refresh()
     {
         const std::lock_guard guard(mutex);
         if (lost)
             return Ownership::NotMine;
-        const int fd = ::open(host.constData(), O_RDWR | O_CLOEXEC);
+        const int fd = sharedio::openFresh(holderFile, O_RDWR);
         if (fd < 0) {
-            if (errno != ENOENT)
+            if (errno != ENOENT && errno != ENOTDIR)
                 return Ownership::Unknown;
             lost = true;
             return Ownership::NotMine;
@@ -204,71 +259,94 @@ struct FileLock::Holder {
         refresh();
     }
 
-    // Makes the lock file that this terminal has just created exclusively
-    // (open as `fd`) its own: its first content, the byte-range lock where
-    // the mount has them, and a first beat that reads the token back. Failed:
-    // the file could not be written or closed.
-    Taking takeCreated(int fd, bool serverLocks)
+    // One attempt to take the lock: the folder made, the holder file
+    // written in it (with the byte-range lock where the mount has them),
+    // then read back, as another terminal may have broken the lock at once.
+    Taking take(bool serverLocks)
     {
+        if (::mkdir(host.constData(), 0755) != 0) {
+            // A share may answer a refusal, or even "no such file", for a
+            // name that is taken.
+            struct stat st {};
+            return errno == EEXIST || ::lstat(host.constData(), &st) == 0 ? Taking::Held : Taking::Failed;
+        }
+        const int fd = sharedio::createExclusive(holderFile);
+        if (fd < 0) {
+            if (errno == ENOENT || errno == EEXIST)
+                return Taking::NotMine; // the folder was broken and made again meanwhile
+            giveUpMade();
+            return Taking::Failed;
+        }
         const bool written = sharedio::writeAll(fd, contentOf(token, 0));
-        const bool ranged = written && (!serverLocks || setRangeLock(fd, F_WRLCK, F_OFD_SETLK));
+        // Without the byte-range lock (a server that refuses it) the folder
+        // alone excludes, and the beat tells that the holder is alive.
         bool closed = true;
-        if (serverLocks && ranged)
+        if (written && serverLocks && setRangeLock(fd, F_WRLCK, F_OFD_SETLK))
             rangeFd = fd;
         else
             closed = ::close(fd) == 0;
-        if (!written || !closed)
+        if (!written || !closed) {
+            giveUpMade();
             return Taking::Failed;
-        if (!ranged)
-            return Taking::NotMine; // another terminal created it at the same moment and holds it
-        // A share that does not pass exclusive creation on may let two
-        // terminals create at once: the lock is this terminal's only when its
-        // token is what the file holds.
+        }
         switch (refresh()) {
         case Ownership::Mine:
             return Taking::Taken;
         case Ownership::NotMine:
+            closeRange();
+            lost = false;
             return Taking::NotMine;
         case Ownership::Unknown:
             break;
         }
+        giveUpMade();
         return Taking::Failed;
     }
 
-    // Gives up a lock file that this terminal created but did not take:
-    // removes it unless it holds another terminal's token, so that it never
-    // stands in anybody's way.
-    void giveUpCreated()
+    void closeRange()
     {
         if (rangeFd >= 0)
             ::close(std::exchange(rangeFd, -1));
+    }
+
+    // Gives up a lock that this terminal made but could not take: removes it
+    // unless its holder file names another terminal, so that it never stands
+    // in anybody's way.
+    void giveUpMade()
+    {
+        closeRange();
         lost = false;
-        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        const std::optional<QByteArray> content = sharedio::readAll(fd);
-        ::close(fd);
+        std::optional<QByteArray> content;
+        const int fd = sharedio::openFresh(holderFile);
+        if (fd >= 0) {
+            content = sharedio::readAll(fd);
+            ::close(fd);
+        }
         const QByteArray mine = token + ' ';
         const bool anothers = content && content->startsWith(kTokenMark) && !content->startsWith(mine)
                               && !mine.startsWith(*content);
         if (!anothers)
-            sharedio::unlinkRetrying(host);
+            removeLock(host);
     }
 
-    // Removes the lock file when it is still this holder's.
+    // Removes the lock when it is still this holder's.
     void release()
     {
-        if (rangeFd >= 0)
-            ::close(rangeFd);
+        closeRange();
         if (lost)
             return;
-        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = sharedio::openFresh(holderFile);
         if (fd < 0)
             return;
         const std::optional<QByteArray> content = sharedio::readAll(fd);
         ::close(fd);
-        if (content && content->startsWith(token + ' '))
-            sharedio::unlinkRetrying(host);
+        if (!content || !content->startsWith(token + ' '))
+            return;
+        sharedio::unlinkRetrying(holderFile);
+        // A folder that a share will not remove (a file a client left in
+        // it) is moved out of the others' way.
+        if (sharedio::removeFolderRetrying(host) != 0)
+            moveAsideAndRemove(host);
     }
 };
 
@@ -361,6 +439,15 @@ private:
     std::thread thread_;
 };
 
+// Sleeps until the next look: `lookMs`, with a random part so that waiters
+// spread out, never past the end of the wait.
+void sleepUntilNextLook(int lookMs, qint64 leftMs)
+{
+    const qint64 ms = std::min<qint64>(lookMs + QRandomGenerator::global()->bounded(lookMs / 2 + 1), leftMs);
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
+}
+
 } // namespace
 
 int FileLock::defaultStaleMs()
@@ -375,37 +462,45 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
     if (staleMs <= 0)
         staleMs = defaultStaleMs();
     const QByteArray host = QFile::encodeName(hostPath(lockPath));
-    const bool serverLocks = mountKindOf(QFile::decodeName(host)) == MountKind::ServerLocks;
+    const MountKind mount = mountKindOf(QFile::decodeName(host));
     auto holder = std::make_shared<Holder>();
     holder->host = host;
+    holder->holderFile = holderFileOf(host);
     holder->token = kTokenMark + sharedio::uniqueTag().toUtf8();
     holder->beatMs = std::max(staleMs / 6, 20);
+    const int sightingMs = std::clamp(staleMs / 10, 1, kLongestSightingMs);
     QElapsedTimer timer;
     timer.start();
+    QElapsedTimer sighted;
+    int lookMs = kFirstLookMs;
     for (;;) {
-        const int fd = sharedio::createExclusive(host);
-        if (fd >= 0) {
-            const Taking taking = holder->takeCreated(fd, serverLocks);
-            if (taking == Taking::Taken) {
-                Beats::instance().add(holder, holder->beatMs);
-                return std::unique_ptr<FileLock>(new FileLock(holder));
-            }
-            holder->giveUpCreated();
-            if (taking == Taking::Failed)
-                throw PlatformError(PlatformError::Kind::Write, lockPath); // a lock file that cannot be written
-        } else if (errno != EEXIST) {
-            throw PlatformError(PlatformError::Kind::Write, lockPath); // no folder, or not writable
-        } else {
-            bool holderAlive = false;
-            const std::optional<QByteArray> seen = lookAt(host, serverLocks ? &holderAlive : nullptr);
-            if (seen && !holderAlive && sightings().unchangedFor(host, *seen, staleMs))
-                breakStale(host, *seen);
-            else if (seen && holderAlive)
-                sightings().forget(host);
+        switch (holder->take(mount == MountKind::ServerLocks)) {
+        case Taking::Taken: {
+            Beats::instance().add(holder, holder->beatMs);
+            std::unique_ptr<FileLock> lock(new FileLock(holder));
+            // What the client still shows of the files may be as they were
+            // before the last holder changed them.
+            if (mount == MountKind::Fuse)
+                QThread::msleep(kClientCacheWaitMs);
+            return lock;
         }
-        if (timer.elapsed() >= waitMs)
+        case Taking::Failed:
+            throw PlatformError(PlatformError::Kind::Write, lockPath);
+        case Taking::Held:
+            if (!sighted.isValid() || sighted.elapsed() >= sightingMs) {
+                sighted.start();
+                if (sightOrBreak(host, staleMs, mount == MountKind::ServerLocks))
+                    continue;
+            }
+            break;
+        case Taking::NotMine:
+            break;
+        }
+        const qint64 left = waitMs - timer.elapsed();
+        if (left <= 0)
             return nullptr;
-        QThread::msleep(20 + QRandomGenerator::global()->bounded(20));
+        sleepUntilNextLook(lookMs, left);
+        lookMs = std::min(lookMs * 2, kLongestLookMs);
     }
 }
 

@@ -1,21 +1,33 @@
 #pragma once
-// A short lock on a shared file, held by one terminal at a time: a lock file
-// beside the file, created exclusively, holding its holder's token (the
-// computer's name, the process and a random part).
+// A short lock on a shared file, held by one terminal at a time: a lock
+// folder beside the file (rireki_2019.lock), made with mkdir, which the
+// server grants to one computer only, also through share clients that pass
+// no exclusive file creation on (FUSE clients such as smbnetfs). Inside it a
+// file, "holder", names its holder by a token (the computer's name, the
+// process and a random part).
 //
-// While it holds the lock, the holder keeps the lock file fresh (a background
-// beat rewrites its counter), and checks right before it commits a change
-// that the lock file is still its own (stillMine(), or plat::writeFileAtomicLocked
-// which asks it right before the rename). A lock file that a waiting terminal
-// has seen unchanged for the stale time is taken as left over from a terminal
-// that stopped, and is broken; the time is this terminal's own, never a
-// comparison of clocks. Breaking is safe against a lock taken meanwhile: a
-// lock moved aside that turns out not to be the stale one is put back when
-// its place is still free, and otherwise its holder finds it lost.
+// While it holds the lock, the holder keeps the holder file fresh (a
+// background beat rewrites its counter), and checks right before it commits
+// a change that the lock is still its own (stillMine(), or
+// plat::writeFileAtomicLocked which asks it right before the rename),
+// reading the holder file past the client's caches. A lock that a waiting
+// terminal has seen unchanged for the stale time is taken as left over from
+// a terminal that stopped, and is broken: it is renamed aside (one breaker
+// wins the rename), then removed. The time is this terminal's own, never a
+// comparison of clocks. A lock taken between the waiter's last look and its
+// rename is broken with it; its holder finds it lost.
 // A holder that lost its lock gives its change up (the caller's busy message).
+// A lock file of the earlier form (a plain file of the same name, holding
+// the token) excludes the same way and is broken the same way when stale.
 // Where the mount has byte-range locks that the server enforces (the kernel's
-// SMB client, NFS), the holder also holds one on the lock file, and a lock
+// SMB client, NFS), the holder also holds one on its holder file, and a lock
 // whose holder still holds it is never broken.
+// A waiter looks again soon, then less and less often (up to a few hundred
+// milliseconds), each look a single attempt to make the folder; it reads the
+// holder's beat only now and then.
+// On a mount whose client may answer from its caches (FUSE), the taker waits
+// out the client's cache time (kClientCacheWaitMs) before it goes on, so that
+// what it reads under the lock is what the last holder left.
 #include <QString>
 #include <memory>
 
@@ -25,12 +37,16 @@ class FileLock {
 public:
     static constexpr int kDefaultWaitMs = 5000;
     static constexpr int kDefaultStaleMs = 30000;
+    // How long a FUSE client (smbnetfs, sshfs, gvfs with their default
+    // options) may show a file as it was before another computer changed
+    // it: about a second, with a margin.
+    static constexpr int kClientCacheWaitMs = 1500;
 
     // Takes the lock `lockPath` (a program path), waiting up to `waitMs`.
-    // Null when another terminal held it all that time. A lock file that
-    // cannot be made or written (a missing or read-only folder, a write or a
-    // close that fails) is a failed write, not a busy lock: what this call
-    // made is removed, and PlatformError naming the lock file is thrown.
+    // Null when another terminal held it all that time. A lock that cannot
+    // be made or written (a missing or read-only folder, a write or a close
+    // that fails) is a failed write, not a busy lock: what this call made is
+    // removed, and PlatformError naming the lock is thrown.
     // `staleMs` 0 means the default stale time.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
                                              int staleMs = 0);
@@ -38,12 +54,12 @@ public:
     // the milliseconds of TAVOR_LOCK_STALE_MS (tests that stall a holder).
     static int defaultStaleMs();
 
-    // True while the lock file is still this holder's: read afresh from the
-    // folder (and refreshed). Ask it right before committing; when false,
-    // give the change up.
+    // True while the lock is still this holder's: its holder file read
+    // afresh from the server (and refreshed). Ask it right before
+    // committing; when false, give the change up.
     bool stillMine();
 
-    // Releases the lock: removes the lock file only when it is still this
+    // Releases the lock: removes the lock folder only when it is still this
     // holder's.
     ~FileLock();
     FileLock(const FileLock&) = delete;

@@ -25,13 +25,7 @@ namespace plat {
 namespace {
 
 constexpr int kMissingRetryMs = 500;
-constexpr int kMissingRetryStepMs = 50;
-
-bool isRegularFile(int fd)
-{
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-}
+constexpr int kRetryStepMs = 50;
 
 [[noreturn]] void failWrite(const QString& path)
 {
@@ -171,11 +165,19 @@ FolderLooks& folderLooks()
     return looks;
 }
 
+// What a FUSE client (sshfs, and others that hide a file removed while it is
+// open until its last close) leaves in a folder: .fuse_hidden<number>.
+bool isClientLeftover(const char* name)
+{
+    return std::strncmp(name, ".fuse_hidden", 12) == 0;
+}
+
 // Removes the temporary files of `target` (or, with OfTheFolder, of every
 // file of its folder) that other saves left behind (a terminal stopped in
-// the middle of a save) once they are older than the stale-lock time. Their
-// age is measured against the target just written, so both times come from
-// the same (the share's) clock.
+// the middle of a save), and the files that a FUSE client left in the
+// folder, once they are older than the stale-lock time. Their age is
+// measured against the target just written, so both times come from the
+// same (the share's) clock.
 void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::OfTheFile)
 {
     const QString folderPath = target.absolutePath();
@@ -195,11 +197,12 @@ void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::O
     while (const dirent* found = ::readdir(dir)) {
         const char* name = found->d_name;
         const std::size_t length = std::strlen(name);
-        if (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0)
+        const bool clientLeftover = isClientLeftover(name);
+        if (!clientLeftover && (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0))
             continue;
         sawTemps = true;
         const QString entry = QFile::decodeName(name);
-        if (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix))
+        if (!clientLeftover && (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix)))
             continue;
         const QFileInfo temp(folder.filePath(entry));
         if (temp.isFile() && temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
@@ -218,12 +221,6 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
     if (!sharedio::syncFolder(target.absolutePath()))
         failUnconfirmed(path);
     removeLeftoverTemps(target, whose);
-}
-
-bool missing(const QByteArray& host)
-{
-    struct stat st {};
-    return ::stat(host.constData(), &st) != 0 && errno == ENOENT;
 }
 
 } // namespace
@@ -251,8 +248,8 @@ QString PlatformError::message() const
 
 bool fileExists(const QString& path)
 {
-    const QFileInfo info(hostPath(path));
-    return info.exists() && !info.isDir();
+    struct stat st {};
+    return sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 bool folderExists(const QString& path)
@@ -295,35 +292,42 @@ QStringList listFiles(const QString& folder)
     return names;
 }
 
-std::optional<QByteArray> readFileIfPresent(const QString& path)
+std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
-    for (int waited = 0;; waited += kMissingRetryStepMs) {
-        // Opened without waiting, so that a pipe or a device in the file's
-        // place is refused, never waited on or read without end.
-        const int fd = ::open(host.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    std::optional<QByteArray> notWhole;
+    for (int waited = 0;; waited += kRetryStepMs) {
+        const int fd = sharedio::openFreshFile(host);
+        std::optional<QByteArray> bytes;
+        int error = errno;
         if (fd >= 0) {
-            std::optional<QByteArray> bytes;
-            if (isRegularFile(fd) && ::fcntl(fd, F_SETFL, 0) == 0)
-                bytes = sharedio::readAll(fd);
+            bytes = sharedio::readAll(fd);
+            error = errno;
             ::close(fd);
-            if (!bytes)
-                throw PlatformError(PlatformError::Kind::Read, path);
-            return bytes;
         }
+        if (bytes && (!whole || whole(*bytes)))
+            return bytes;
+        if (bytes)
+            notWhole = std::move(bytes); // a read that met a replace, or the file's own
         // A share can show a file missing for a moment while another
         // terminal replaces it.
-        if (errno != ENOENT || !missing(host))
-            throw PlatformError(PlatformError::Kind::Read, path);
-        if (waited >= kMissingRetryMs)
+        const bool gone = fd < 0 && error == ENOENT;
+        if (gone && waited >= kMissingRetryMs)
             return std::nullopt;
-        QThread::msleep(kMissingRetryStepMs);
+        if (!gone && waited >= sharedio::shareRetryMs()) {
+            if (notWhole)
+                return notWhole;
+            throw PlatformError(PlatformError::Kind::Read, path);
+        }
+        if (!gone && !notWhole && !sharedio::passingError(error))
+            throw PlatformError(PlatformError::Kind::Read, path);
+        QThread::msleep(kRetryStepMs);
     }
 }
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString& path, const WholeCheck& whole)
 {
-    std::optional<QByteArray> bytes = readFileIfPresent(path);
+    std::optional<QByteArray> bytes = readFileIfPresent(path, whole);
     if (!bytes)
         throw PlatformError(PlatformError::Kind::Read, path);
     return *bytes;

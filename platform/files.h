@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -30,6 +31,8 @@ private:
     QString path_;
 };
 
+// Whether an ordinary file is there. A share's refusal for a moment is
+// asked again (see readFile).
 bool fileExists(const QString& path);
 
 bool folderExists(const QString& path);
@@ -40,12 +43,20 @@ void createFolder(const QString& path);
 // left out. An absent folder gives an empty list.
 QStringList listFiles(const QString& folder);
 
-// The whole file, read and closed at once. A file that a share shows missing
-// for a moment while another terminal replaces it is looked for again
-// briefly. Throws when it cannot be read or stays missing.
-QByteArray readFile(const QString& path);
+// Whether bytes read of a file are the whole file as its writer left it
+// (for a file whose form tells it, such as whole lines).
+using WholeCheck = std::function<bool(const QByteArray& bytes)>;
+
+// The whole file, read and closed at once, as the server holds it now (see
+// sharedio::openFresh). A file that a share shows missing for a moment while
+// another terminal replaces it is looked for again briefly; a read that the
+// share refuses for a moment (see sharedio::passingError), or whose bytes
+// `whole` does not take, is tried again for the share retry time; bytes
+// that stay not whole are the file's own and are returned. Throws when it
+// cannot be read or stays missing.
+QByteArray readFile(const QString& path, const WholeCheck& whole = {});
 // The same, but nullopt when the file stays missing.
-std::optional<QByteArray> readFileIfPresent(const QString& path);
+std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole = {});
 
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and
@@ -54,8 +65,9 @@ std::optional<QByteArray> readFileIfPresent(const QString& path);
 // the target keeps its old content and PlatformError is thrown; a folder sync
 // that fails after the rename leaves the new content in place and throws
 // PlatformError of kind Unconfirmed. A successful save also removes the
-// temporary files of the same file that stopped saves left behind, once they
-// are older than the stale-lock time.
+// temporary files of the same file that stopped saves left behind, and the
+// files that a FUSE client left in its folder (.fuse_hidden…), once they are
+// older than the stale-lock time.
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // writeFileAtomic for a file changed under `lock`: the new content is written
 // to the temporary file, then, right before the rename, the lock is checked to

@@ -5,9 +5,9 @@
 #include "sharedio.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,17 +15,26 @@ namespace plat {
 
 namespace {
 
+constexpr int kRetryStepMs = 50;
+
 FileStamp stampOf(const struct stat& st)
 {
     const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
     return FileStamp{qint64(st.st_size), ns(st.st_mtim), ns(st.st_ctim), quint64(st.st_ino)};
 }
 
+// None when there is no such file (or folder); a look that the share
+// refuses for good throws, so that a file that is there is never taken for
+// missing.
 std::optional<FileStamp> stampIf(const QString& path, bool folder)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(hostPath(path)).constData(), &st) != 0
-        || !(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
+    if (sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        throw PlatformError(PlatformError::Kind::Read, path);
+    }
+    if (!(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
         return std::nullopt;
     return stampOf(st);
 }
@@ -44,27 +53,30 @@ std::optional<FileStamp> folderStamp(const QString& path)
 
 std::optional<StampedBytes> readStamped(const QString& path)
 {
-    // Opened without waiting, so that a pipe or a device in the file's place
-    // is passed over, never waited on or read without end.
-    const int fd = ::open(QFile::encodeName(hostPath(path)).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+    const QByteArray host = QFile::encodeName(hostPath(path));
+    for (int waited = 0;; waited += kRetryStepMs) {
+        const int fd = sharedio::openFreshFile(host);
+        int error = errno;
+        if (fd >= 0) {
+            struct stat st {};
+            std::optional<QByteArray> bytes;
+            if (::fstat(fd, &st) == 0)
+                bytes = sharedio::readAll(fd);
+            error = errno;
+            ::close(fd);
+            if (bytes)
+                return StampedBytes{std::move(*bytes), stampOf(st)};
+        } else if (error == ENOENT || error == ENOTDIR) {
             return std::nullopt;
-        throw PlatformError(PlatformError::Kind::Read, path);
+        } else if (error == EINVAL) {
+            return std::nullopt; // a pipe or a device in the file's place: no file to read
+        }
+        // A share refuses a file for a moment while another terminal
+        // replaces it.
+        if (!sharedio::passingError(error) || waited >= sharedio::shareRetryMs())
+            throw PlatformError(PlatformError::Kind::Read, path);
+        QThread::msleep(kRetryStepMs);
     }
-    struct stat st {};
-    std::optional<StampedBytes> read;
-    bool failed = ::fstat(fd, &st) != 0;
-    if (!failed && S_ISREG(st.st_mode)) {
-        std::optional<QByteArray> bytes;
-        failed = ::fcntl(fd, F_SETFL, 0) != 0 || !(bytes = sharedio::readAll(fd));
-        if (!failed)
-            read = StampedBytes{std::move(*bytes), stampOf(st)};
-    }
-    ::close(fd);
-    if (failed)
-        throw PlatformError(PlatformError::Kind::Read, path);
-    return read;
 }
 
 } // namespace plat

@@ -18,7 +18,9 @@ struct FileStamp {
 };
 
 // The stamp of an ordinary file (a program path or a host path); none when
-// there is no such file.
+// there is no such file. A share's refusal for a moment is asked again (see
+// sharedio::statRetrying); one that lasts throws PlatformError (Read), so
+// that a file that is there is never taken for missing.
 std::optional<FileStamp> fileStamp(const QString& path);
 // The stamp of a folder: it changes whenever a file in it is made, renamed
 // or removed (a save into it included).

@@ -38,13 +38,8 @@ QString unescapeMountField(const QByteArray& field)
     return QFile::decodeName(out);
 }
 
-} // namespace
-
-MountKind mountKindOf(const QString& hostPath)
+MountKind kindOfFileSystem(const struct statfs& fs)
 {
-    struct statfs fs {};
-    if (::statfs(QFile::encodeName(existingFolder(hostPath)).constData(), &fs) != 0)
-        return MountKind::Local;
     switch (static_cast<unsigned long>(fs.f_type) & 0xFFFFFFFFul) {
     case kFuseMagic:
         return MountKind::Fuse;
@@ -56,6 +51,22 @@ MountKind mountKindOf(const QString& hostPath)
     default:
         return MountKind::Local;
     }
+}
+
+} // namespace
+
+MountKind mountKindOf(const QString& hostPath)
+{
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(existingFolder(hostPath)).constData(), &fs) != 0)
+        return MountKind::Local;
+    return kindOfFileSystem(fs);
+}
+
+MountKind mountKindOfFile(int fd)
+{
+    struct statfs fs {};
+    return ::fstatfs(fd, &fs) == 0 ? kindOfFileSystem(fs) : MountKind::Local;
 }
 
 QString mountPointOf(const QString& hostPath)

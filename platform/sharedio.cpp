@@ -1,6 +1,7 @@
 #include "sharedio.h"
 
 #include "host.h"
+#include "mounts.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -16,6 +17,9 @@ namespace {
 
 constexpr int kShareRetryMs = 3000;
 constexpr int kShareRetryStepMs = 50;
+// What one read() asks for: a multiple of any block size, so that a file
+// opened to bypass the client's caches (O_DIRECT) reads into it too.
+constexpr qsizetype kReadChunk = 128 * 1024;
 
 // Refusals of a share while another computer has the file open.
 bool openElsewhere(int error)
@@ -30,7 +34,7 @@ int retrying(Step step)
         if (step() == 0)
             return 0;
         const int error = errno;
-        if (!openElsewhere(error) || waited >= kShareRetryMs) {
+        if (!openElsewhere(error) || waited >= shareRetryMs()) {
             errno = error;
             return -1;
         }
@@ -39,6 +43,21 @@ int retrying(Step step)
 }
 
 } // namespace
+
+int shareRetryMs()
+{
+    static const int ms = [] {
+        bool ok = false;
+        const int fromEnvironment = qEnvironmentVariableIntValue("TAVOR_SHARE_RETRY_MS", &ok);
+        return ok && fromEnvironment >= 0 ? fromEnvironment : kShareRetryMs;
+    }();
+    return ms;
+}
+
+bool passingError(int error)
+{
+    return openElsewhere(error) || error == ESTALE || error == EIO || error == EAGAIN || error == EINTR;
+}
 
 QString uniqueTag()
 {
@@ -68,13 +87,39 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+int openFresh(const QByteArray& path, int access)
+{
+    const int fd = ::open(path.constData(), access | O_CLOEXEC);
+    if (fd < 0 || mountKindOfFile(fd) != MountKind::Fuse)
+        return fd;
+    // Where the client cannot bypass its caches, the file is read as it is.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_DIRECT);
+    return fd;
+}
+
+int openFreshFile(const QByteArray& path)
+{
+    const int fd = openFresh(path, O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+        return fd;
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
 std::optional<QByteArray> readAll(int fd)
 {
     QByteArray bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0)
         bytes.reserve(qsizetype(st.st_size));
-    char buffer[65536];
+    alignas(4096) thread_local static char buffer[kReadChunk];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
@@ -95,6 +140,30 @@ int renameRetrying(const QByteArray& from, const QByteArray& to)
 int unlinkRetrying(const QByteArray& path)
 {
     return retrying([&] { return ::unlink(path.constData()); });
+}
+
+int removeFolderRetrying(const QByteArray& path)
+{
+    return retrying([&] {
+        const int result = ::rmdir(path.constData());
+        if (result != 0 && errno == ENOTEMPTY)
+            errno = EBUSY;
+        return result;
+    });
+}
+
+int statRetrying(const QByteArray& path, struct stat* st)
+{
+    for (int waited = 0;; waited += kShareRetryStepMs) {
+        if (::stat(path.constData(), st) == 0)
+            return 0;
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR || !passingError(error) || waited >= shareRetryMs()) {
+            errno = error;
+            return -1;
+        }
+        QThread::msleep(kShareRetryStepMs);
+    }
 }
 
 bool syncFolder(const QString& folder)

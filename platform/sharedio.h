@@ -8,21 +8,47 @@
 #include <QString>
 #include <optional>
 
+struct stat;
+
 namespace plat::sharedio {
 
 // A part of a file name that no other process on any computer uses at the
 // same moment: the computer's name, the process ID and 64 random bits.
 QString uniqueTag();
 
+// How long a step that the share refuses for a moment is tried again: 3000
+// ms, or the milliseconds of TAVOR_SHARE_RETRY_MS.
+int shareRetryMs();
+// An error that a share gives for a moment while another computer replaces,
+// deletes or holds open the same file (a sharing violation, a delete
+// pending, a handle gone stale).
+bool passingError(int error);
+
 // write() until every byte is written; false on an error (errno set).
 bool writeAll(int fd, const QByteArray& bytes);
-// The whole content of an open file; nullopt on a read error.
+// Opens `path` (O_RDONLY or O_RDWR) to read what the server holds now: on a
+// mount whose client may answer from its caches (FUSE), reads bypass the
+// client's page cache and its cached file size, which may still be those of
+// the file before another computer replaced it. -1 with errno set.
+int openFresh(const QByteArray& path, int access = 0);
+// The same for reading an ordinary file: opened without waiting, so that a
+// pipe or a device in the file's place is refused (-1, errno EINVAL), never
+// waited on or read without end.
+int openFreshFile(const QByteArray& path);
+// The whole content of an open file (also one opened by openFresh);
+// nullopt on a read error (errno set).
 std::optional<QByteArray> readAll(int fd);
+// stat(), tried again for the share retry time while the share refuses for
+// a moment. 0, or -1 with errno set (ENOENT: nothing there).
+int statRetrying(const QByteArray& path, struct stat* st);
 
 // rename() and unlink(), tried again for a few seconds while the share
 // refuses them because the file is open elsewhere. 0 or -1 with errno set.
 int renameRetrying(const QByteArray& from, const QByteArray& to);
 int unlinkRetrying(const QByteArray& path);
+// rmdir(), tried again the same way, and while the folder still holds a
+// file that another process has open (a share removes it at its close).
+int removeFolderRetrying(const QByteArray& path);
 
 // Makes a finished rename in `folder` durable. A file system that cannot sync
 // a folder (EINVAL, ENOTSUP, EROFS…) is no error.

@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, rostermk::kCaption);
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     rostermk::TMainForm form;
     return plat::runMainWindow(&form);
 }

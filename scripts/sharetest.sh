@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Serves a folder with Samba on this machine (loopback only), mounts it once
-# through the FUSE SMB client smbnetfs, runs several terminals' registrations
-# of the health room on it, then unmounts and stops Samba.
+# Serves a folder with Samba on this machine (loopback only), mounts it twice
+# through the FUSE SMB client smbnetfs with the client's default options (two
+# computers, each with its own client and its own caches), runs terminals'
+# registrations of the health room on both mounts, then unmounts and stops
+# Samba.
 # Usage: scripts/sharetest.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,16 +16,18 @@ port=4455
 while ss -ltn 2>/dev/null | grep -q ":$port "; do port=$((port + 1)); done
 
 work=$(mktemp -d /tmp/tavor-share.XXXXXX)
-mnt="$work/mnt"
+mnts=("$work/mnt1" "$work/mnt2")
 smbd_pid=""
 cleanup() {
-  if mountpoint -q "$mnt"; then fusermount3 -u "$mnt" 2>/dev/null || umount -l "$mnt" || true; fi
+  for mnt in "${mnts[@]}"; do
+    if mountpoint -q "$mnt"; then fusermount3 -u "$mnt" 2>/dev/null || umount -l "$mnt" || true; fi
+  done
   [[ -n $smbd_pid ]] && kill "$smbd_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-mkdir -p "$work"/{share,private,state,cache,lock,pid,log,home/.smb} "$mnt"
+mkdir -p "$work"/{share,private,state,cache,lock,pid,log,home/.smb} "${mnts[@]}"
 chmod 777 "$work/share"
 cat >"$work/smb.conf" <<CONF
 [global]
@@ -61,13 +65,18 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 smbd_pid=$(cat "$work/pid/smbd.pid")
-HOME="$work/home" smbnetfs "$mnt"
-folder="$mnt/127.0.0.1:$port/tavor"
-for _ in $(seq 100); do
-  [[ -d $folder ]] && break
-  sleep 0.1
+folders=()
+for mnt in "${mnts[@]}"; do
+  HOME="$work/home" smbnetfs "$mnt"
+  folder="$mnt/127.0.0.1:$port/tavor"
+  for _ in $(seq 100); do
+    [[ -d $folder ]] && break
+    sleep 0.1
+  done
+  [[ -d $folder ]] || { echo "sharetest: the share did not appear under $mnt" >&2; cat "$work/log/smbd.log" >&2; exit 1; }
+  folders+=("$folder")
 done
-[[ -d $folder ]] || { echo "sharetest: the share did not appear under $mnt" >&2; cat "$work/log/smbd.log" >&2; exit 1; }
 
-TAVOR_SHARE_FOLDER="$folder" TAVOR_SHARE_MOUNT="$mnt" QT_QPA_PLATFORM=offscreen \
+TAVOR_SHARE_FOLDER="${folders[0]}" TAVOR_SHARE_MOUNT="${mnts[0]}" \
+TAVOR_SHARE_FOLDER2="${folders[1]}" TAVOR_SHARE_MOUNT2="${mnts[1]}" QT_QPA_PLATFORM=offscreen \
   "$tests" --gtest_filter='SharedFolderTest.TerminalsOnASambaShareLoseNothing'

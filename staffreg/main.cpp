@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, staffreg::kCaption);
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     staffreg::TMainForm form;
     return plat::runMainWindow(&form);
 }

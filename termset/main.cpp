@@ -5,7 +5,7 @@
 int main(int argc, char** argv)
 {
     plat::Application app(argc, argv, termset::kCaption);
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     termset::TMainForm form;
     return plat::runMainWindow(&form);
 }

@@ -38,10 +38,11 @@ bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
     }
 }
 
-QProcess* startTerminal(const QString& filter, const QStringList& environment, QObject* parent)
+QProcess* startTerminal(const QString& filter, const QStringList& environment, QObject* parent,
+                        const QString& workingFolder = QDir::currentPath())
 {
     auto* child = new QProcess(parent);
-    child->setWorkingDirectory(QDir::currentPath());
+    child->setWorkingDirectory(workingFolder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const QString& pair : environment)
         env.insert(pair.section('=', 0, 0), pair.section('=', 1));
@@ -112,7 +113,9 @@ SharedState readSharedState()
 
 // Waits for the terminals' ends: each ended well, and every visit they report
 // has exactly one record and exactly one history line, nothing damaged.
-void expectEveryVisitOnceWithItsLine(const std::vector<QProcess*>& terminals, int visits)
+// `settleMs` gives a client's caches time to show what the other computer
+// wrote last.
+void expectEveryVisitOnceWithItsLine(const std::vector<QProcess*>& terminals, int visits, int settleMs = 0)
 {
     QStringList registered;
     for (QProcess* terminal : terminals) {
@@ -120,6 +123,7 @@ void expectEveryVisitOnceWithItsLine(const std::vector<QProcess*>& terminals, in
         EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
         registered << reportedPupils(terminal->readAllStandardOutput());
     }
+    QThread::msleep(settleMs);
     EXPECT_EQ(registered.size(), visits);
     const SharedState s = readSharedState();
     EXPECT_TRUE(s.damaged.isEmpty()) << s.damaged.join('\n').toStdString();
@@ -200,30 +204,48 @@ TEST_F(SharedFolderTest, SaveStalledPastTheStaleTimeLosesNothing)
 }
 
 // Terminals registering at once on a real Windows-style share: a folder that
-// Samba serves on this machine, mounted through a FUSE SMB client (run by
-// scripts/sharetest.sh, which gives the mounted folder). Nothing is lost,
+// Samba serves on this machine, mounted twice through a FUSE SMB client, each
+// mount a computer of its own with its own client and caches (run by
+// scripts/sharetest.sh, which gives the two mounted folders). Nothing is lost,
 // nothing is there twice, and no save fails that a retry would have absorbed
 // (a failed registration fails its terminal).
 TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
 {
     const QString share = qEnvironmentVariable("TAVOR_SHARE_FOLDER");
-    if (share.isEmpty())
-        GTEST_SKIP() << "run by scripts/sharetest.sh on a mounted share";
-    // The drives folder on the share: drive D and the data tree live there.
-    const QString drivesOnShare = share + "/drives-" + QString::number(QCoreApplication::applicationPid());
+    const QString share2 = qEnvironmentVariable("TAVOR_SHARE_FOLDER2");
+    if (share.isEmpty() || share2.isEmpty())
+        GTEST_SKIP() << "run by scripts/sharetest.sh on a share mounted twice";
+    // The drives folder on the share: drive D and the data tree live there,
+    // seen by each computer through its own mount.
+    const QString drivesName = "/drives-" + QString::number(QCoreApplication::applicationPid());
+    const QString drivesOnShare = share + drivesName;
     ASSERT_TRUE(QDir().mkpath(drivesOnShare + "/D/Tavor/Bin"));
     qputenv("TAVOR_DRIVES", drivesOnShare.toLocal8Bit());
     ASSERT_TRUE(QDir::setCurrent(drivesOnShare + "/D/Tavor/Bin"));
     makeDataTree();
-    const std::optional<QString> notice = tavor::UnsafeDataDriveNotice(host("\\TavorData"));
-    ASSERT_TRUE(notice.has_value());
-    EXPECT_TRUE(notice->contains(qEnvironmentVariable("TAVOR_SHARE_MOUNT"))) << notice->toStdString();
+    const std::optional<QString> notice = tavor::FuseDataDriveNotice(host("\\TavorData"));
+    EXPECT_EQ(notice, QStringLiteral("データドライブ %1 は FUSE でマウントされています。\n"
+                                     "複数の端末で使えますが、保健室の登録は 1 回ごとに 1.5～3 秒長くかかり、"
+                                     "他の端末の記録が履歴検索や件数に現れるまで数分かかることがあります。\n"
+                                     "共有フォルダはカーネルの CIFS クライアントか NFS でマウントすることをお勧めします。")
+                          .arg(qEnvironmentVariable("TAVOR_SHARE_MOUNT")));
+    const QString drivesOnShare2 = share2 + drivesName;
+    while (!QFileInfo::exists(drivesOnShare2 + "/D/Tavor/Bin")) // the other client's cache
+        QThread::msleep(50);
 
     QObject owner;
     std::vector<QProcess*> terminals;
-    for (int t = 1; t <= 4; ++t)
+    for (int t = 1; t <= 4; ++t) {
+        const QString drives = t % 2 ? drivesOnShare : drivesOnShare2;
         terminals.push_back(startTerminal("SharedFolderTerminal.*",
-                                          {QString("TAVOR_TERMINAL=401%1").arg(t), "TAVOR_TERMINAL_VISITS=15"}, &owner));
-    expectEveryVisitOnceWithItsLine(terminals, 60);
+                                          {QString("TAVOR_TERMINAL=401%1").arg(t), "TAVOR_TERMINAL_VISITS=15",
+                                           "TAVOR_DRIVES=" + drives},
+                                          &owner, drives + "/D/Tavor/Bin"));
+    }
+    expectEveryVisitOnceWithItsLine(terminals, 60, 3000);
+    // No lock, no lock broken aside, no temporary file is left.
+    EXPECT_EQ(QDir(host("\\TavorData\\HOKENSITU\\rireki"))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+              QStringList{"rireki_2019"});
     QDir(drivesOnShare).removeRecursively();
 }

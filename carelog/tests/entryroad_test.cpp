@@ -12,6 +12,7 @@
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "formfixture.h"
 #include "samplevisit.h"
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
@@ -1177,7 +1179,7 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
     EXPECT_EQ(form.state().drafts.lines, QStringList{draftLine});
     EXPECT_EQ(form.state().history.size(), 2);
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
 
     // A second start finds nothing left to link in.
     const QByteArray before = readBytes(tavor::RirekiPath("2019"));
@@ -1185,6 +1187,49 @@ TEST_F(CarelogFormTest, StartUpLinksInRecordsThatNothingReaches)
     showStarted(again);
     EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), cp932Lines({draftLine}));
+}
+
+// A terminal left alone links in what no line reaches (a history line that a
+// share client's cache kept from another terminal's registration, a terminal
+// stopped between a record and its line) after three minutes without key or
+// mouse input: once per such stretch, never while an entry is open, and the
+// search and the counts see it at once.
+TEST_F(EntryRoadTest, AnIdleTerminalLinksInRecordsThatNothingReaches)
+{
+    auto form = openForm();
+    const auto lose = [this](int number) {
+        writeBytes(tavor::RecordPath("2019", number),
+                   RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), number, false)));
+    };
+    const auto lines = [] {
+        QStringList history;
+        LoadRireki("2019", history);
+        return history.size();
+    };
+    const auto idleFor = [&form](int seconds) {
+        plat::ClockSeam::advance(seconds);
+        form->TsystimerTimer();
+    };
+    lose(1);
+    idleFor(170);
+    EXPECT_EQ(lines(), 0);
+    idleFor(20);
+    EXPECT_EQ(lines(), 1);
+    EXPECT_EQ(form->state().history.size(), 1);
+
+    // Once per idle stretch.
+    lose(2);
+    idleFor(600);
+    EXPECT_EQ(lines(), 1);
+    // Never while an entry is open, however long it stays open.
+    accept(*form, "10106");
+    idleFor(600);
+    EXPECT_EQ(lines(), 1);
+    press(*form, "BBcan");
+    idleFor(180);
+    EXPECT_EQ(lines(), 2);
+    EXPECT_EQ(form->state().history.size(), 2);
+    EXPECT_TRUE(takeMessages().isEmpty());
 }
 
 TEST_F(EntryRoadTest, AnEmptyRecordFileIsPassedOver)
@@ -1215,13 +1260,14 @@ QString unconfirmedMessage(const QString& number)
 
 } // namespace
 
-// The history lock's file cannot be written: its first beat fails right after
-// its creation. Each press that meets the fault tells the failed write, keeps
-// the entry open, stores nothing and leaves no lock file, never "busy". Once:
-// the next press registers at once. For good: every press fails alike.
+// The history lock's holder file cannot be written: its first beat fails right
+// after its creation. Each press that meets the fault tells the failed write,
+// keeps the entry open, stores nothing and leaves no lock behind, never
+// "busy". Once: the next press registers at once. For good: every press fails
+// alike.
 TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
 {
-    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock$");
+    const QString fault = QStringLiteral("TAVOR_FAULT_PWRITE=/rireki_2019.lock/holder$");
     if (!RunsInChildren({{fault, "TAVOR_FAULT_TIMES=1"}, {fault}}, TAVOR_FAULT_SHIM))
         return;
     const bool once = !qEnvironmentVariable("TAVOR_FAULT_TIMES").isEmpty();
@@ -1231,7 +1277,7 @@ TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
         press(*form, "BBok");
         EXPECT_EQ(takeMessages(), QStringList{kHistoryLockFailed});
         EXPECT_EQ(controls(*form), kNormalEntry);
-        EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+        EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
         EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
         EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
     }
@@ -1245,7 +1291,7 @@ TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
     unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiLockPath("2019")));
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
 }
 
 // The draft list's folder sync fails after its rename: the draft list names

@@ -96,9 +96,11 @@ TEST_F(HistoryTest, HistoryFileAsBytes)
     EXPECT_EQ(CountVisits(loaded, "20190006"), 1);
 
     // A file without its mark and out of order loads sorted.
-    writeBytes(tavor::RirekiPath("2020"), utf16("b\r\na\r\n"));
+    const QString a = ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 1));
+    const QString b = ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 2));
+    writeBytes(tavor::RirekiPath("2020"), utf16(b + "\r\n" + a + "\r\n"));
     EXPECT_EQ(LoadRireki("2020", loaded), 2);
-    EXPECT_EQ(loaded, QStringList({"a", "b"}));
+    EXPECT_EQ(loaded, QStringList({a, b}));
 }
 
 TEST_F(HistoryTest, FailedHistoryWriteChangesNothing)
@@ -118,6 +120,61 @@ TEST_F(HistoryTest, FailedHistoryWriteChangesNothing)
     writeBytes(tavor::RirekiPath("2019"), before);
     RegisterHistoryLine("2019", history, SampleVisit("20190006"), 2);
     EXPECT_EQ(history.size(), 2);
+}
+
+// Nothing but the mark and whole history lines, each ended by CR LF, is ever
+// written as a history file; anything else is a failed write naming it, and
+// the file stays as it was.
+TEST_F(HistoryTest, OnlyWholeHistoryLinesAreWritten)
+{
+    makeDataTree();
+    const QString line = ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 1));
+    const QByteArray written = HistoryFileBytes({line});
+    QByteArray lineFeed = written;
+    lineFeed.replace(QByteArray("\r\0\n\0", 4), QByteArray("\n\0", 2));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the written form", written, true},
+        {"no line", HistoryFileBytes({}), true},
+        {"a line that carries no visit", HistoryFileBytes({ScrambleText("2"), line}), false},
+        {"a line of too few fields", HistoryFileBytes({line, ScrambleText("0002,20190606,67")}), false},
+        {"a cut line", written.chopped(4), false},
+        {"an odd size", written.chopped(1), false},
+        {"no mark", written.mid(2), false},
+        {"a line feed alone", lineFeed, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.taken) {
+            EXPECT_EQ(CheckedHistoryBytes("2019", c.bytes), c.bytes);
+            continue;
+        }
+        try {
+            CheckedHistoryBytes("2019", c.bytes);
+            ADD_FAILURE() << "taken";
+        } catch (const plat::PlatformError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を作成できません。"));
+        }
+    }
+    // A line put into checked bytes: at the start of a line, whole.
+    const QByteArray lineBytes = written.mid(2);
+    const QByteArray two = HistoryFileBytes({line, line});
+    EXPECT_EQ(CheckedHistoryInsert("2019", two, 2, lineBytes.size()), two);
+    EXPECT_EQ(CheckedHistoryInsert("2019", two, lineBytes.size() + 2, lineBytes.size()), two);
+    QByteArray misplaced = written;
+    misplaced.insert(8, lineBytes);
+    EXPECT_THROW(CheckedHistoryInsert("2019", misplaced, 8, lineBytes.size()), plat::PlatformError);
+    QByteArray cut = written;
+    cut.insert(2, lineBytes.chopped(4));
+    EXPECT_THROW(CheckedHistoryInsert("2019", cut, 2, lineBytes.size() - 4), plat::PlatformError);
+
+    SaveHistory("2019", {line});
+    EXPECT_THROW(SaveHistory("2019", {line, ScrambleText("2")}), plat::PlatformError);
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), written);
 }
 
 TEST_F(HistoryTest, KeptLastRecordNumberSeesNewRecordsWithoutSearchingAgain)

@@ -141,6 +141,17 @@ TEST_F(HistoryListTest, NewRecordLineWritesTheFileInItsWrittenForm)
     const QByteArray written = encoded(before);
     QByteArray lineFeeds = written;
     lineFeeds.replace(QByteArray("\r\0\n\0", 4), QByteArray("\n\0", 2));
+    // Lines that carry no visit: the junk "2" lines that a read cut by a
+    // replace once left at the head of a school's history, an empty line, a
+    // line of too few fields, a line without a record number.
+    QByteArray junk = written;
+    junk.insert(2, tavor::encodeLines({ScrambleText("2"), ScrambleText("2"), QString(),
+                                       ScrambleText("0011,20190606,67"),
+                                       ScrambleText("x011,20190606,67,4,600,2,600,2,1,10105,a,b,c")},
+                                      tavor::Encoding::Utf16LE)
+                       .mid(2));
+    QStringList sorted = before;
+    std::sort(sorted.begin(), sorted.end());
     struct Case {
         const char* name;
         std::optional<QByteArray> file;
@@ -151,7 +162,9 @@ TEST_F(HistoryListTest, NewRecordLineWritesTheFileInItsWrittenForm)
         {"unsorted", tavor::encodeLines(before, tavor::Encoding::Utf16LE), before},
         {"line feeds only", lineFeeds, before},
         {"no mark", written.mid(2), before},
-        {"no line end at the end", written.chopped(4), before},
+        {"no line end at the end: a cut line", written.chopped(4), sorted.mid(0, 2)},
+        {"an odd size: a cut line", written.chopped(5), sorted.mid(0, 2)},
+        {"lines that carry no visit", junk, before},
         {"an old line of the new number", encoded(before + QStringList{visit("0007", "4")}), before},
         {"no file", std::nullopt, {}},
     };

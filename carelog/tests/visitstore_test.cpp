@@ -72,8 +72,8 @@ TEST_F(VisitStoreTest, ARecordTakesItsNumberOnlyUnderItsLock)
     const auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
     ASSERT_TRUE(lock);
     // Another terminal broke this terminal's lock and holds its own.
-    ASSERT_TRUE(QFile::remove(host(tavor::RirekiLockPath("2019"))));
-    writeBytes(tavor::RirekiLockPath("2019"), "another terminal");
+    ASSERT_TRUE(QDir(host(tavor::RirekiLockPath("2019"))).removeRecursively());
+    writeBytes(tavor::RirekiLockPath("2019") + "\\holder", "tavor-lock OTHERPC-7-00000000000000aa 0000000001\r\n");
     const NewRecord made = CreateRecordFile("2019", 1, [&](int n) { return BuildHokenRecord(e, n, false); }, *lock);
     EXPECT_EQ(made.outcome, NewRecord::Outcome::LockLost);
     // Nothing is left in the folder, not even a hidden temporary file.
@@ -117,7 +117,7 @@ TEST_F(VisitStoreTest, FailedHistoryWriteLeavesMemory)
     plat::createFolder(tavor::RirekiPath("2019")); // a folder where the file should be: cannot be written
     EXPECT_THROW(AddHistoryLineShared("2019", history, "y"), plat::PlatformError);
     EXPECT_EQ(history, QStringList({"x"}));
-    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019") + ".lock")); // the lock is released
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019")))); // the lock is released
 }
 
 TEST_F(VisitStoreTest, DraftLinesAreReplacedAndRemovedByNumberAndDate)

@@ -11,9 +11,9 @@ TEST_F(DataDriveTest, LocalDriveGivesNoNotice)
     makeDataTree();
     const QString data = host("\\TavorData");
     EXPECT_EQ(plat::mountKindOf(data), plat::MountKind::Local);
-    EXPECT_FALSE(tavor::UnsafeDataDriveNotice(data));
-    EXPECT_FALSE(tavor::UnsafeDataDriveNotice(data + "/not/yet/made"));
+    EXPECT_FALSE(tavor::FuseDataDriveNotice(data));
+    EXPECT_FALSE(tavor::FuseDataDriveNotice(data + "/not/yet/made"));
     EXPECT_TRUE(data.startsWith(plat::mountPointOf(data)));
-    tavor::NoticeUnsafeDataDriveOnce();
+    tavor::NoticeFuseDataDriveOnce();
     EXPECT_TRUE(takeMessages().isEmpty());
 }

@@ -8,11 +8,17 @@
 //   TAVOR_FAULT_PWRITE=<text> pwrite fails
 //   TAVOR_FAULT_FSYNC=<text>  fsync fails
 //   TAVOR_FAULT_CLOSE=<text>  close fails
+//   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
+//                             violation while another computer replaces it)
+//   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
+//   TAVOR_COUNT_CALLS=<text>  mkdir() and open() of such paths are counted;
+//                             tavorCountedCalls("mkdir") or ("open") tells
 #include <atomic>
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,19 +34,11 @@ bool endsWith(const std::string& path, const std::string& end)
     return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
 }
 
-bool pathMatches(int fd, const char* variable)
+bool namedPathMatches(const std::string& path, const char* variable)
 {
     const char* text = std::getenv(variable);
     if (!text || !*text)
         return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = 0;
-    const std::string path(target);
     const std::string wanted(text);
     for (std::size_t start = 0; start <= wanted.size();) {
         std::size_t end = wanted.find('|', start);
@@ -55,14 +53,34 @@ bool pathMatches(int fd, const char* variable)
     return false;
 }
 
+bool pathMatches(int fd, const char* variable)
+{
+    const char* text = std::getenv(variable);
+    if (!text || !*text)
+        return false;
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return false;
+    target[n] = 0;
+    return namedPathMatches(target, variable);
+}
+
+// True when a fault whose path matched is to happen: it has not yet used
+// up its times.
+bool timesLeft(std::atomic<int>& count)
+{
+    const char* times = std::getenv("TAVOR_FAULT_TIMES");
+    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+}
+
 // True when the call on `fd` is to fail: its path matches and the fault has
 // not yet used up its times.
 bool faulted(int fd, const char* variable, std::atomic<int>& count)
 {
-    if (!pathMatches(fd, variable))
-        return false;
-    const char* times = std::getenv("TAVOR_FAULT_TIMES");
-    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+    return pathMatches(fd, variable) && timesLeft(count);
 }
 
 template <typename F>
@@ -86,7 +104,30 @@ void stallUntilMarkGone()
         ::usleep(10000);
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0};
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0};
+std::atomic<int> countedMkdirs{0}, countedOpens{0};
+
+// True when calls on `path` are counted.
+bool counted(const char* path)
+{
+    const char* text = std::getenv("TAVOR_COUNT_CALLS");
+    return path && text && *text && namedPathMatches(path, "TAVOR_COUNT_CALLS");
+}
+
+// Counts an open of `path`; true when it is to fail.
+bool openFaulted(const char* path)
+{
+    if (counted(path))
+        ++countedOpens;
+    const char* text = std::getenv("TAVOR_FAULT_OPEN");
+    return path && text && *text && namedPathMatches(path, "TAVOR_FAULT_OPEN") && timesLeft(opens);
+}
+
+// The mode argument of open(), present when a file may be created.
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+}
 
 ssize_t failedWrite()
 {
@@ -101,6 +142,15 @@ extern "C" ssize_t write(int fd, const void* buffer, size_t count)
     if (faulted(fd, "TAVOR_FAULT_WRITE", writes))
         return failedWrite();
     return next<ssize_t (*)(int, const void*, size_t)>("write")(fd, buffer, count);
+}
+
+extern "C" ssize_t read(int fd, void* buffer, size_t count)
+{
+    if (faulted(fd, "TAVOR_FAULT_READ", reads)) {
+        errno = ESTALE;
+        return -1;
+    }
+    return next<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, count);
 }
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
@@ -137,4 +187,45 @@ extern "C" int close(int fd)
         return -1;
     }
     return result;
+}
+
+extern "C" int mkdir(const char* path, mode_t mode)
+{
+    if (counted(path))
+        ++countedMkdirs;
+    return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
+}
+
+// The open of `symbol` (open or open64), unless it is to fail.
+static int openThrough(const char* symbol, const char* path, int flags, mode_t mode)
+{
+    if (openFaulted(path)) {
+        errno = EACCES;
+        return -1;
+    }
+    return next<int (*)(const char*, int, mode_t)>(symbol)(path, flags, mode);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openThrough("open", path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    return openThrough("open64", path, flags, mode);
+}
+
+extern "C" int tavorCountedCalls(const char* call)
+{
+    const std::string name(call);
+    return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
 }

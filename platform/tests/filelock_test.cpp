@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,21 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <dlfcn.h>
 #include <set>
 #include <signal.h>
 
 class FileLockTest : public TavorTest {};
+
+namespace {
+
+QStringList everyEntry(const QString& hostFolder)
+{
+    return QDir(hostFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
+}
+
+} // namespace
 
 TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
 {
@@ -28,27 +40,70 @@ TEST_F(FileLockTest, SecondTakerWaitsThenGivesUp)
     EXPECT_THROW(plat::FileLock::acquire("C:\\no\\such.lock", 5000), plat::PlatformError);
 }
 
-// A left-over lock is broken once this terminal has seen it unchanged for the
-// stale time, whatever its date says (a share whose clock was set back dates
-// it in the future); a held lock is kept fresh at its own pace and never
-// broken, also beside a lock held at a slower pace.
-TEST_F(FileLockTest, StalenessIsTimeSeenUnchangedNotTheFileDate)
+// A left-over lock, in any form a stopped terminal leaves it (a lock file of
+// the earlier form, a lock folder with its holder file, a lock folder whose
+// taker stopped before it named itself), excludes until this terminal has
+// seen it unchanged for the stale time, whatever its date says (a share whose
+// clock was set back dates it in the future); then it is broken and nothing
+// of it stays. A held lock is kept fresh at its own pace and never broken,
+// also beside a lock held at a slower pace.
+TEST_F(FileLockTest, LeftoverLockIsBrokenOnceSeenUnchangedForTheStaleTime)
 {
     const auto slow = plat::FileLock::acquire("C:\\slow.lock");
     ASSERT_TRUE(slow);
-    writeBytes("C:\\old.lock", "tavor-lock GONE-1-0 0000000003\r\n");
-    QFile file(host("C:\\old.lock"));
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
-    file.close();
-    auto taken = plat::FileLock::acquire("C:\\old.lock", 20000, 200);
-    ASSERT_TRUE(taken);
-    EXPECT_TRUE(taken->stillMine());
+    struct Leftover {
+        const char* what;
+        const char* holderFile; // none: an empty lock folder
+    };
+    const Leftover leftovers[] = {
+        {"a lock file of the earlier form", "C:\\old.lock"},
+        {"a lock folder", "C:\\old.lock\\holder"},
+        {"a lock folder without its holder file", nullptr},
+    };
+    for (const Leftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.what);
+        if (leftover.holderFile) {
+            writeBytes(leftover.holderFile, "tavor-lock GONE-1-0 0000000003\r\n");
+            QFile file(host(leftover.holderFile));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(host("C:\\old.lock")));
+        }
+        EXPECT_FALSE(plat::FileLock::acquire("C:\\old.lock", 50, 60000));
+        auto taken = plat::FileLock::acquire("C:\\old.lock", 20000, 200);
+        ASSERT_TRUE(taken);
+        EXPECT_TRUE(taken->stillMine());
+        taken.reset();
+        EXPECT_EQ(everyEntry(host("C:\\")), QStringList{"slow.lock"});
+    }
 
     auto held = plat::FileLock::acquire("C:\\held.lock", 100, 200);
     ASSERT_TRUE(held);
     EXPECT_FALSE(plat::FileLock::acquire("C:\\held.lock", 1500, 200));
     EXPECT_TRUE(held->stillMine());
+}
+
+// A waiter makes one call to the share per look (an attempt to make the lock
+// folder), looks less and less often (5, 10, 20 ... up to 300 ms apart, about
+// 15 looks in 3 s, where a look every 20 to 40 ms made 100, each an open, a
+// read, a stat and a close), and reads the holder's beat only about once a
+// second. The lock is held by this test program, the waiter is its child.
+TEST_F(FileLockTest, AWaiterLooksLessAndLessOftenWithOneCallALook)
+{
+    const QString lock = qEnvironmentVariable("TAVOR_WAIT_LOCK");
+    if (lock.isEmpty()) {
+        const auto held = plat::FileLock::acquire("C:\\busy.lock");
+        ASSERT_TRUE(held);
+        RunsInChild({"TAVOR_WAIT_LOCK=" + host("C:\\busy.lock"), "TAVOR_COUNT_CALLS=/busy.lock"}, TAVOR_FAULT_SHIM);
+        return;
+    }
+    EXPECT_FALSE(plat::FileLock::acquire(lock, 3000));
+    const auto counted = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_DEFAULT, "tavorCountedCalls"));
+    ASSERT_NE(counted, nullptr);
+    EXPECT_GE(counted("mkdir"), 2);
+    EXPECT_LE(counted("mkdir"), 25);
+    EXPECT_LE(counted("open"), 5);
 }
 
 // A holder whose lock another terminal has taken (after breaking it) commits
@@ -58,8 +113,11 @@ TEST_F(FileLockTest, LostLockCommitsNothingAndIsNotReleased)
     writeBytes("C:\\rireki", "old\r\n");
     auto lock = plat::FileLock::acquire("C:\\rireki.lock");
     ASSERT_TRUE(lock);
+    // Another terminal broke the lock (renamed it aside, removed it) and
+    // holds it now.
     const QByteArray other = "tavor-lock OTHERPC-7-00000000000000aa 0000000001\r\n";
-    writeBytes("C:\\rireki.lock", other);
+    ASSERT_TRUE(QDir(host("C:\\rireki.lock")).removeRecursively());
+    writeBytes("C:\\rireki.lock\\holder", other);
     EXPECT_FALSE(lock->stillMine());
     EXPECT_FALSE(plat::writeFileAtomicLocked("C:\\rireki", "mine\r\n", *lock));
     EXPECT_EQ(plat::createFileLocked("C:\\new", "mine\r\n", *lock), plat::CreateResult::LockLost);
@@ -67,9 +125,9 @@ TEST_F(FileLockTest, LostLockCommitsNothingAndIsNotReleased)
               plat::CreateResult::LockLost);
     lock.reset();
     EXPECT_EQ(readBytes("C:\\rireki"), QByteArray("old\r\n"));
-    EXPECT_EQ(readBytes("C:\\rireki.lock"), other);
-    EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList({"rireki", "rireki.lock"}));
+    EXPECT_EQ(readBytes("C:\\rireki.lock\\holder"), other);
+    EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"rireki", "rireki.lock"}));
+    EXPECT_EQ(everyEntry(host("C:\\rireki.lock")), QStringList({"holder"}));
 }
 
 TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
@@ -88,8 +146,7 @@ TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
     EXPECT_EQ(readBytes("C:\\r2"), QByteArray("mine"));
     EXPECT_EQ(readBytes("C:\\r3"), QByteArray("mine"));
     EXPECT_EQ(readBytes("C:\\list"), QByteArray("r3"));
-    EXPECT_EQ(QDir(host("C:\\")).entryList(QDir::Files | QDir::Hidden | QDir::System),
-              QStringList({"list", "r1", "r2", "r3", "rec.lock"}));
+    EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"list", "r1", "r2", "r3", "rec.lock"}));
 }
 
 namespace {

@@ -23,6 +23,12 @@ QStringList everyFile(const QString& hostFolder)
     return QDir(hostFolder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+QStringList everyEntry(const QString& hostFolder)
+{
+    return QDir(hostFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                                      QDir::Name);
+}
+
 } // namespace
 
 // Child mode: one save of TAVOR_SAVE_TARGET (a host path) that must throw.
@@ -75,6 +81,25 @@ TEST(SaveFaultChild, LockFileCannotBeWritten)
     EXPECT_TRUE(lock->stillMine());
 }
 
+// Child mode: reads TAVOR_READ_TARGET (a program path) holding "content",
+// which the share refuses for a moment or, with TAVOR_READ_FAILS, for good.
+TEST(SaveFaultChild, ReadRefusedByTheShare)
+{
+    const QString target = qEnvironmentVariable("TAVOR_READ_TARGET");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    if (qEnvironmentVariableIsEmpty("TAVOR_READ_FAILS")) {
+        EXPECT_EQ(plat::readFile(target), QByteArray("content"));
+        return;
+    }
+    try {
+        plat::readFile(target);
+        ADD_FAILURE() << "read";
+    } catch (const plat::PlatformError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイル %1 を開けません。").arg(target));
+    }
+}
+
 class SaveFaultTest : public TavorTest {
 protected:
     // Writes C:\\sub\\<name> with a modification time `seconds` ago.
@@ -88,9 +113,9 @@ protected:
     }
 };
 
-// A lock file whose first write, first beat or close fails right after its
-// exclusive creation, once or for good: the taker removes what it made and
-// reports a failed write; nobody waits for a lock that nobody holds.
+// A lock whose holder file's first write, first beat or close fails right
+// after the lock folder was made, once or for good: the taker removes what it
+// made and reports a failed write; nobody waits for a lock that nobody holds.
 TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
 {
     struct Case {
@@ -98,9 +123,9 @@ TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
         bool lasts;
     };
     const Case cases[] = {
-        {"TAVOR_FAULT_WRITE=/data.lock$", false}, {"TAVOR_FAULT_PWRITE=/data.lock$", false},
-        {"TAVOR_FAULT_PWRITE=/data.lock$", true}, {"TAVOR_FAULT_CLOSE=/data.lock$", false},
-        {"TAVOR_FAULT_CLOSE=/data.lock$", true},
+        {"TAVOR_FAULT_WRITE=/data.lock/holder$", false}, {"TAVOR_FAULT_PWRITE=/data.lock/holder$", false},
+        {"TAVOR_FAULT_PWRITE=/data.lock/holder$", true}, {"TAVOR_FAULT_CLOSE=/data.lock/holder$", false},
+        {"TAVOR_FAULT_CLOSE=/data.lock/holder$", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.fault) + (c.lasts ? " for good" : " once"));
@@ -110,7 +135,7 @@ TEST_F(SaveFaultTest, ALockFileThatCannotBeWrittenIsAFailedWriteAndLeftNowhere)
             environment << "TAVOR_FAULT_TIMES=1";
         QString output;
         EXPECT_TRUE(runFaulted("SaveFaultChild.LockFileCannotBeWritten", environment, &output)) << output.toStdString();
-        EXPECT_TRUE(everyFile(host("C:\\")).isEmpty()) << everyFile(host("C:\\")).join(' ').toStdString();
+        EXPECT_TRUE(everyEntry(host("C:\\")).isEmpty()) << everyEntry(host("C:\\")).join(' ').toStdString();
     }
 }
 
@@ -157,6 +182,28 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
     }
 }
 
+// A read that the share refuses for a moment while another terminal
+// replaces or deletes the file (a sharing violation at the open, a handle
+// gone stale in the read) is tried again and reads the file; one refused for
+// good fails, naming the file, once the share retry time is over.
+TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
+{
+    writeBytes("C:\\data.txt", "content");
+    const QStringList cases[] = {
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_TIMES=5"},
+        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_FAULT_TIMES=5"},
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
+        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.ReadRefusedByTheShare", c + QStringList{"TAVOR_READ_TARGET=C:\\data.txt"},
+                               &output))
+            << output.toStdString();
+    }
+}
+
 TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
 {
     writeBytes("C:\\r.txt", "x");
@@ -165,6 +212,10 @@ TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
     EXPECT_TRUE(plat::removeFile("C:\\r.txt"));
 }
 
+// A save removes the temporary files of the same file that stopped saves left
+// behind, and what a FUSE client left in the folder of a file removed while
+// it was open (sshfs leaves one per released lock and replaced history), once
+// they are older than the stale time.
 TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
 {
     writeBytes("C:\\sub\\keep.txt", "old");
@@ -172,11 +223,13 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     age(".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", 1);    // a save going on now: kept
     age(".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", 600); // another file's: kept
     age("keep.txt.old.tmp", 600);                           // not a temporary file: kept
+    age(".fuse_hidden0000002a00000001", 600);               // left by a FUSE client: removed
+    age(".fuse_hidden0000002b00000002", 1);                 // a file still open now: kept
     plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
     EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
     EXPECT_EQ(everyFile(host("C:\\sub")),
-              QStringList({".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp", ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp",
-                           "keep.txt", "keep.txt.old.tmp"}));
+              QStringList({".fuse_hidden0000002b00000002", ".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp",
+                           ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", "keep.txt", "keep.txt.old.tmp"}));
 }
 
 // A new file created under a lock takes a name that a stopped creator's
