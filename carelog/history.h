@@ -44,6 +44,8 @@ QStringList HistoryLinesOfBytes(const QByteArray& bytes);
 // (see plat::readFile). Throws plat::PlatformError when it cannot be read or
 // is missing.
 QByteArray ReadHistoryFile(const QString& schoolYear);
+// The same into `bytes`, which keep their room for the next read.
+void ReadHistoryFile(const QString& schoolYear, QByteArray& bytes);
 // `bytes`, checked right before they are written as the year's history
 // file: the mark, and whole lines that are all history lines, each ended by
 // CR LF. Anything else is never written: plat::PlatformError (Write) naming

@@ -47,14 +47,23 @@ bool HistoryList::refresh()
     const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (now == stamp_)
         return false;
-    const std::optional<QByteArray> bytes = now ? std::optional(ReadHistoryFile(year_)) : std::nullopt;
-    if (!bytes || !takeChanges(*bytes))
-        takeAll(bytes ? &*bytes : nullptr);
+    if (!now) {
+        takeAll(nullptr);
+    } else {
+        // Read into the room kept from the last read, with room to spare for
+        // the lines this terminal puts in when the list keeps these bytes.
+        QByteArray& bytes = readRoom_.bytes;
+        constexpr qsizetype kLineRoom = 64 * 1024;
+        bytes.reserve(qsizetype(now->size) + kLineRoom);
+        ReadHistoryFile(year_, bytes);
+        if (!takeChanges(bytes))
+            takeAll(&bytes);
+    }
     stamp_ = now;
     return true;
 }
 
-void HistoryList::takeAll(const QByteArray* bytes)
+void HistoryList::takeAll(QByteArray* bytes)
 {
     QStringList lines = bytes ? HistoryLinesOfBytes(*bytes) : QStringList();
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
@@ -75,7 +84,7 @@ void HistoryList::takeAll(const QByteArray* bytes)
     // The bytes read are kept when they are what this list would write.
     fileBytes_.reset();
     if (bytes && sorted && isWrittenForm(*bytes, lines_))
-        fileBytes_ = *bytes;
+        fileBytes_ = std::move(*bytes);
 }
 
 bool HistoryList::takeChanges(const QByteArray& bytes)
@@ -88,15 +97,12 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
     const qsizetype same = sharedStart(*fileBytes_, bytes);
     if (same < kMarkBytes)
         return false;
-    qsizetype kept = 0;
-    qsizetype keptBytes = kMarkBytes;
-    while (kept < lines_.size()) {
-        const qsizetype end = keptBytes + (lines_.at(kept).size() + 2) * 2;
-        if (end > same)
-            break;
-        keptBytes = end;
-        ++kept;
-    }
+    // The known bytes are the written form of the lines, so the lines kept
+    // are found from the end, where another terminal's new line goes.
+    qsizetype kept = lines_.size();
+    qsizetype keptBytes = fileBytes_->size();
+    while (kept > 0 && keptBytes > same)
+        keptBytes -= lineSize(lines_.at(--kept));
     const QStringList added = HistoryLinesOfBytes(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
     // A file out of order is sorted as a whole, as when read whole.
     if (!std::is_sorted(added.begin(), added.end())
@@ -104,9 +110,12 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
         return false;
     for (qsizetype i = lines_.size() - 1; i >= kept; --i)
         removeAt(i);
-    for (const QString& line : added)
+    qsizetype size = keptBytes;
+    for (const QString& line : added) {
         insertAt(lines_.size(), line);
-    if (isWrittenForm(bytes, lines_)) {
+        size += lineSize(line);
+    }
+    if (bytes.startsWith("\xFF\xFE") && bytes.size() == size) {
         // The known bytes take the changed end in place, keeping the room
         // that this terminal's own next line goes into.
         fileBytes_->truncate(keptBytes);
@@ -179,20 +188,25 @@ void HistoryList::removeAt(qsizetype at)
     numbers_.removeAt(at);
 }
 
-qsizetype HistoryList::writtenSize(const QStringList& lines, qsizetype count)
+qsizetype HistoryList::lineSize(const QString& line)
 {
     // The file as written: the UTF-16 mark, then each line with CR LF.
-    qsizetype units = 1;
-    for (qsizetype i = 0; i < count; ++i)
-        units += lines.at(i).size() + 2;
-    return units * 2;
+    return (line.size() + 2) * 2;
+}
+
+qsizetype HistoryList::writtenSize(const QStringList& lines)
+{
+    qsizetype size = kMarkBytes;
+    for (const QString& line : lines)
+        size += lineSize(line);
+    return size;
 }
 
 bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& lines)
 {
     // Every line end the reader accepts besides CR LF is shorter, so the size
     // alone tells the written form from any other once the mark is there.
-    return bytes.startsWith("\xFF\xFE") && bytes.size() == writtenSize(lines, lines.size());
+    return bytes.startsWith("\xFF\xFE") && bytes.size() == writtenSize(lines);
 }
 
 QByteArray& HistoryList::fileBytes()
@@ -251,9 +265,11 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     // The new line's bytes go into the file's bytes at the line's place,
     // after the bytes of the lines before it.
     const qsizetype at = insertionPoint(scrambledLine);
-    const qsizetype offset = writtenSize(lines_, at);
-    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     QByteArray& bytes = fileBytes();
+    qsizetype offset = bytes.size();
+    for (qsizetype i = at; i < lines_.size(); ++i)
+        offset -= lineSize(lines_.at(i));
+    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     bytes.insert(offset, lineBytes);
     const auto take = [&] {
         insertAt(at, scrambledLine);

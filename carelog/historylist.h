@@ -66,11 +66,14 @@ public:
 private:
     // True for an error that leaves the written file in place.
     static bool committed(const plat::PlatformError& error);
-    // The size of the file written from the first `count` lines.
-    static qsizetype writtenSize(const QStringList& lines, qsizetype count);
+    // The bytes a line takes in the file, and the size of the file written
+    // from `lines`.
+    static qsizetype lineSize(const QString& line);
+    static qsizetype writtenSize(const QStringList& lines);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
-    // Reads the file's new `bytes` whole.
-    void takeAll(const QByteArray* bytes);
+    // Reads the file's new `bytes` whole; the list keeps them (they are
+    // moved from) when they are the file as it would write it.
+    void takeAll(QByteArray* bytes);
     // Takes the file's new `bytes` by decoding only the lines after those
     // it shares with the bytes last read or written; false (nothing
     // changed) when those are not known or the new lines are not in order.
@@ -95,6 +98,19 @@ private:
     std::optional<plat::FileStamp> stamp_; // none: no file
     std::optional<QByteArray> fileBytes_;
     std::optional<QHash<QString, int>> visits_; // lines per pupil ID, once counted
+
+    // The bytes the file is read into, kept from one read to the next so
+    // that following another terminal's save allocates nothing; a copy of
+    // the list starts without them.
+    struct ReadRoom {
+        QByteArray bytes;
+        ReadRoom() = default;
+        ReadRoom(const ReadRoom&) {}
+        ReadRoom(ReadRoom&&) = default;
+        ReadRoom& operator=(const ReadRoom&) { return *this; }
+        ReadRoom& operator=(ReadRoom&&) = default;
+    };
+    ReadRoom readRoom_;
 };
 
 } // namespace carelog

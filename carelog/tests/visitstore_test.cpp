@@ -7,6 +7,7 @@
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "testsupport/tavortest.h"
 #include "testsupport/printers.h"
 #include "samplevisit.h"
@@ -429,6 +430,7 @@ TEST_F(VisitStoreTest, ARecordsLeftoverTemporaryIsClearedByALaterRegistration)
         ASSERT_TRUE(temp.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
         temp.close();
         registerVisit(registration, SampleVisit("20190006"), kind);
+        plat::finishLeftoverLooks();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"2019_0001", "2019_0002", "2019_0003"}));

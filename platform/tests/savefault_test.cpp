@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/leftovers.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
 #include "testsupport/childrun.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -226,10 +228,34 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     age(".fuse_hidden0000002a00000001", 600);               // left by a FUSE client: removed
     age(".fuse_hidden0000002b00000002", 1);                 // a file still open now: kept
     plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
+    plat::finishLeftoverLooks();
     EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
     EXPECT_EQ(everyFile(host("C:\\sub")),
               QStringList({".fuse_hidden0000002b00000002", ".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp",
                            ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", "keep.txt", "keep.txt.old.tmp"}));
+}
+
+// The look into the folder runs after the save, on a thread of its own: the
+// save is done while its look is still held at the folder's opening (the
+// fault library holds it there), and the look, once let go, removes the stale
+// temporary file and what a FUSE client left.
+TEST_F(SaveFaultTest, TheFolderIsLookedIntoAfterTheSaveOffItsPath)
+{
+    if (!RunsInChild({"TAVOR_STALL_OPENDIR=/sub$", "TAVOR_STALL_MARK=" + host("C:\\looking")}, TAVOR_FAULT_SHIM))
+        return;
+    writeBytes("C:\\sub\\keep.txt", "old");
+    age(".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", 600);
+    age(".fuse_hidden0000002a00000001", 600);
+    plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
+    EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
+    const QString looking = qEnvironmentVariable("TAVOR_STALL_MARK");
+    while (!QFileInfo::exists(looking))
+        QThread::msleep(5);
+    for (const char* left : {".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", ".fuse_hidden0000002a00000001"})
+        EXPECT_TRUE(QFileInfo::exists(host("C:\\sub\\" + QString(left)))) << left;
+    QFile::remove(looking);
+    plat::finishLeftoverLooks();
+    EXPECT_EQ(everyFile(host("C:\\sub")), QStringList({"keep.txt"}));
 }
 
 // A new file created under a lock takes a name that a stopped creator's
@@ -251,6 +277,7 @@ TEST_F(SaveFaultTest, ANewFileClearsStaleTemporariesOfItsWholeFolder)
             withList ? plat::createThenReplaceLocked("C:\\sub\\r6", "mine", "C:\\list", "r6", *lock)
                      : plat::createFileLocked("C:\\sub\\r6", "mine", *lock);
         EXPECT_EQ(created, plat::CreateResult::Created);
+        plat::finishLeftoverLooks();
         EXPECT_EQ(everyFile(host("C:\\sub")),
                   QStringList({".r4.OTHERPC-13-00ff00ff00ff00fe.tmp", ".r5.made-by-hand.tmp", "r3", "r6"}));
     }
