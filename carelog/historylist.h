@@ -55,6 +55,9 @@ public:
     const QStringList& lines() const { return lines_; }
     // The same lines unscrambled, in the same order.
     const QStringList& plain() const { return plain_; }
+    // The record number of each line (see HistoryLineNumber), in the same
+    // order.
+    const QList<int>& numbers() const { return numbers_; }
     qsizetype size() const { return lines_.size(); }
     bool isEmpty() const { return lines_.isEmpty(); }
     // The visits of a pupil: the lines whose pupil-ID field is exactly

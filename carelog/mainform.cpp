@@ -123,14 +123,10 @@ QMenu* namedMenu(QMenu* menu, const char* name)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
-    // The year's history, the largest file read at start, is read while the
-    // window is built; FormCreate takes it in.
-    historyYear_ = MakeToday(plat::today()).schoolYearText;
-    startHistory_ = std::async(std::launch::async, [year = historyYear_] {
-        HistoryList history(year);
-        history.refresh();
-        return history;
-    });
+    // The year's history, the largest file read at start, and the start-up
+    // repair's first look at the year's records are read while the window is
+    // built; FormCreate takes the history in.
+    startReading_ = std::make_unique<StartReading>(MakeToday(plat::today()).schoolYearText);
     buildWindow();
     watchInput();
     runClock();
@@ -144,11 +140,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     plat::guarded([this] { LoadZigenTable(state_.zigen); });
 }
 
-TMainForm::~TMainForm()
-{
-    if (startHistory_.valid())
-        startHistory_.wait();
-}
+TMainForm::~TMainForm() = default;
 
 TEnvDialog* TMainForm::envDialog()
 {
@@ -425,7 +417,7 @@ void TMainForm::paintEvent(QPaintEvent* event)
     // the window's first paint.
     QTimer::singleShot(0, this, [this] {
         if (!plat::endRequested())
-            plat::guarded([this] { linkInUnreachedRecords(state_.drafts.lines); });
+            plat::guarded([this] { linkInAtStart(); });
         startedUp_ = true;
     });
 }
@@ -466,12 +458,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::takeStartHistory()
 {
-    if (startHistory_.valid()) {
-        HistoryList read = startHistory_.get(); // a read error is thrown here
-        if (historyYear_ == state_.today.schoolYearText) {
-            state_.history = std::move(read);
-            return;
-        }
+    if (startReading_->schoolYear() == state_.today.schoolYearText) {
+        state_.history = startReading_->takeHistory(); // a read error is thrown here
+        return;
     }
     state_.history = HistoryList(state_.today.schoolYearText);
     state_.history.refresh();
@@ -526,11 +515,19 @@ int TMainForm::visitCount(const QString& pupilId)
     return state_.history.visitsOf(pupilId);
 }
 
-void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
+void TMainForm::linkInAtStart()
 {
     // A terminal that stopped between a record and its line left a visit that
-    // no search, count or draft list shows: it is linked in at start.
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history.lines(), knownDrafts) == 0)
+    // no search, count or draft list shows: it is linked in at start, when
+    // the first look, made while the window was built, saw such a record.
+    if (startReading_->schoolYear() == state_.today.schoolYearText && !startReading_->linkInSeen())
+        return;
+    linkInUnreachedRecords(state_.drafts.lines);
+}
+
+void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
+{
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts) == 0)
         return;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)

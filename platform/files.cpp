@@ -150,27 +150,32 @@ void createFolder(const QString& path)
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 
-QStringList listFiles(const QString& folder)
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take)
 {
     // Read straight from the folder: a year's record folder holds thousands
     // of files, and the kind of most entries comes with its name.
     const QByteArray host = QFile::encodeName(hostPath(folder));
     DIR* dir = ::opendir(host.constData());
     if (!dir)
-        return {};
-    QStringList names;
+        return;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         bool file = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            file = ::stat((host + '/' + entry->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+            file = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (file)
-            names << QFile::decodeName(entry->d_name);
+            take(entry->d_name);
     }
     ::closedir(dir);
+}
+
+QStringList listFiles(const QString& folder)
+{
+    QStringList names;
+    forEachFileName(folder, [&names](const char* name) { names << QFile::decodeName(name); });
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -42,6 +42,9 @@ void createFolder(const QString& path);
 // Ordinary files of a folder in name order; hidden files (leading dot) are
 // left out. An absent folder gives an empty list.
 QStringList listFiles(const QString& folder);
+// The same files' names as the folder gives them (bytes, in no order), each
+// passed to `take`: for a folder of thousands of files looked at for a few.
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take);
 
 // Whether bytes read of a file are the whole file as its writer left it
 // (for a file whose form tells it, such as whole lines).
