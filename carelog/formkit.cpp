@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -172,6 +173,16 @@ QFont scaledFont(QFont font, double factor, bool bold)
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(bold);
     return font;
+}
+
+QPixmap standardPicture(QStyle::StandardPixmap which, const QWidget* widget)
+{
+    return widget->style()->standardPixmap(which, nullptr, widget);
+}
+
+QIcon standardPictureIcon(QStyle::StandardPixmap which, const QWidget* widget)
+{
+    return QIcon(standardPicture(which, widget));
 }
 
 void settleLayouts()

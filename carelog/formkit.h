@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -69,6 +70,11 @@ QLabel* textLabel(const QString& caption, QWidget* parent);
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff = true);
 QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {});
 QFont scaledFont(QFont font, double factor, bool bold);
+
+// The style's standard picture `which` for `widget`, read at the one size the
+// style keeps it for (QStyle::standardIcon reads every size it has).
+QPixmap standardPicture(QStyle::StandardPixmap which, const QWidget* widget);
+QIcon standardPictureIcon(QStyle::StandardPixmap which, const QWidget* widget);
 // Runs the polish and layout requests that building and filling a window
 // left waiting, so that its first paint shows it as it stays: a button asks
 // for a new layout when it is first polished, which would otherwise come

@@ -185,22 +185,24 @@ void TMainForm::buildWindow()
     auto* layout = new QVBoxLayout(central);
 
     PCbase = Named(new QTabWidget(central), "PCbase");
+    // The tab widget is disabled and its page in place before the page is
+    // filled: no control of the page is moved or changed afterwards.
+    PCbase->setEnabled(false);
     auto* kiroku = new QWidget(PCbase);
     kiroku->setObjectName(QStringLiteral("TSriyou"));
-    tab_.build(kiroku);
     PCbase->addTab(kiroku, QStringLiteral("保健室利用記録"));
     // Tabs without function, kept hidden.
     const int kensin = PCbase->addTab(new QWidget(PCbase), QStringLiteral("健康診断"));
     const int bikou = PCbase->addTab(new QWidget(PCbase), QStringLiteral("備考"));
     PCbase->setTabVisible(kensin, false);
     PCbase->setTabVisible(bikou, false);
-    PCbase->setEnabled(false);
+    tab_.build(kiroku);
     layout->addWidget(PCbase, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     BBclose = Named(new QPushButton(QStringLiteral("作業終了"), central), "BBclose");
-    BBclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BBclose->setIcon(standardPictureIcon(QStyle::SP_DialogCloseButton, this));
     BBclose->setAutoDefault(false);
     connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
     bottom->addWidget(BBclose);
