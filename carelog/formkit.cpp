@@ -1,5 +1,7 @@
 #include "formkit.h"
 
+#include "onelinelabel.h"
+
 #include "common/formparts.h"
 #include "platform/app.h"
 
@@ -129,10 +131,16 @@ void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
 
 QLabel* redLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new OneLineLabel(text, parent);
     setColours(label, Qt::red);
-    label->setWordWrap(true);
     return label;
+}
+
+QLabel* redNote(const QString& text, QWidget* parent)
+{
+    QLabel* note = redLabel(text, parent);
+    note->setWordWrap(true);
+    return note;
 }
 
 void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background)
@@ -149,7 +157,7 @@ void setColours(QWidget* widget, const QColor& colour, const std::optional<QColo
 
 QLabel* textLabel(const QString& caption, QWidget* parent)
 {
-    return new QLabel(caption, parent);
+    return new OneLineLabel(caption, parent);
 }
 
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff)

@@ -57,8 +57,9 @@ void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handl
 // on it, or by Enter on the current item.
 void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> handler);
 
-// A label in red (the "エンター" marks and the notes).
+// A label in red: one line (the "エンター" marks), or a note that wraps.
 QLabel* redLabel(const QString& text, QWidget* parent);
+QLabel* redNote(const QString& text, QWidget* parent);
 // Draws the text of `widget` in `colour` (and fills its background with
 // `background`, when given), whether the widget is enabled or not.
 void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background = std::nullopt);

@@ -272,20 +272,20 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
     panel->setAutoFillBackground(true);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(24, 18, 24, 18);
-    auto* heading = new QLabel(QStringLiteral("利用者の認証"), panel);
+    auto* heading = textLabel(QStringLiteral("利用者の認証"), panel);
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     headingFont.setBold(true);
     heading->setFont(headingFont);
     grid->addWidget(heading, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
+    grid->addWidget(textLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
                     1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
     Eusername = Named(new QLineEdit(panel), "Eusername");
     tavor::InputMethodOff(Eusername);
     grid->addWidget(Eusername, 2, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
     Epassword = Named(new QLineEdit(panel), "Epassword");
     tavor::InputMethodOff(Epassword);
     grid->addWidget(Epassword, 3, 1);

@@ -6,6 +6,7 @@
 #include "formkit.h"
 #include "historysearchpanel.h"
 #include "modetable.h"
+#include "onelinelabel.h"
 #include "recordpinpanel.h"
 
 #include "common/textrules.h"
@@ -52,7 +53,7 @@ QFrame* panel(const char* name, QWidget* parent)
 // A value the form shows: bold, in navy.
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
-    auto* label = Named(new QLabel(parent), name);
+    auto* label = Named(new OneLineLabel(parent), name);
     setColours(label, kValueColour);
     QFont bold = label->font();
     bold.setBold(true);
@@ -176,7 +177,7 @@ QWidget* VisitTab::buildModeLine()
     Prireki = panel("Prireki", page);
     auto* row = new QHBoxLayout(Prireki);
     row->setContentsMargins(6, 2, 6, 2);
-    LdousaMode = Named(new QLabel(Prireki), "LdousaMode");
+    LdousaMode = Named(new OneLineLabel(Prireki), "LdousaMode");
     LdousaMode->setContentsMargins(8, 2, 8, 2);
     showMode(kNormalModeText, kNormalModeColour);
     row->addWidget(LdousaMode);
@@ -375,9 +376,9 @@ QWidget* VisitTab::buildPsyoti()
         CBs[i]->setObjectName(boxName("CBs", i));
         grid->addWidget(CBs[i], 1 + int(i % 4), int(i / 4));
     }
-    grid->addWidget(redLabel(QStringLiteral("この項目のチェック入力は最期に行って下さい。チェックした段階で、"
-                                            "入力データの検査を行います。"),
-                             Psyoti),
+    grid->addWidget(redNote(QStringLiteral("この項目のチェック入力は最期に行って下さい。チェックした段階で、"
+                                           "入力データの検査を行います。"),
+                            Psyoti),
                     5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     return Psyoti;
