@@ -4,13 +4,16 @@
 #include "visitstore.h"
 
 #include "common/linefile.h"
+#include "platform/besidethread.h"
 
 namespace carelog {
 
 StartReading::StartReading(QString schoolYear)
     : year_(std::move(schoolYear)), historyRead_(history_.get_future()), seenRead_(seen_.get_future())
 {
-    thread_ = std::thread([this] {
+    // On a core of its own: sharing the window's would only add its work to
+    // the window's building.
+    thread_ = plat::startBeside([this] {
         HistoryList history(year_);
         try {
             history.refresh();

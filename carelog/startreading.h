@@ -1,6 +1,6 @@
 #pragma once
-// What carelog reads at start on a thread of its own, while its window is
-// built: the school year's history, then the start-up repair's first look at
+// What carelog reads at start on a thread of its own (on another core than
+// the window's, see plat::startBeside), while its window is built: the school year's history, then the start-up repair's first look at
 // the year's records (UnreachedRecordsSeen, with the draft list as it reads
 // it then). The window takes the history when it fills in its lists, and the
 // look's answer before it accepts input; the repair itself, when the look

@@ -1,5 +1,6 @@
 #include "leftovers.h"
 
+#include "besidethread.h"
 #include "filelock.h"
 #include "sharedio.h"
 
@@ -190,7 +191,7 @@ public:
             const std::lock_guard guard(mutex_);
             asked_.push_back(std::move(look));
             if (!thread_.joinable())
-                thread_ = std::thread([this] { run(); });
+                thread_ = startBeside([this] { run(); });
         }
         wake_.notify_all();
     }

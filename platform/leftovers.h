@@ -3,8 +3,8 @@
 // off during a save): their hidden temporary files, and what a FUSE client
 // leaves of a file removed while it was open (.fuse_hidden…). A successful
 // save asks for a look into its folder; the look runs on a thread of its own
-// after the save, so that a save never waits for a folder of thousands of
-// files to be read. Host paths.
+// (beside the saving one, see startBeside) after the save, so that a save
+// never waits for a folder of thousands of files to be read. Host paths.
 #include <QString>
 
 class QFileInfo;
