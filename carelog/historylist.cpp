@@ -7,7 +7,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace carelog {
 
@@ -16,19 +15,6 @@ HistoryList::HistoryList(QString schoolYear) : year_(std::move(schoolYear)) {}
 namespace {
 
 constexpr qsizetype kMarkBytes = 2; // the UTF-16 mark FF FE
-
-// The number of bytes at the start of `a` and `b` that are the same.
-qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    constexpr qsizetype kStretch = 4096;
-    qsizetype at = 0;
-    while (at + kStretch <= n && std::memcmp(a.constData() + at, b.constData() + at, kStretch) == 0)
-        at += kStretch;
-    while (at < n && a.at(at) == b.at(at))
-        ++at;
-    return at;
-}
 
 // The pupil-ID field of a plain history line.
 QString pupilIdOf(const QString& plainLine)
@@ -49,15 +35,30 @@ bool HistoryList::refresh()
         return false;
     if (!now) {
         takeAll(nullptr);
+    } else if (fileBytes_) {
+        // Read over the bytes of the file as the list knows it: only what
+        // changed is copied, and only the lines after those it shares with
+        // the known file are decoded.
+        const qsizetype knownSize = fileBytes_->size();
+        qsizetype same = 0;
+        try {
+            same = ReadHistoryFileOver(year_, *fileBytes_);
+        } catch (...) {
+            fileBytes_.reset(); // no longer the lines' bytes
+            throw;
+        }
+        if (!takeChanges(knownSize, same)) {
+            QByteArray bytes = std::move(*fileBytes_);
+            takeAll(&bytes);
+        }
     } else {
-        // Read into the room kept from the last read, with room to spare for
-        // the lines this terminal puts in when the list keeps these bytes.
-        QByteArray& bytes = readRoom_.bytes;
+        // With room to spare for the lines this terminal puts in, when the
+        // list keeps these bytes.
+        QByteArray bytes;
         constexpr qsizetype kLineRoom = 64 * 1024;
         bytes.reserve(qsizetype(now->size) + kLineRoom);
         ReadHistoryFile(year_, bytes);
-        if (!takeChanges(bytes))
-            takeAll(&bytes);
+        takeAll(&bytes);
     }
     stamp_ = now;
     return true;
@@ -87,20 +88,18 @@ void HistoryList::takeAll(QByteArray* bytes)
         fileBytes_ = std::move(*bytes);
 }
 
-bool HistoryList::takeChanges(const QByteArray& bytes)
+bool HistoryList::takeChanges(qsizetype knownSize, qsizetype same)
 {
-    if (!fileBytes_)
-        return false;
-    // The lines that lie whole, with their line ends, in the bytes that the
+    // The lines that lay whole, with their line ends, in the start that the
     // new file shares with the known one are the same lines: the file is
     // split at line ends alone, and none of them holds one.
-    const qsizetype same = sharedStart(*fileBytes_, bytes);
     if (same < kMarkBytes)
         return false;
-    // The known bytes are the written form of the lines, so the lines kept
+    const QByteArray& bytes = *fileBytes_;
+    // The known bytes were the written form of the lines, so the lines kept
     // are found from the end, where another terminal's new line goes.
     qsizetype kept = lines_.size();
-    qsizetype keptBytes = fileBytes_->size();
+    qsizetype keptBytes = knownSize;
     while (kept > 0 && keptBytes > same)
         keptBytes -= lineSize(lines_.at(--kept));
     const QStringList added = HistoryLinesOfBytes(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
@@ -115,14 +114,9 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
         insertAt(lines_.size(), line);
         size += lineSize(line);
     }
-    if (bytes.startsWith("\xFF\xFE") && bytes.size() == size) {
-        // The known bytes take the changed end in place, keeping the room
-        // that this terminal's own next line goes into.
-        fileBytes_->truncate(keptBytes);
-        fileBytes_->append(bytes.sliced(keptBytes));
-    } else {
+    // The bytes read stay the list's while they are what it would write.
+    if (!bytes.startsWith("\xFF\xFE") || bytes.size() != size)
         fileBytes_.reset();
-    }
     return true;
 }
 

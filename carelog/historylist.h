@@ -77,10 +77,11 @@ private:
     // Reads the file's new `bytes` whole; the list keeps them (they are
     // moved from) when they are the file as it would write it.
     void takeAll(QByteArray* bytes);
-    // Takes the file's new `bytes` by decoding only the lines after those
-    // it shares with the bytes last read or written; false (nothing
-    // changed) when those are not known or the new lines are not in order.
-    bool takeChanges(const QByteArray& bytes);
+    // Takes the file's new bytes, read over the known ones (which were
+    // `knownSize` long and of which the first `same` stayed), by decoding
+    // only the lines after those it shares with them; false (nothing
+    // changed) when the new lines are not in order.
+    bool takeChanges(qsizetype knownSize, qsizetype same);
     bool hasLineOf(int number) const;
     qsizetype insertionPoint(const QString& scrambledLine) const;
     void insertAt(qsizetype at, const QString& scrambledLine);
@@ -101,19 +102,6 @@ private:
     std::optional<plat::FileStamp> stamp_; // none: no file
     std::optional<QByteArray> fileBytes_;
     std::optional<QHash<QString, int>> visits_; // lines per pupil ID, once counted
-
-    // The bytes the file is read into, kept from one read to the next so
-    // that following another terminal's save allocates nothing; a copy of
-    // the list starts without them.
-    struct ReadRoom {
-        QByteArray bytes;
-        ReadRoom() = default;
-        ReadRoom(const ReadRoom&) {}
-        ReadRoom(ReadRoom&&) = default;
-        ReadRoom& operator=(const ReadRoom&) { return *this; }
-        ReadRoom& operator=(ReadRoom&&) = default;
-    };
-    ReadRoom readRoom_;
 };
 
 } // namespace carelog

@@ -180,10 +180,16 @@ QStringList listFiles(const QString& folder)
     return names;
 }
 
-bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole)
+namespace {
+
+// Reads a whole file as readFile says, through `readOpen`, which reads the
+// open file into the caller's bytes (false on a read error); `isWhole` tells
+// whether the bytes it read are whole. False when the file stays missing.
+bool readRetrying(const QString& path, const std::function<bool(int fd)>& readOpen,
+                  const std::function<bool()>& isWhole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
-    // Whether `bytes` hold a read that `whole` did not take: one that met a
+    // Whether the bytes hold a read that was not whole: one that met a
     // replace, or the file's own.
     bool notWhole = false;
     for (int waited = 0;; waited += kRetryStepMs) {
@@ -191,11 +197,11 @@ bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whol
         bool read = false;
         int error = errno;
         if (fd >= 0) {
-            read = sharedio::readAllInto(fd, bytes);
+            read = readOpen(fd);
             error = errno;
             ::close(fd);
         }
-        if (read && (!whole || whole(bytes)))
+        if (read && isWhole())
             return true;
         notWhole = read || (notWhole && fd < 0);
         // A share can show a file missing for a moment while another
@@ -212,6 +218,34 @@ bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whol
             throw PlatformError(PlatformError::Kind::Read, path);
         QThread::msleep(kRetryStepMs);
     }
+}
+
+} // namespace
+
+bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole)
+{
+    return readRetrying(
+        path, [&bytes](int fd) { return sharedio::readAllInto(fd, bytes); },
+        [&] { return !whole || whole(bytes); });
+}
+
+std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, const WholeCheck& whole)
+{
+    // A read that met a replace and is read again is compared with what the
+    // first read left: the start still the same as the known bytes is the
+    // shorter of the two.
+    qsizetype same = bytes.size();
+    const bool present = readRetrying(
+        path,
+        [&](int fd) {
+            const qsizetype read = sharedio::readAllOver(fd, bytes);
+            same = read < 0 ? 0 : std::min(same, read);
+            return read >= 0;
+        },
+        [&] { return !whole || whole(bytes); });
+    if (!present)
+        return std::nullopt;
+    return same;
 }
 
 std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)

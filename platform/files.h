@@ -64,6 +64,13 @@ std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeChec
 // sharedio::readAllInto), for a large file read again and again: false when
 // the file stays missing.
 bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole = {});
+// The same into `bytes` that hold an earlier content of the file (as last read
+// or written): the start of the file that is still the same is compared with
+// them as it is read, not copied over them, which for a large file changed
+// at its end is most of it. Returns how many bytes at the start are the same
+// as before; nullopt when the file stays missing. Throws as readFile does;
+// `bytes` then hold nothing to use.
+std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, const WholeCheck& whole = {});
 
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and

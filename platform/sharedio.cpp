@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -118,18 +119,28 @@ int openFreshFile(const QByteArray& path)
 
 namespace {
 
+struct FreeAligned {
+    void operator()(char* p) const { std::free(p); }
+};
+using AlignedBuffer = std::unique_ptr<char, FreeAligned>;
+
+// A buffer of kReadChunk bytes aligned as reads that bypass the client's
+// caches (O_DIRECT) need; null (errno ENOMEM) when there is no memory.
+AlignedBuffer alignedBuffer()
+{
+    AlignedBuffer buffer(static_cast<char*>(std::aligned_alloc(4096, kReadChunk)));
+    if (!buffer)
+        errno = ENOMEM;
+    return buffer;
+}
+
 // Reads a file opened to bypass the client's caches (O_DIRECT) to its end,
-// appending to `into`, through a buffer aligned as such reads need.
+// appending to `into`, through an aligned buffer.
 bool readDirectInto(int fd, QByteArray& into)
 {
-    struct Aligned {
-        void operator()(char* p) const { std::free(p); }
-    };
-    const std::unique_ptr<char, Aligned> buffer(static_cast<char*>(std::aligned_alloc(4096, kReadChunk)));
-    if (!buffer) {
-        errno = ENOMEM;
+    const AlignedBuffer buffer = alignedBuffer();
+    if (!buffer)
         return false;
-    }
     for (;;) {
         const ssize_t n = ::read(fd, buffer.get(), kReadChunk);
         if (n < 0 && errno == EINTR)
@@ -172,6 +183,60 @@ bool readAllInto(int fd, QByteArray& into)
     }
     into.resize(done);
     return true;
+}
+
+namespace {
+
+// The number of bytes at the start of `a` and `b` (both `size` long) that are
+// the same.
+qsizetype samePrefix(const char* a, const char* b, qsizetype size)
+{
+    constexpr qsizetype kStretch = 4096;
+    qsizetype at = 0;
+    while (at + kStretch <= size && std::memcmp(a + at, b + at, kStretch) == 0)
+        at += kStretch;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+} // namespace
+
+qsizetype readAllOver(int fd, QByteArray& bytes)
+{
+    // A piece at a time through an aligned buffer: the pieces that match are
+    // never copied.
+    const AlignedBuffer piece = alignedBuffer();
+    if (!piece)
+        return -1;
+    qsizetype at = 0;
+    qsizetype same = -1; // not yet known: no difference met
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.get(), kReadChunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        qsizetype from = 0;
+        if (same < 0) {
+            const qsizetype known = std::clamp<qsizetype>(bytes.size() - at, 0, n);
+            from = samePrefix(piece.get(), bytes.constData() + at, known);
+            if (from == n) {
+                at += n;
+                continue;
+            }
+            same = at + from;
+        }
+        if (bytes.size() < at + n)
+            bytes.resize(at + n);
+        std::memcpy(bytes.data() + at + from, piece.get() + from, std::size_t(n - from));
+        at += n;
+    }
+    if (bytes.size() != at)
+        bytes.resize(at);
+    return same < 0 ? at : same;
 }
 
 std::optional<QByteArray> readAll(int fd)

@@ -206,6 +206,62 @@ TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
     }
 }
 
+// A file read over what was known of it comes out whole, with the length of
+// the start that stayed the same: also when it changed or ended in another
+// piece of the read than the first, and without touching a copy of the
+// known bytes.
+TEST_F(SaveFaultTest, AFileReadOverWhatWasKnownComesOutWholeWithItsSameStart)
+{
+    QByteArray large(300000, 'a');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char('a' + i % 23);
+    QByteArray changedLate = large;
+    changedLate[200000] = '#';
+    struct Case {
+        QByteArray known;
+        QByteArray file;
+        qsizetype same;
+    };
+    const Case cases[] = {
+        {"", "abc", 0},
+        {"abcdef", "abcdef", 6},
+        {"abcdef", "abcdefgh", 6},
+        {"abcdef", "abcXef", 3},
+        {"abcdef", "abc", 3},
+        {"abcdef", "", 0},
+        {large, changedLate, 200000},
+        {large, large + "appended", 300000},
+        {large, large.left(150000), 150000},
+        {large.left(150000), large, 150000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.left(12).toStdString() + " " + std::to_string(c.file.size()));
+        writeBytes("C:\\over.txt", c.file);
+        QByteArray bytes = c.known;
+        const QByteArray copy = bytes;
+        EXPECT_EQ(plat::readFileOver("C:\\over.txt", bytes), std::optional<qsizetype>(c.same));
+        EXPECT_EQ(bytes, c.file);
+        EXPECT_EQ(copy, c.known);
+    }
+    QByteArray bytes = "abc";
+    EXPECT_EQ(plat::readFileOver("C:\\missing.txt", bytes), std::nullopt);
+
+    // A read that was not whole (it met another terminal's replace) is read
+    // again over what it left: the start that stayed the same as the known
+    // bytes is the shorter of the two reads'.
+    writeBytes("C:\\over.txt", "abcdeQ");
+    bytes = "abcdef";
+    int looks = 0;
+    const auto wholeOnSecondLook = [&](const QByteArray&) {
+        if (++looks > 1)
+            return true;
+        writeBytes("C:\\over.txt", "abcdeQQQ!");
+        return false;
+    };
+    EXPECT_EQ(plat::readFileOver("C:\\over.txt", bytes, wholeOnSecondLook), std::optional<qsizetype>(5));
+    EXPECT_EQ(bytes, QByteArray("abcdeQQQ!"));
+}
+
 TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
 {
     writeBytes("C:\\r.txt", "x");
