@@ -1,11 +1,14 @@
 #include "formkit.h"
 
+#include "onelinelabel.h"
+
 #include "common/formparts.h"
 #include "platform/app.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -128,10 +131,16 @@ void onKeyPress(QWidget* widget, std::function<bool(int key)> handler)
 
 QLabel* redLabel(const QString& text, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new OneLineLabel(text, parent);
     setColours(label, Qt::red);
-    label->setWordWrap(true);
     return label;
+}
+
+QLabel* redNote(const QString& text, QWidget* parent)
+{
+    QLabel* note = redLabel(text, parent);
+    note->setWordWrap(true);
+    return note;
 }
 
 void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background)
@@ -148,7 +157,7 @@ void setColours(QWidget* widget, const QColor& colour, const std::optional<QColo
 
 QLabel* textLabel(const QString& caption, QWidget* parent)
 {
-    return new QLabel(caption, parent);
+    return new OneLineLabel(caption, parent);
 }
 
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff)
@@ -172,6 +181,16 @@ QFont scaledFont(QFont font, double factor, bool bold)
     font.setPointSizeF(font.pointSizeF() * factor);
     font.setBold(bold);
     return font;
+}
+
+QPixmap standardPicture(QStyle::StandardPixmap which, const QWidget* widget)
+{
+    return widget->style()->standardPixmap(which, nullptr, widget);
+}
+
+QIcon standardPictureIcon(QStyle::StandardPixmap which, const QWidget* widget)
+{
+    return QIcon(standardPicture(which, widget));
 }
 
 void settleLayouts()

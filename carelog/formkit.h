@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -56,8 +57,9 @@ void onEvent(QObject* object, int type, std::function<bool(QEvent* event)> handl
 // on it, or by Enter on the current item.
 void onItemChosen(QListWidget* list, std::function<void(QListWidgetItem* item)> handler);
 
-// A label in red (the "エンター" marks and the notes).
+// A label in red: one line (the "エンター" marks), or a note that wraps.
 QLabel* redLabel(const QString& text, QWidget* parent);
+QLabel* redNote(const QString& text, QWidget* parent);
 // Draws the text of `widget` in `colour` (and fills its background with
 // `background`, when given), whether the widget is enabled or not.
 void setColours(QWidget* widget, const QColor& colour, const std::optional<QColor>& background = std::nullopt);
@@ -69,6 +71,11 @@ QLabel* textLabel(const QString& caption, QWidget* parent);
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff = true);
 QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {});
 QFont scaledFont(QFont font, double factor, bool bold);
+
+// The style's standard picture `which` for `widget`, read at the one size the
+// style keeps it for (QStyle::standardIcon reads every size it has).
+QPixmap standardPicture(QStyle::StandardPixmap which, const QWidget* widget);
+QIcon standardPictureIcon(QStyle::StandardPixmap which, const QWidget* widget);
 // Runs the polish and layout requests that building and filling a window
 // left waiting, so that its first paint shows it as it stays: a button asks
 // for a new layout when it is first polished, which would otherwise come

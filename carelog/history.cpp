@@ -120,6 +120,22 @@ QByteArray ReadHistoryFile(const QString& schoolYear)
     return plat::readFile(tavor::RirekiPath(schoolYear), IsWholeHistoryFile);
 }
 
+void ReadHistoryFile(const QString& schoolYear, QByteArray& bytes)
+{
+    const QString path = tavor::RirekiPath(schoolYear);
+    if (!plat::readFileInto(path, bytes, IsWholeHistoryFile))
+        throw plat::PlatformError(plat::PlatformError::Kind::Read, path);
+}
+
+qsizetype ReadHistoryFileOver(const QString& schoolYear, QByteArray& bytes)
+{
+    const QString path = tavor::RirekiPath(schoolYear);
+    const std::optional<qsizetype> same = plat::readFileOver(path, bytes, IsWholeHistoryFile);
+    if (!same)
+        throw plat::PlatformError(plat::PlatformError::Kind::Read, path);
+    return *same;
+}
+
 const QByteArray& CheckedHistoryBytes(const QString& schoolYear, const QByteArray& bytes)
 {
     const auto refuse = [&schoolYear] {

@@ -44,6 +44,11 @@ QStringList HistoryLinesOfBytes(const QByteArray& bytes);
 // (see plat::readFile). Throws plat::PlatformError when it cannot be read or
 // is missing.
 QByteArray ReadHistoryFile(const QString& schoolYear);
+// The same into `bytes`, which keep their room for the next read.
+void ReadHistoryFile(const QString& schoolYear, QByteArray& bytes);
+// The same over `bytes` that hold an earlier content of the file (see
+// plat::readFileOver): how many bytes at the start are the same as before.
+qsizetype ReadHistoryFileOver(const QString& schoolYear, QByteArray& bytes);
 // `bytes`, checked right before they are written as the year's history
 // file: the mark, and whole lines that are all history lines, each ended by
 // CR LF. Anything else is never written: plat::PlatformError (Write) naming

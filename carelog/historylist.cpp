@@ -7,7 +7,6 @@
 #include "platform/files.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace carelog {
 
@@ -16,19 +15,6 @@ HistoryList::HistoryList(QString schoolYear) : year_(std::move(schoolYear)) {}
 namespace {
 
 constexpr qsizetype kMarkBytes = 2; // the UTF-16 mark FF FE
-
-// The number of bytes at the start of `a` and `b` that are the same.
-qsizetype sharedStart(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    constexpr qsizetype kStretch = 4096;
-    qsizetype at = 0;
-    while (at + kStretch <= n && std::memcmp(a.constData() + at, b.constData() + at, kStretch) == 0)
-        at += kStretch;
-    while (at < n && a.at(at) == b.at(at))
-        ++at;
-    return at;
-}
 
 // The pupil-ID field of a plain history line.
 QString pupilIdOf(const QString& plainLine)
@@ -47,14 +33,38 @@ bool HistoryList::refresh()
     const std::optional<plat::FileStamp> now = plat::fileStamp(path);
     if (now == stamp_)
         return false;
-    const std::optional<QByteArray> bytes = now ? std::optional(ReadHistoryFile(year_)) : std::nullopt;
-    if (!bytes || !takeChanges(*bytes))
-        takeAll(bytes ? &*bytes : nullptr);
+    if (!now) {
+        takeAll(nullptr);
+    } else if (fileBytes_) {
+        // Read over the bytes of the file as the list knows it: only what
+        // changed is copied, and only the lines after those it shares with
+        // the known file are decoded.
+        const qsizetype knownSize = fileBytes_->size();
+        qsizetype same = 0;
+        try {
+            same = ReadHistoryFileOver(year_, *fileBytes_);
+        } catch (...) {
+            fileBytes_.reset(); // no longer the lines' bytes
+            throw;
+        }
+        if (!takeChanges(knownSize, same)) {
+            QByteArray bytes = std::move(*fileBytes_);
+            takeAll(&bytes);
+        }
+    } else {
+        // With room to spare for the lines this terminal puts in, when the
+        // list keeps these bytes.
+        QByteArray bytes;
+        constexpr qsizetype kLineRoom = 64 * 1024;
+        bytes.reserve(qsizetype(now->size) + kLineRoom);
+        ReadHistoryFile(year_, bytes);
+        takeAll(&bytes);
+    }
     stamp_ = now;
     return true;
 }
 
-void HistoryList::takeAll(const QByteArray* bytes)
+void HistoryList::takeAll(QByteArray* bytes)
 {
     QStringList lines = bytes ? HistoryLinesOfBytes(*bytes) : QStringList();
     const bool sorted = std::is_sorted(lines.begin(), lines.end());
@@ -75,28 +85,23 @@ void HistoryList::takeAll(const QByteArray* bytes)
     // The bytes read are kept when they are what this list would write.
     fileBytes_.reset();
     if (bytes && sorted && isWrittenForm(*bytes, lines_))
-        fileBytes_ = *bytes;
+        fileBytes_ = std::move(*bytes);
 }
 
-bool HistoryList::takeChanges(const QByteArray& bytes)
+bool HistoryList::takeChanges(qsizetype knownSize, qsizetype same)
 {
-    if (!fileBytes_)
-        return false;
-    // The lines that lie whole, with their line ends, in the bytes that the
+    // The lines that lay whole, with their line ends, in the start that the
     // new file shares with the known one are the same lines: the file is
     // split at line ends alone, and none of them holds one.
-    const qsizetype same = sharedStart(*fileBytes_, bytes);
     if (same < kMarkBytes)
         return false;
-    qsizetype kept = 0;
-    qsizetype keptBytes = kMarkBytes;
-    while (kept < lines_.size()) {
-        const qsizetype end = keptBytes + (lines_.at(kept).size() + 2) * 2;
-        if (end > same)
-            break;
-        keptBytes = end;
-        ++kept;
-    }
+    const QByteArray& bytes = *fileBytes_;
+    // The known bytes were the written form of the lines, so the lines kept
+    // are found from the end, where another terminal's new line goes.
+    qsizetype kept = lines_.size();
+    qsizetype keptBytes = knownSize;
+    while (kept > 0 && keptBytes > same)
+        keptBytes -= lineSize(lines_.at(--kept));
     const QStringList added = HistoryLinesOfBytes(QByteArray("\xFF\xFE", kMarkBytes) + bytes.sliced(keptBytes));
     // A file out of order is sorted as a whole, as when read whole.
     if (!std::is_sorted(added.begin(), added.end())
@@ -104,16 +109,14 @@ bool HistoryList::takeChanges(const QByteArray& bytes)
         return false;
     for (qsizetype i = lines_.size() - 1; i >= kept; --i)
         removeAt(i);
-    for (const QString& line : added)
+    qsizetype size = keptBytes;
+    for (const QString& line : added) {
         insertAt(lines_.size(), line);
-    if (isWrittenForm(bytes, lines_)) {
-        // The known bytes take the changed end in place, keeping the room
-        // that this terminal's own next line goes into.
-        fileBytes_->truncate(keptBytes);
-        fileBytes_->append(bytes.sliced(keptBytes));
-    } else {
-        fileBytes_.reset();
+        size += lineSize(line);
     }
+    // The bytes read stay the list's while they are what it would write.
+    if (!bytes.startsWith("\xFF\xFE") || bytes.size() != size)
+        fileBytes_.reset();
     return true;
 }
 
@@ -179,20 +182,25 @@ void HistoryList::removeAt(qsizetype at)
     numbers_.removeAt(at);
 }
 
-qsizetype HistoryList::writtenSize(const QStringList& lines, qsizetype count)
+qsizetype HistoryList::lineSize(const QString& line)
 {
     // The file as written: the UTF-16 mark, then each line with CR LF.
-    qsizetype units = 1;
-    for (qsizetype i = 0; i < count; ++i)
-        units += lines.at(i).size() + 2;
-    return units * 2;
+    return (line.size() + 2) * 2;
+}
+
+qsizetype HistoryList::writtenSize(const QStringList& lines)
+{
+    qsizetype size = kMarkBytes;
+    for (const QString& line : lines)
+        size += lineSize(line);
+    return size;
 }
 
 bool HistoryList::isWrittenForm(const QByteArray& bytes, const QStringList& lines)
 {
     // Every line end the reader accepts besides CR LF is shorter, so the size
     // alone tells the written form from any other once the mark is there.
-    return bytes.startsWith("\xFF\xFE") && bytes.size() == writtenSize(lines, lines.size());
+    return bytes.startsWith("\xFF\xFE") && bytes.size() == writtenSize(lines);
 }
 
 QByteArray& HistoryList::fileBytes()
@@ -251,9 +259,11 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     // The new line's bytes go into the file's bytes at the line's place,
     // after the bytes of the lines before it.
     const qsizetype at = insertionPoint(scrambledLine);
-    const qsizetype offset = writtenSize(lines_, at);
-    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     QByteArray& bytes = fileBytes();
+    qsizetype offset = bytes.size();
+    for (qsizetype i = at; i < lines_.size(); ++i)
+        offset -= lineSize(lines_.at(i));
+    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
     bytes.insert(offset, lineBytes);
     const auto take = [&] {
         insertAt(at, scrambledLine);

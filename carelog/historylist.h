@@ -55,6 +55,9 @@ public:
     const QStringList& lines() const { return lines_; }
     // The same lines unscrambled, in the same order.
     const QStringList& plain() const { return plain_; }
+    // The record number of each line (see HistoryLineNumber), in the same
+    // order.
+    const QList<int>& numbers() const { return numbers_; }
     qsizetype size() const { return lines_.size(); }
     bool isEmpty() const { return lines_.isEmpty(); }
     // The visits of a pupil: the lines whose pupil-ID field is exactly
@@ -66,15 +69,19 @@ public:
 private:
     // True for an error that leaves the written file in place.
     static bool committed(const plat::PlatformError& error);
-    // The size of the file written from the first `count` lines.
-    static qsizetype writtenSize(const QStringList& lines, qsizetype count);
+    // The bytes a line takes in the file, and the size of the file written
+    // from `lines`.
+    static qsizetype lineSize(const QString& line);
+    static qsizetype writtenSize(const QStringList& lines);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
-    // Reads the file's new `bytes` whole.
-    void takeAll(const QByteArray* bytes);
-    // Takes the file's new `bytes` by decoding only the lines after those
-    // it shares with the bytes last read or written; false (nothing
-    // changed) when those are not known or the new lines are not in order.
-    bool takeChanges(const QByteArray& bytes);
+    // Reads the file's new `bytes` whole; the list keeps them (they are
+    // moved from) when they are the file as it would write it.
+    void takeAll(QByteArray* bytes);
+    // Takes the file's new bytes, read over the known ones (which were
+    // `knownSize` long and of which the first `same` stayed), by decoding
+    // only the lines after those it shares with them; false (nothing
+    // changed) when the new lines are not in order.
+    bool takeChanges(qsizetype knownSize, qsizetype same);
     bool hasLineOf(int number) const;
     qsizetype insertionPoint(const QString& scrambledLine) const;
     void insertAt(qsizetype at, const QString& scrambledLine);

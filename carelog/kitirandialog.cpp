@@ -125,7 +125,7 @@ void TKitiranDialog::buildWindow()
 {
     auto* layout = new QVBoxLayout(this);
     layout->setMenuBar(buildMenus());
-    layout->addWidget(redLabel(
+    layout->addWidget(redNote(
         QStringLiteral("パスワードがセットされているデータは暗証番号（４桁の数字）で解除して下さい。"), this));
 
     auto* choice = new QHBoxLayout;

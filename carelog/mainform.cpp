@@ -123,14 +123,10 @@ QMenu* namedMenu(QMenu* menu, const char* name)
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("TMainForm"));
-    // The year's history, the largest file read at start, is read while the
-    // window is built; FormCreate takes it in.
-    historyYear_ = MakeToday(plat::today()).schoolYearText;
-    startHistory_ = std::async(std::launch::async, [year = historyYear_] {
-        HistoryList history(year);
-        history.refresh();
-        return history;
-    });
+    // The year's history, the largest file read at start, and the start-up
+    // repair's first look at the year's records are read while the window is
+    // built; FormCreate takes the history in.
+    startReading_ = std::make_unique<StartReading>(MakeToday(plat::today()).schoolYearText);
     buildWindow();
     watchInput();
     runClock();
@@ -144,11 +140,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     plat::guarded([this] { LoadZigenTable(state_.zigen); });
 }
 
-TMainForm::~TMainForm()
-{
-    if (startHistory_.valid())
-        startHistory_.wait();
-}
+TMainForm::~TMainForm() = default;
 
 TEnvDialog* TMainForm::envDialog()
 {
@@ -193,22 +185,24 @@ void TMainForm::buildWindow()
     auto* layout = new QVBoxLayout(central);
 
     PCbase = Named(new QTabWidget(central), "PCbase");
+    // The tab widget is disabled and its page in place before the page is
+    // filled: no control of the page is moved or changed afterwards.
+    PCbase->setEnabled(false);
     auto* kiroku = new QWidget(PCbase);
     kiroku->setObjectName(QStringLiteral("TSriyou"));
-    tab_.build(kiroku);
     PCbase->addTab(kiroku, QStringLiteral("保健室利用記録"));
     // Tabs without function, kept hidden.
     const int kensin = PCbase->addTab(new QWidget(PCbase), QStringLiteral("健康診断"));
     const int bikou = PCbase->addTab(new QWidget(PCbase), QStringLiteral("備考"));
     PCbase->setTabVisible(kensin, false);
     PCbase->setTabVisible(bikou, false);
-    PCbase->setEnabled(false);
+    tab_.build(kiroku);
     layout->addWidget(PCbase, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
     BBclose = Named(new QPushButton(QStringLiteral("作業終了"), central), "BBclose");
-    BBclose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    BBclose->setIcon(standardPictureIcon(QStyle::SP_DialogCloseButton, this));
     BBclose->setAutoDefault(false);
     connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
     bottom->addWidget(BBclose);
@@ -278,20 +272,20 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
     panel->setAutoFillBackground(true);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(24, 18, 24, 18);
-    auto* heading = new QLabel(QStringLiteral("利用者の認証"), panel);
+    auto* heading = textLabel(QStringLiteral("利用者の認証"), panel);
     QFont headingFont = heading->font();
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     headingFont.setBold(true);
     heading->setFont(headingFont);
     grid->addWidget(heading, 0, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
+    grid->addWidget(textLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
                     1, 0, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("ユーザー名："), panel), 2, 0, Qt::AlignRight);
     Eusername = Named(new QLineEdit(panel), "Eusername");
     tavor::InputMethodOff(Eusername);
     grid->addWidget(Eusername, 2, 1);
     grid->addWidget(redLabel(QStringLiteral("エンター"), panel), 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
+    grid->addWidget(textLabel(QStringLiteral("パスワード："), panel), 3, 0, Qt::AlignRight);
     Epassword = Named(new QLineEdit(panel), "Epassword");
     tavor::InputMethodOff(Epassword);
     grid->addWidget(Epassword, 3, 1);
@@ -425,7 +419,7 @@ void TMainForm::paintEvent(QPaintEvent* event)
     // the window's first paint.
     QTimer::singleShot(0, this, [this] {
         if (!plat::endRequested())
-            plat::guarded([this] { linkInUnreachedRecords(state_.drafts.lines); });
+            plat::guarded([this] { linkInAtStart(); });
         startedUp_ = true;
     });
 }
@@ -466,12 +460,9 @@ void TMainForm::FormCreate()
 
 void TMainForm::takeStartHistory()
 {
-    if (startHistory_.valid()) {
-        HistoryList read = startHistory_.get(); // a read error is thrown here
-        if (historyYear_ == state_.today.schoolYearText) {
-            state_.history = std::move(read);
-            return;
-        }
+    if (startReading_->schoolYear() == state_.today.schoolYearText) {
+        state_.history = startReading_->takeHistory(); // a read error is thrown here
+        return;
     }
     state_.history = HistoryList(state_.today.schoolYearText);
     state_.history.refresh();
@@ -526,11 +517,19 @@ int TMainForm::visitCount(const QString& pupilId)
     return state_.history.visitsOf(pupilId);
 }
 
-void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
+void TMainForm::linkInAtStart()
 {
     // A terminal that stopped between a record and its line left a visit that
-    // no search, count or draft list shows: it is linked in at start.
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history.lines(), knownDrafts) == 0)
+    // no search, count or draft list shows: it is linked in at start, when
+    // the first look, made while the window was built, saw such a record.
+    if (startReading_->schoolYear() == state_.today.schoolYearText && !startReading_->linkInSeen())
+        return;
+    linkInUnreachedRecords(state_.drafts.lines);
+}
+
+void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
+{
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts) == 0)
         return;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)

@@ -7,11 +7,12 @@
 #include "entry.h"
 #include "registration.h"
 #include "roster.h"
+#include "startreading.h"
 #include "state.h"
 #include "visittab.h"
 
 #include <QMainWindow>
-#include <future>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -156,6 +157,8 @@ private:
     // Links in the records that no line reaches (see LinkInUnreachedRecords),
     // the draft list being `knownDrafts` as last read.
     void linkInUnreachedRecords(const QStringList& knownDrafts);
+    // The same at start, after the window's first paint.
+    void linkInAtStart();
     // The same once the terminal has been left alone for a few minutes:
     // once per such stretch, and never while anything is being entered.
     void linkInWhenIdle();
@@ -240,9 +243,9 @@ private:
 
     TEnvDialog* envDialog_ = nullptr;
     TKitiranDialog* kitiranDialog_ = nullptr;
-    // The year's history as read beside the window's building, and its year.
-    QString historyYear_;
-    std::future<HistoryList> startHistory_;
+    // The year's history and the repair's first look, read beside the
+    // window's building.
+    std::unique_ptr<StartReading> startReading_;
 };
 
 } // namespace carelog

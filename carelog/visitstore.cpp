@@ -2,6 +2,7 @@
 
 #include "common/datatree.h"
 #include "history.h"
+#include "historylist.h"
 #include "record.h"
 #include "visitinput.h"
 #include "common/textrules.h"
@@ -9,7 +10,7 @@
 #include "platform/files.h"
 
 #include <QFile>
-#include <QSet>
+#include <vector>
 
 namespace carelog {
 
@@ -127,25 +128,57 @@ void PutDraftLine(QStringList& lines, const QString& line)
 
 namespace {
 
-// The record numbers of a year's record files.
-QList<int> recordNumbers(const QString& schoolYear)
+// A set of record numbers of a year, one place for each number.
+using RecordNumbers = std::vector<bool>;
+
+RecordNumbers noRecordNumbers()
 {
-    QList<int> numbers;
-    for (const QString& name : ListKirokuFiles(schoolYear)) {
-        if (const int number = tavor::RecordNumberOfFileName(schoolYear, name))
-            numbers << number;
-    }
+    return RecordNumbers(tavor::kMaxRecordNumber + 1, false);
+}
+
+void addNumber(RecordNumbers& numbers, int number)
+{
+    if (tavor::ValidRecordNumber(number))
+        numbers[std::size_t(number)] = true;
+}
+
+// The record numbers of a year's record files, taken straight from the
+// names the folder gives.
+RecordNumbers recordNumbers(const QString& schoolYear)
+{
+    RecordNumbers numbers = noRecordNumbers();
+    plat::forEachFileName(tavor::RecordFolder(schoolYear), [&](const char* name) {
+        addNumber(numbers, tavor::RecordNumberOfFileName(schoolYear, QLatin1StringView(name)));
+    });
+    return numbers;
+}
+
+// The record numbers of a year that the history's lines (their numbers)
+// reach.
+RecordNumbers historyNumbers(const QList<int>& lineNumbers)
+{
+    RecordNumbers numbers = noRecordNumbers();
+    for (int number : lineNumbers)
+        addNumber(numbers, number);
+    return numbers;
+}
+
+RecordNumbers historyNumbers(const QStringList& scrambledLines)
+{
+    RecordNumbers numbers = noRecordNumbers();
+    for (const QString& line : scrambledLines)
+        addNumber(numbers, historyLineNumber(line));
     return numbers;
 }
 
 // The record numbers of a year that the draft list names.
-QSet<int> draftNumbers(const QString& schoolYear, const QStringList& drafts)
+RecordNumbers draftNumbers(const QString& schoolYear, const QStringList& drafts)
 {
-    QSet<int> numbers;
+    RecordNumbers numbers = noRecordNumbers();
     for (const QString& line : drafts) {
         const std::optional<DraftRef> ref = DraftRefOf(line);
         if (ref && ref->schoolYear == schoolYear)
-            numbers.insert(ref->number);
+            addNumber(numbers, ref->number);
     }
     return numbers;
 }
@@ -179,21 +212,23 @@ std::optional<RecordSeen> seeRecord(const QString& schoolYear, int number)
 // draft line still there.
 class ListRepair {
 public:
-    ListRepair(const QString& schoolYear, const QStringList& history, const QStringList& drafts)
-        : year_(schoolYear), drafts_(draftNumbers(schoolYear, drafts))
+    ListRepair(const QString& schoolYear, RecordNumbers history, const QStringList& drafts)
+        : year_(schoolYear), history_(std::move(history)), drafts_(draftNumbers(schoolYear, drafts))
     {
-        for (const QString& line : history)
-            history_.insert(historyLineNumber(line));
     }
 
     // Calls `repair(number, record)` for each record whose lines are not as
-    // they should be; stops early when `repair` returns false.
+    // they should be, in the order of their numbers; stops early when
+    // `repair` returns false.
     template <typename Repair>
     void forEach(Repair repair) const
     {
-        for (int number : recordNumbers(year_)) {
-            const bool inHistory = history_.contains(number);
-            const bool inDrafts = drafts_.contains(number);
+        const RecordNumbers records = recordNumbers(year_);
+        for (int number = 1; number <= tavor::kMaxRecordNumber; ++number) {
+            if (!records[std::size_t(number)])
+                continue;
+            const bool inHistory = inHistory_(number);
+            const bool inDrafts = inDrafts_(number);
             if (inHistory && !inDrafts)
                 continue;
             const std::optional<RecordSeen> record = seeRecord(year_, number);
@@ -215,13 +250,16 @@ public:
         return found;
     }
 
-    bool inHistory(int number) const { return history_.contains(number); }
-    bool inDrafts(int number) const { return drafts_.contains(number); }
+    bool inHistory(int number) const { return inHistory_(number); }
+    bool inDrafts(int number) const { return inDrafts_(number); }
 
 private:
+    bool inHistory_(int number) const { return history_[std::size_t(number)]; }
+    bool inDrafts_(int number) const { return drafts_[std::size_t(number)]; }
+
     QString year_;
-    QSet<int> history_;
-    QSet<int> drafts_;
+    RecordNumbers history_;
+    RecordNumbers drafts_;
 };
 
 // Takes out of the draft list every line of record `number` of `schoolYear`.
@@ -248,20 +286,25 @@ int HighestListedNumber(const QString& schoolYear, const QStringList& plainHisto
     return highest;
 }
 
+bool UnreachedRecordsSeen(const QString& schoolYear, const HistoryList& history, const QStringList& drafts)
+{
+    return ListRepair(schoolYear, historyNumbers(history.numbers()), drafts).needed();
+}
+
 int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen)
 {
-    QStringList history;
+    HistoryList history(schoolYear);
+    history.refresh();
     tavor::LineList drafts;
-    LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
     return LinkInUnreachedRecords(schoolYear, zigen, history, drafts.lines);
 }
 
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const QStringList& knownHistory,
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const HistoryList& knownHistory,
                            const QStringList& knownDrafts)
 {
     // A first look without the locks: most starts find nothing to do.
-    if (!ListRepair(schoolYear, knownHistory, knownDrafts).needed())
+    if (!UnreachedRecordsSeen(schoolYear, knownHistory, knownDrafts))
         return 0;
     QStringList history;
     tavor::LineList drafts;
@@ -274,7 +317,7 @@ int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, c
         return 0;
     LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
-    const ListRepair repair(schoolYear, history, drafts.lines);
+    const ListRepair repair(schoolYear, historyNumbers(history), drafts.lines);
     int historyChanges = 0, draftChanges = 0;
     repair.forEach([&](int number, const RecordSeen& record) {
         const VisitEntry e = VisitOfRecord(record.lines, zigen, tavor::DecimalValue(schoolYear));

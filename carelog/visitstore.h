@@ -23,6 +23,8 @@ enum class CreateResult;
 
 namespace carelog {
 
+class HistoryList;
+
 // A new record file of `schoolYear`, created under the year's history lock:
 // the record's content goes to a hidden temporary file that takes the
 // proposed number, or, when that number is taken, the next free one. A
@@ -89,10 +91,15 @@ void PutDraftLine(QStringList& lines, const QString& line);
 // in or taken out; 0 as well when another terminal holds a lock (the next
 // start repairs).
 int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen);
-// The same, with the history lines (scrambled) and draft lines that the
-// caller has just read for the first look; the locked pass reads them again.
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const QStringList& knownHistory,
+// The same, with the history and draft lines that the caller has just read
+// for the first look; the locked pass reads them again.
+int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const HistoryList& knownHistory,
                            const QStringList& knownDrafts);
+// That first look alone, without the locks: true when the year's record
+// files (their numbers taken straight from the folder's names) and the lists
+// as `history` and `drafts` hold them show a record to link in or a line to
+// take out (a record that a draft line names is read to tell).
+bool UnreachedRecordsSeen(const QString& schoolYear, const HistoryList& history, const QStringList& drafts);
 
 // The highest record number of `schoolYear` that the history (plain lines)
 // or the draft list holds; 0 when none.

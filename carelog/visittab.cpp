@@ -6,6 +6,7 @@
 #include "formkit.h"
 #include "historysearchpanel.h"
 #include "modetable.h"
+#include "onelinelabel.h"
 #include "recordpinpanel.h"
 
 #include "common/textrules.h"
@@ -52,7 +53,7 @@ QFrame* panel(const char* name, QWidget* parent)
 // A value the form shows: bold, in navy.
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
-    auto* label = Named(new QLabel(parent), name);
+    auto* label = Named(new OneLineLabel(parent), name);
     setColours(label, kValueColour);
     QFont bold = label->font();
     bold.setBold(true);
@@ -165,7 +166,8 @@ QWidget* VisitTab::buildHeader()
     row->addWidget(Lgen);
     IMGtimer = Named(new QLabel(Pcal), "IMGtimer",
                      QStringLiteral("現在時刻と時限を取得するタイマーが動いている時に表示されます。"));
-    IMGtimer->setPixmap(Pcal->style()->standardIcon(QStyle::SP_BrowserReload).pixmap(20, 20));
+    IMGtimer->setPixmap(
+        standardPicture(QStyle::SP_BrowserReload, Pcal).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     row->addWidget(IMGtimer);
     return Pcal;
 }
@@ -175,7 +177,7 @@ QWidget* VisitTab::buildModeLine()
     Prireki = panel("Prireki", page);
     auto* row = new QHBoxLayout(Prireki);
     row->setContentsMargins(6, 2, 6, 2);
-    LdousaMode = Named(new QLabel(Prireki), "LdousaMode");
+    LdousaMode = Named(new OneLineLabel(Prireki), "LdousaMode");
     LdousaMode->setContentsMargins(8, 2, 8, 2);
     showMode(kNormalModeText, kNormalModeColour);
     row->addWidget(LdousaMode);
@@ -187,7 +189,7 @@ QWidget* VisitTab::buildModeLine()
     BBsiteibi = plainButton(QStringLiteral("指定日の入力"), "BBsiteibi", Prireki,
                        QStringLiteral("前日までの未記入データを入力する場合、カレンダーから入力する日付を"
                                       "指定して下さい。"));
-    BBsiteibi->setIcon(Prireki->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    BBsiteibi->setIcon(standardPictureIcon(QStyle::SP_FileDialogDetailedView, Prireki));
     row->addWidget(BBsiteibi);
     row->addSpacing(16);
     LrirekiKensaku = Named(new LinkLabel(QStringLiteral("履歴検索モードに変更"), Prireki), "LrirekiKensaku");
@@ -374,9 +376,9 @@ QWidget* VisitTab::buildPsyoti()
         CBs[i]->setObjectName(boxName("CBs", i));
         grid->addWidget(CBs[i], 1 + int(i % 4), int(i / 4));
     }
-    grid->addWidget(redLabel(QStringLiteral("この項目のチェック入力は最期に行って下さい。チェックした段階で、"
-                                            "入力データの検査を行います。"),
-                             Psyoti),
+    grid->addWidget(redNote(QStringLiteral("この項目のチェック入力は最期に行って下さい。チェックした段階で、"
+                                           "入力データの検査を行います。"),
+                            Psyoti),
                     5, 0, 1, 2);
     grid->setRowStretch(6, 1);
     return Psyoti;
@@ -387,12 +389,12 @@ QWidget* VisitTab::buildPtouroku()
     Ptouroku = panel("Ptouroku", page);
     auto* row = new QHBoxLayout(Ptouroku);
     BBok = plainButton(QStringLiteral("登録"), "BBok", Ptouroku);
-    BBok->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogOkButton));
+    BBok->setIcon(standardPictureIcon(QStyle::SP_DialogOkButton, Ptouroku));
     Bkakikake = plainButton(QStringLiteral("書きかけ登録"), "Bkakikake", Ptouroku,
                        QStringLiteral("この利用記録を書きかけで登録します。後で呼び出して完了して下さい。"));
     BBcan = plainButton(QStringLiteral("取りやめ"), "BBcan", Ptouroku,
                    QStringLiteral("入力や修正を中止し、現在表示されている画面のデータを消します。"));
-    BBcan->setIcon(Ptouroku->style()->standardIcon(QStyle::SP_DialogCancelButton));
+    BBcan->setIcon(standardPictureIcon(QStyle::SP_DialogCancelButton, Ptouroku));
     for (QPushButton* b : {BBok, Bkakikake, BBcan}) {
         b->setMinimumHeight(36);
         row->addWidget(b);
@@ -415,7 +417,7 @@ QWidget* VisitTab::buildPkiroku()
     Ltantousya = value("Ltantousya", Pkiroku);
     grid->addWidget(Ltantousya, 2, 1);
     SPsecu = Named(new QToolButton(Pkiroku), "SPsecu");
-    SPsecu->setIcon(Pkiroku->style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    SPsecu->setIcon(standardPictureIcon(QStyle::SP_MessageBoxWarning, Pkiroku));
     SPsecu->setAutoRaise(true);
     grid->addWidget(SPsecu, 0, 2, Qt::AlignRight);
 

@@ -84,9 +84,8 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
                            QStringLiteral("左のグリッドの1列目にセットする時限名を選択します。"));
     LBzigenmeiList->addItems(kZigenNames);
     side->addWidget(LBzigenmeiList, 1);
-    auto* listNote = redLabel(
+    auto* listNote = redNote(
         QStringLiteral("上の時限名リストから時限名を選択後、左のグリッドの時限セルをクリックして下さい。"), this);
-    listNote->setWordWrap(true);
     side->addWidget(listNote);
 
     auto* timeRow = new QHBoxLayout;
@@ -99,10 +98,9 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
     BresetZikoku = plainButton(QStringLiteral("ﾘｾｯﾄ"), "BresetZikoku", {}, this);
     timeRow->addWidget(BresetZikoku);
     side->addLayout(timeRow);
-    auto* timeNote = redLabel(QStringLiteral("テキストボックに時刻を hh:mm の形で入力した直後に、"
+    auto* timeNote = redNote(QStringLiteral("テキストボックに時刻を hh:mm の形で入力した直後に、"
                                              "セットする時刻のセルをクリックして下さい。"),
                               this);
-    timeNote->setWordWrap(true);
     side->addWidget(timeNote);
     BselCls = plainButton(QStringLiteral("クリックしたセルをリセット"), "BselCls",
                           QStringLiteral("現在選択されているセルの情報を消します。"), this);
@@ -116,8 +114,7 @@ ZigenPanel::ZigenPanel(ZigenTable& zigen, QWidget* parent) : QFrame(parent), zig
     rowButtons->addWidget(Binsert);
     rowButtons->addWidget(Bdelete);
     side->addLayout(rowButtons);
-    auto* rowNote = redLabel(QStringLiteral("左端の固定列をクリックした直後に、追加・削除をクリックして下さい。"), this);
-    rowNote->setWordWrap(true);
+    auto* rowNote = redNote(QStringLiteral("左端の固定列をクリックした直後に、追加・削除をクリックして下さい。"), this);
     side->addWidget(rowNote);
     auto* saveRow = new QHBoxLayout;
     BzigenCls = plainButton(QStringLiteral("リセット"), "BzigenCls", QStringLiteral("現在の時限設定表示を消去します。"), this);

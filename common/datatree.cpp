@@ -47,20 +47,36 @@ QString RecordFileName(const QString& schoolYear, int number)
     return schoolYear + u'_' + RecordNumberText(number);
 }
 
-int RecordNumberOfFileName(const QString& schoolYear, const QString& name)
+namespace {
+
+// "<year>_" and four digits, looked at in place: in a name as the program
+// holds it, or as the folder gives it (bytes, of which only ASCII can match).
+template <typename Name>
+int recordNumberIn(const QString& schoolYear, Name name)
 {
-    // "<year>_" and four digits, looked at in place.
     const qsizetype prefix = schoolYear.size() + 1;
-    if (name.size() != prefix + 4 || !name.startsWith(schoolYear) || name.at(prefix - 1) != u'_')
+    if (name.size() != prefix + 4 || !name.startsWith(schoolYear) || QChar(name.at(prefix - 1)) != u'_')
         return 0;
     int number = 0;
     for (qsizetype i = prefix; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
+        const char16_t c = QChar(name.at(i)).unicode();
         if (c < u'0' || c > u'9')
             return 0;
         number = number * 10 + (c - u'0');
     }
     return ValidRecordNumber(number) ? number : 0;
+}
+
+} // namespace
+
+int RecordNumberOfFileName(const QString& schoolYear, const QString& name)
+{
+    return recordNumberIn(schoolYear, QStringView(name));
+}
+
+int RecordNumberOfFileName(const QString& schoolYear, QLatin1StringView name)
+{
+    return recordNumberIn(schoolYear, name);
 }
 
 QString RecordPath(const QString& schoolYear, int number)

@@ -71,6 +71,8 @@ QString RecordFileName(const QString& schoolYear, int number);
 // The record number that a file name of the year's folder names as a record
 // file (<year>_ and four digits of a valid number); 0 for any other name.
 int RecordNumberOfFileName(const QString& schoolYear, const QString& name);
+// The same for a name's bytes as the folder lists them.
+int RecordNumberOfFileName(const QString& schoolYear, QLatin1StringView name);
 // \TavorData\HOKENSITU\data\<year>\<year>_<number>
 QString RecordPath(const QString& schoolYear, int number);
 // \TavorData\HOKENSITU\rireki\rireki_<year>

@@ -375,14 +375,20 @@ public:
     }
     void add(const std::shared_ptr<FileLock::Holder>& holder, int beatMs)
     {
+        bool wake = false;
         {
             const std::lock_guard guard(mutex_);
             const std::chrono::milliseconds every(beatMs);
-            holders_.push_back({holder, every, BeatClock::now() + every});
+            const BeatClock::time_point due = BeatClock::now() + every;
+            holders_.push_back({holder, every, due});
             if (!thread_.joinable())
                 thread_ = std::thread([this] { run(); });
+            // A thread that wakes by itself no later than this beat is due
+            // finds it then.
+            wake = due < wakeAt_;
         }
-        wake_.notify_all();
+        if (wake)
+            wake_.notify_all();
     }
     // After this no beat of `holder` runs or starts.
     void remove(const std::shared_ptr<FileLock::Holder>& holder)
@@ -407,6 +413,7 @@ private:
         std::unique_lock guard(mutex_);
         while (!ending_) {
             if (holders_.empty()) {
+                wakeAt_ = BeatClock::time_point::max();
                 wake_.wait(guard);
                 continue;
             }
@@ -415,6 +422,7 @@ private:
                 = std::min_element(holders_.begin(), holders_.end(), [](const Beating& a, const Beating& b) {
                       return a.due < b.due;
                   })->due;
+            wakeAt_ = next;
             if (wake_.wait_until(guard, next) != std::cv_status::timeout)
                 continue; // a lock came or went: look again
             const BeatClock::time_point now = BeatClock::now();
@@ -435,6 +443,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Beating> holders_;
+    // When the thread wakes by itself: never while it waits for a lock to
+    // beat for; before it first waits, it has yet to look at the list.
+    BeatClock::time_point wakeAt_ = BeatClock::time_point::min();
     bool ending_ = false;
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include "filelock.h"
+#include "leftovers.h"
 #include "paths.h"
 #include "sharedio.h"
 
@@ -8,13 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-#include <QElapsedTimer>
-#include <QRegularExpression>
-#include <QHash>
-#include <QMutex>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -37,34 +33,6 @@ constexpr int kRetryStepMs = 50;
     throw PlatformError(PlatformError::Kind::Unconfirmed, path);
 }
 
-// The hidden temporary files of a file: .<name>.<tag>.tmp beside it.
-QString tempPrefix(const QFileInfo& target)
-{
-    return QStringLiteral(".") + target.fileName() + QLatin1Char('.');
-}
-
-bool isTempOf(const QString& entry, const QString& prefix)
-{
-    if (!entry.startsWith(prefix) || !entry.endsWith(QStringLiteral(".tmp")))
-        return false;
-    const QString tag = entry.mid(prefix.size(), entry.size() - prefix.size() - 4);
-    return !tag.isEmpty() && !tag.contains(QLatin1Char('.'));
-}
-
-// A temporary file of any file: .<name>.<tag>.tmp, its tag made by
-// sharedio::uniqueTag (computer, process, 64 random bits in hex).
-bool isAnyTemp(const QString& entry)
-{
-    static const QRegularExpression shape(QStringLiteral("^\\..+\\.[^.]+-[0-9]+-[0-9a-f]{16}\\.tmp$"));
-    return shape.match(entry).hasMatch();
-}
-
-// Whose temporary files a save's clean-up removes.
-enum class Leftovers {
-    OfTheFile,   // the saved file's own
-    OfTheFolder, // those of every file of its folder
-};
-
 // A temporary file being written: its host path and its open descriptor.
 struct TempFile {
     QString path;
@@ -77,8 +45,7 @@ struct TempFile {
 TempFile startTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
 {
     TempFile temp;
-    temp.path = target.absolutePath() + QLatin1Char('/') + tempPrefix(target) + sharedio::uniqueTag()
-                + QStringLiteral(".tmp");
+    temp.path = newTemporaryPath(target);
     const QByteArray tempName = QFile::encodeName(temp.path);
     temp.fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (temp.fd < 0)
@@ -128,90 +95,6 @@ QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray
     failWrite(path);
 }
 
-// When this process last read each folder's names, and whether a temporary
-// file was among them. A temporary file is removed only once it is older
-// than the stale time: one that appeared after a look that found none, less
-// than the stale time ago, cannot be that old yet, so the folder (a year's
-// record folder holds thousands of files) need not be read again.
-class FolderLooks {
-public:
-    bool needed(const QString& folder)
-    {
-        const QMutexLocker locker(&mutex_);
-        const auto found = looks_.constFind(folder);
-        return found == looks_.constEnd() || found->sawTemps
-               || found->since.hasExpired(FileLock::kDefaultStaleMs);
-    }
-    void remember(const QString& folder, bool sawTemps)
-    {
-        const QMutexLocker locker(&mutex_);
-        Look& look = looks_[folder];
-        look.since.start();
-        look.sawTemps = sawTemps;
-    }
-
-private:
-    struct Look {
-        QElapsedTimer since;
-        bool sawTemps = false;
-    };
-    QMutex mutex_;
-    QHash<QString, Look> looks_;
-};
-
-FolderLooks& folderLooks()
-{
-    static FolderLooks looks;
-    return looks;
-}
-
-// What a FUSE client (sshfs, and others that hide a file removed while it is
-// open until its last close) leaves in a folder: .fuse_hidden<number>.
-bool isClientLeftover(const char* name)
-{
-    return std::strncmp(name, ".fuse_hidden", 12) == 0;
-}
-
-// Removes the temporary files of `target` (or, with OfTheFolder, of every
-// file of its folder) that other saves left behind (a terminal stopped in
-// the middle of a save), and the files that a FUSE client left in the
-// folder, once they are older than the stale-lock time. Their age is
-// measured against the target just written, so both times come from the
-// same (the share's) clock.
-void removeLeftoverTemps(const QFileInfo& target, Leftovers whose = Leftovers::OfTheFile)
-{
-    const QString folderPath = target.absolutePath();
-    if (!folderLooks().needed(folderPath))
-        return;
-    const QDateTime saved = QFileInfo(target.absoluteFilePath()).lastModified();
-    if (!saved.isValid())
-        return;
-    const QString prefix = tempPrefix(target);
-    const QDir folder(folderPath);
-    // The names are read straight from the folder; only temporary files are
-    // looked at more closely.
-    DIR* dir = ::opendir(QFile::encodeName(folderPath).constData());
-    if (!dir)
-        return;
-    bool sawTemps = false;
-    while (const dirent* found = ::readdir(dir)) {
-        const char* name = found->d_name;
-        const std::size_t length = std::strlen(name);
-        const bool clientLeftover = isClientLeftover(name);
-        if (!clientLeftover && (name[0] != '.' || length < 5 || std::strcmp(name + length - 4, ".tmp") != 0))
-            continue;
-        sawTemps = true;
-        const QString entry = QFile::decodeName(name);
-        if (!clientLeftover && (whose == Leftovers::OfTheFolder ? !isAnyTemp(entry) : !isTempOf(entry, prefix)))
-            continue;
-        const QFileInfo temp(folder.filePath(entry));
-        if (temp.isFile() && temp.lastModified().msecsTo(saved) > FileLock::kDefaultStaleMs)
-            ::unlink(QFile::encodeName(temp.absoluteFilePath()).constData());
-    }
-    ::closedir(dir);
-    folderLooks().remember(folderPath, sawTemps);
-}
-
 // Renames the finished temporary file over the target and makes it durable.
 void commitTemp(const QString& temp, const QFileInfo& target, const QString& path,
                 Leftovers whose = Leftovers::OfTheFile)
@@ -220,7 +103,7 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
         dropTemp(temp, path);
     if (!sharedio::syncFolder(target.absolutePath()))
         failUnconfirmed(path);
-    removeLeftoverTemps(target, whose);
+    removeLeftoversSoon(target, whose);
 }
 
 } // namespace
@@ -267,56 +150,68 @@ void createFolder(const QString& path)
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 
-QStringList listFiles(const QString& folder)
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take)
 {
     // Read straight from the folder: a year's record folder holds thousands
     // of files, and the kind of most entries comes with its name.
     const QByteArray host = QFile::encodeName(hostPath(folder));
     DIR* dir = ::opendir(host.constData());
     if (!dir)
-        return {};
-    QStringList names;
+        return;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;
         bool file = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st {};
-            file = ::stat((host + '/' + entry->d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
+            file = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
         }
         if (file)
-            names << QFile::decodeName(entry->d_name);
+            take(entry->d_name);
     }
     ::closedir(dir);
+}
+
+QStringList listFiles(const QString& folder)
+{
+    QStringList names;
+    forEachFileName(folder, [&names](const char* name) { names << QFile::decodeName(name); });
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)
+namespace {
+
+// Reads a whole file as readFile says, through `readOpen`, which reads the
+// open file into the caller's bytes (false on a read error); `isWhole` tells
+// whether the bytes it read are whole. False when the file stays missing.
+bool readRetrying(const QString& path, const std::function<bool(int fd)>& readOpen,
+                  const std::function<bool()>& isWhole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
-    std::optional<QByteArray> notWhole;
+    // Whether the bytes hold a read that was not whole: one that met a
+    // replace, or the file's own.
+    bool notWhole = false;
     for (int waited = 0;; waited += kRetryStepMs) {
         const int fd = sharedio::openFreshFile(host);
-        std::optional<QByteArray> bytes;
+        bool read = false;
         int error = errno;
         if (fd >= 0) {
-            bytes = sharedio::readAll(fd);
+            read = readOpen(fd);
             error = errno;
             ::close(fd);
         }
-        if (bytes && (!whole || whole(*bytes)))
-            return bytes;
-        if (bytes)
-            notWhole = std::move(bytes); // a read that met a replace, or the file's own
+        if (read && isWhole())
+            return true;
+        notWhole = read || (notWhole && fd < 0);
         // A share can show a file missing for a moment while another
         // terminal replaces it.
         const bool gone = fd < 0 && error == ENOENT;
         if (gone && waited >= kMissingRetryMs)
-            return std::nullopt;
+            return false;
         if (!gone && waited >= sharedio::shareRetryMs()) {
             if (notWhole)
-                return notWhole;
+                return true;
             throw PlatformError(PlatformError::Kind::Read, path);
         }
         if (!gone && !notWhole && !sharedio::passingError(error))
@@ -325,12 +220,48 @@ std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeChec
     }
 }
 
+} // namespace
+
+bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole)
+{
+    return readRetrying(
+        path, [&bytes](int fd) { return sharedio::readAllInto(fd, bytes); },
+        [&] { return !whole || whole(bytes); });
+}
+
+std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, const WholeCheck& whole)
+{
+    // A read that met a replace and is read again is compared with what the
+    // first read left: the start still the same as the known bytes is the
+    // shorter of the two.
+    qsizetype same = bytes.size();
+    const bool present = readRetrying(
+        path,
+        [&](int fd) {
+            const qsizetype read = sharedio::readAllOver(fd, bytes);
+            same = read < 0 ? 0 : std::min(same, read);
+            return read >= 0;
+        },
+        [&] { return !whole || whole(bytes); });
+    if (!present)
+        return std::nullopt;
+    return same;
+}
+
+std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)
+{
+    QByteArray bytes;
+    if (!readFileInto(path, bytes, whole))
+        return std::nullopt;
+    return bytes;
+}
+
 QByteArray readFile(const QString& path, const WholeCheck& whole)
 {
-    std::optional<QByteArray> bytes = readFileIfPresent(path, whole);
-    if (!bytes)
+    QByteArray bytes;
+    if (!readFileInto(path, bytes, whole))
         throw PlatformError(PlatformError::Kind::Read, path);
-    return *bytes;
+    return bytes;
 }
 
 void writeFileAtomic(const QString& path, const QByteArray& bytes)
@@ -411,6 +342,7 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         dropBoth();
         return CreateResult::Exists;
     }
+    // One look at the lock serves both renames, which follow at once.
     if (!lock.stillMine()) {
         dropBoth();
         return CreateResult::LockLost;
@@ -419,11 +351,6 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
         dropBoth();
         failWrite(newPath);
-    }
-    if (!lock.stillMine()) {
-        sharedio::unlinkRetrying(createdName);
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
-        return CreateResult::LockLost;
     }
     if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0) {
         sharedio::unlinkRetrying(createdName);
@@ -438,8 +365,8 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         failUnconfirmed(newPath);
     if (!targetSynced)
         failUnconfirmed(path);
-    removeLeftoverTemps(created, Leftovers::OfTheFolder);
-    removeLeftoverTemps(target);
+    removeLeftoversSoon(created, Leftovers::OfTheFolder);
+    removeLeftoversSoon(target, Leftovers::OfTheFile);
     return CreateResult::Created;
 }
 

@@ -42,6 +42,9 @@ void createFolder(const QString& path);
 // Ordinary files of a folder in name order; hidden files (leading dot) are
 // left out. An absent folder gives an empty list.
 QStringList listFiles(const QString& folder);
+// The same files' names as the folder gives them (bytes, in no order), each
+// passed to `take`: for a folder of thousands of files looked at for a few.
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take);
 
 // Whether bytes read of a file are the whole file as its writer left it
 // (for a file whose form tells it, such as whole lines).
@@ -57,6 +60,17 @@ using WholeCheck = std::function<bool(const QByteArray& bytes)>;
 QByteArray readFile(const QString& path, const WholeCheck& whole = {});
 // The same, but nullopt when the file stays missing.
 std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole = {});
+// The same into `bytes`, read straight into the room they hold (see
+// sharedio::readAllInto), for a large file read again and again: false when
+// the file stays missing.
+bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole = {});
+// The same into `bytes` that hold an earlier content of the file (as last read
+// or written): the start of the file that is still the same is compared with
+// them as it is read, not copied over them, which for a large file changed
+// at its end is most of it. Returns how many bytes at the start are the same
+// as before; nullopt when the file stays missing. Throws as readFile does;
+// `bytes` then hold nothing to use.
+std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, const WholeCheck& whole = {});
 
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and
@@ -67,7 +81,8 @@ std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeChec
 // PlatformError of kind Unconfirmed. A successful save also removes the
 // temporary files of the same file that stopped saves left behind, and the
 // files that a FUSE client left in its folder (.fuse_hidden…), once they are
-// older than the stale-lock time.
+// older than the stale-lock time (see leftovers.h: the folder is read after
+// the save, on a thread of its own).
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // writeFileAtomic for a file changed under `lock`: the new content is written
 // to the temporary file, then, right before the rename, the lock is checked to
@@ -88,10 +103,9 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 
 // A new file and the replacement of another, committed as one step under
 // `lock` (a record and the list line that reaches it): both temporary files
-// are written and synced side by side; then the new file takes its name, when
-// that name is free and the lock is still this holder's, and only after it
-// the replaced file, the lock checked again right before; then both folders
-// are synced. A stop in between leaves at worst the new file with nothing
+// are written and synced side by side; then, when the new file's name is free
+// and the lock is still this holder's, the new file takes its name and right
+// after it the replaced file; then both folders are synced. A stop in between leaves at worst the new file with nothing
 // naming it yet, never the replaced file naming a missing one. Exists or
 // LockLost: nothing is changed. On any error before the replaced file's
 // rename the new file is taken back; PlatformError is thrown. A folder sync

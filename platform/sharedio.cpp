@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QThread>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,8 +21,8 @@ namespace {
 
 constexpr int kShareRetryMs = 3000;
 constexpr int kShareRetryStepMs = 50;
-// What one read() asks for: a multiple of any block size, so that a file
-// opened to bypass the client's caches (O_DIRECT) reads into it too.
+// What one read() asks for at least: a multiple of any block size, so that a
+// file opened to bypass the client's caches (O_DIRECT) reads into it too.
 constexpr qsizetype kReadChunk = 128 * 1024;
 
 // Refusals of a share while another computer has the file open.
@@ -113,23 +117,134 @@ int openFreshFile(const QByteArray& path)
     return fd;
 }
 
-std::optional<QByteArray> readAll(int fd)
+namespace {
+
+struct FreeAligned {
+    void operator()(char* p) const { std::free(p); }
+};
+using AlignedBuffer = std::unique_ptr<char, FreeAligned>;
+
+// A buffer of kReadChunk bytes aligned as reads that bypass the client's
+// caches (O_DIRECT) need; null (errno ENOMEM) when there is no memory.
+AlignedBuffer alignedBuffer()
 {
-    QByteArray bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        bytes.reserve(qsizetype(st.st_size));
-    alignas(4096) thread_local static char buffer[kReadChunk];
+    AlignedBuffer buffer(static_cast<char*>(std::aligned_alloc(4096, kReadChunk)));
+    if (!buffer)
+        errno = ENOMEM;
+    return buffer;
+}
+
+// Reads a file opened to bypass the client's caches (O_DIRECT) to its end,
+// appending to `into`, through an aligned buffer.
+bool readDirectInto(int fd, QByteArray& into)
+{
+    const AlignedBuffer buffer = alignedBuffer();
+    if (!buffer)
+        return false;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer.get(), kReadChunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            return std::nullopt;
+            return false;
         if (n == 0)
-            return bytes;
-        bytes.append(buffer, qsizetype(n));
+            return true;
+        into.append(buffer.get(), qsizetype(n));
     }
+}
+
+} // namespace
+
+bool readAllInto(int fd, QByteArray& into)
+{
+    if (!into.isDetached())
+        into = QByteArray(); // shared with a copy, which keeps what it holds
+    into.truncate(0);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0 && (flags & O_DIRECT) != 0)
+        return readDirectInto(fd, into);
+    // Read straight into the bytes' own room: one read more than the file's
+    // size finds its end, and a file that grew meanwhile is read on.
+    struct stat st {};
+    const qsizetype size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? qsizetype(st.st_size) : 0;
+    into.resize(size + 1);
+    qsizetype done = 0;
+    for (;;) {
+        if (done == into.size())
+            into.resize(done + std::max(done, kReadChunk));
+        const ssize_t n = ::read(fd, into.data() + done, size_t(into.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    into.resize(done);
+    return true;
+}
+
+namespace {
+
+// The number of bytes at the start of `a` and `b` (both `size` long) that are
+// the same.
+qsizetype samePrefix(const char* a, const char* b, qsizetype size)
+{
+    constexpr qsizetype kStretch = 4096;
+    qsizetype at = 0;
+    while (at + kStretch <= size && std::memcmp(a + at, b + at, kStretch) == 0)
+        at += kStretch;
+    while (at < size && a[at] == b[at])
+        ++at;
+    return at;
+}
+
+} // namespace
+
+qsizetype readAllOver(int fd, QByteArray& bytes)
+{
+    // A piece at a time through an aligned buffer: the pieces that match are
+    // never copied.
+    const AlignedBuffer piece = alignedBuffer();
+    if (!piece)
+        return -1;
+    qsizetype at = 0;
+    qsizetype same = -1; // not yet known: no difference met
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.get(), kReadChunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        qsizetype from = 0;
+        if (same < 0) {
+            const qsizetype known = std::clamp<qsizetype>(bytes.size() - at, 0, n);
+            from = samePrefix(piece.get(), bytes.constData() + at, known);
+            if (from == n) {
+                at += n;
+                continue;
+            }
+            same = at + from;
+        }
+        if (bytes.size() < at + n)
+            bytes.resize(at + n);
+        std::memcpy(bytes.data() + at + from, piece.get() + from, std::size_t(n - from));
+        at += n;
+    }
+    if (bytes.size() != at)
+        bytes.resize(at);
+    return same < 0 ? at : same;
+}
+
+std::optional<QByteArray> readAll(int fd)
+{
+    QByteArray bytes;
+    if (!readAllInto(fd, bytes))
+        return std::nullopt;
+    return bytes;
 }
 
 int renameRetrying(const QByteArray& from, const QByteArray& to)

@@ -38,6 +38,16 @@ int openFreshFile(const QByteArray& path);
 // The whole content of an open file (also one opened by openFresh);
 // nullopt on a read error (errno set).
 std::optional<QByteArray> readAll(int fd);
+// The same into `into`, read straight into the room it holds, which it keeps
+// for the next read (bytes shared with a copy are left to the copy): false
+// on a read error (errno set; `into` then holds no content to use).
+bool readAllInto(int fd, QByteArray& into);
+// The same into `bytes` that hold an earlier content of the file: the file is
+// read in pieces, each compared with the bytes at its place, and only from
+// the first difference on are the bytes written (and their size then set to
+// the file's). The number of bytes at the start that were the same, or -1 on
+// a read error (errno set; the bytes then hold no content to use).
+qsizetype readAllOver(int fd, QByteArray& bytes);
 // stat(), tried again for the share retry time while the share refuses for
 // a moment. 0, or -1 with errno set (ENOENT: nothing there).
 int statRetrying(const QByteArray& path, struct stat* st);

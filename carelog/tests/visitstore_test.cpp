@@ -1,12 +1,14 @@
 #include "common/datatree.h"
 #include "carelog/record.h"
 #include "carelog/history.h"
+#include "carelog/historylist.h"
 #include "carelog/registration.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 #include "common/textrules.h"
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "testsupport/tavortest.h"
 #include "testsupport/printers.h"
 #include "samplevisit.h"
@@ -429,9 +431,36 @@ TEST_F(VisitStoreTest, ARecordsLeftoverTemporaryIsClearedByALaterRegistration)
         ASSERT_TRUE(temp.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
         temp.close();
         registerVisit(registration, SampleVisit("20190006"), kind);
+        plat::finishLeftoverLooks();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"2019_0001", "2019_0002", "2019_0003"}));
+}
+
+// The repair's first look takes the record numbers straight from the
+// folder's names: a file whose name is no record's of the year (a copy,
+// another year's, a temporary file, full-width digits) is never taken for a
+// record that lacks its line.
+TEST_F(VisitStoreTest, TheFirstLookTakesOnlyRecordNamesForRecords)
+{
+    const auto record = [](int number) {
+        return RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), number, false));
+    };
+    writeBytes(tavor::RecordPath("2019", 1), record(1));
+    SaveHistory("2019", {ScrambleText(BuildRirekiLine(SampleVisit("20190005"), 1))});
+    for (const QString& name : {QStringLiteral("2019_0007.bak"), QStringLiteral("2018_0007"),
+                                QStringLiteral(".2019_0007.OTHERPC-3-00ff00ff00ff00ff.tmp"), QStringLiteral("2019_07"),
+                                QStringLiteral("2019_００07")})
+        writeBytes(tavor::RecordFolder("2019") + "\\" + name, record(7));
+    HistoryList history("2019");
+    history.refresh();
+    EXPECT_FALSE(UnreachedRecordsSeen("2019", history, {}));
+    writeBytes(tavor::RecordPath("2019", 7), record(7));
+    EXPECT_TRUE(UnreachedRecordsSeen("2019", history, {}));
+    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()), 1);
+    history.refresh();
+    EXPECT_EQ(history.numbers(), QList<int>({1, 7}));
+    EXPECT_FALSE(UnreachedRecordsSeen("2019", history, {}));
 }
 
 TEST(VisitStore, HighestListedNumberOfTheYear)

@@ -14,6 +14,7 @@
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
+//   TAVOR_STALL_OPENDIR=<text> opendir of such a folder does the same
 //   TAVOR_COUNT_CALLS=<text>  mkdir() and open() of such paths are counted;
 //                             tavorCountedCalls("mkdir") or ("open") tells
 #include <atomic>
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -176,6 +178,13 @@ extern "C" int fsync(int fd)
         return -1;
     }
     return next<int (*)(int)>("fsync")(fd);
+}
+
+extern "C" DIR* opendir(const char* name)
+{
+    if (name && namedPathMatches(name, "TAVOR_STALL_OPENDIR"))
+        stallUntilMarkGone();
+    return next<DIR* (*)(const char*)>("opendir")(name);
 }
 
 extern "C" int close(int fd)

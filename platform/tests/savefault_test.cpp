@@ -1,6 +1,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/leftovers.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
 #include "testsupport/childrun.h"
@@ -8,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -204,6 +206,62 @@ TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
     }
 }
 
+// A file read over what was known of it comes out whole, with the length of
+// the start that stayed the same: also when it changed or ended in another
+// piece of the read than the first, and without touching a copy of the
+// known bytes.
+TEST_F(SaveFaultTest, AFileReadOverWhatWasKnownComesOutWholeWithItsSameStart)
+{
+    QByteArray large(300000, 'a');
+    for (qsizetype i = 0; i < large.size(); ++i)
+        large[i] = char('a' + i % 23);
+    QByteArray changedLate = large;
+    changedLate[200000] = '#';
+    struct Case {
+        QByteArray known;
+        QByteArray file;
+        qsizetype same;
+    };
+    const Case cases[] = {
+        {"", "abc", 0},
+        {"abcdef", "abcdef", 6},
+        {"abcdef", "abcdefgh", 6},
+        {"abcdef", "abcXef", 3},
+        {"abcdef", "abc", 3},
+        {"abcdef", "", 0},
+        {large, changedLate, 200000},
+        {large, large + "appended", 300000},
+        {large, large.left(150000), 150000},
+        {large.left(150000), large, 150000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.left(12).toStdString() + " " + std::to_string(c.file.size()));
+        writeBytes("C:\\over.txt", c.file);
+        QByteArray bytes = c.known;
+        const QByteArray copy = bytes;
+        EXPECT_EQ(plat::readFileOver("C:\\over.txt", bytes), std::optional<qsizetype>(c.same));
+        EXPECT_EQ(bytes, c.file);
+        EXPECT_EQ(copy, c.known);
+    }
+    QByteArray bytes = "abc";
+    EXPECT_EQ(plat::readFileOver("C:\\missing.txt", bytes), std::nullopt);
+
+    // A read that was not whole (it met another terminal's replace) is read
+    // again over what it left: the start that stayed the same as the known
+    // bytes is the shorter of the two reads'.
+    writeBytes("C:\\over.txt", "abcdeQ");
+    bytes = "abcdef";
+    int looks = 0;
+    const auto wholeOnSecondLook = [&](const QByteArray&) {
+        if (++looks > 1)
+            return true;
+        writeBytes("C:\\over.txt", "abcdeQQQ!");
+        return false;
+    };
+    EXPECT_EQ(plat::readFileOver("C:\\over.txt", bytes, wholeOnSecondLook), std::optional<qsizetype>(5));
+    EXPECT_EQ(bytes, QByteArray("abcdeQQQ!"));
+}
+
 TEST_F(SaveFaultTest, RemoveFileIsDoneWhenTheFileIsGone)
 {
     writeBytes("C:\\r.txt", "x");
@@ -226,10 +284,34 @@ TEST_F(SaveFaultTest, LeftoverTemporariesOfTheSameFileAreRemovedOnceStale)
     age(".fuse_hidden0000002a00000001", 600);               // left by a FUSE client: removed
     age(".fuse_hidden0000002b00000002", 1);                 // a file still open now: kept
     plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
+    plat::finishLeftoverLooks();
     EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
     EXPECT_EQ(everyFile(host("C:\\sub")),
               QStringList({".fuse_hidden0000002b00000002", ".keep.txt.OTHERPC-13-00ff00ff00ff00fe.tmp",
                            ".keep.txt.b.OTHERPC-14-00ff00ff00ff00fd.tmp", "keep.txt", "keep.txt.old.tmp"}));
+}
+
+// The look into the folder runs after the save, on a thread of its own: the
+// save is done while its look is still held at the folder's opening (the
+// fault library holds it there), and the look, once let go, removes the stale
+// temporary file and what a FUSE client left.
+TEST_F(SaveFaultTest, TheFolderIsLookedIntoAfterTheSaveOffItsPath)
+{
+    if (!RunsInChild({"TAVOR_STALL_OPENDIR=/sub$", "TAVOR_STALL_MARK=" + host("C:\\looking")}, TAVOR_FAULT_SHIM))
+        return;
+    writeBytes("C:\\sub\\keep.txt", "old");
+    age(".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", 600);
+    age(".fuse_hidden0000002a00000001", 600);
+    plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
+    EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("new"));
+    const QString looking = qEnvironmentVariable("TAVOR_STALL_MARK");
+    while (!QFileInfo::exists(looking))
+        QThread::msleep(5);
+    for (const char* left : {".keep.txt.OTHERPC-12-00ff00ff00ff00ff.tmp", ".fuse_hidden0000002a00000001"})
+        EXPECT_TRUE(QFileInfo::exists(host("C:\\sub\\" + QString(left)))) << left;
+    QFile::remove(looking);
+    plat::finishLeftoverLooks();
+    EXPECT_EQ(everyFile(host("C:\\sub")), QStringList({"keep.txt"}));
 }
 
 // A new file created under a lock takes a name that a stopped creator's
@@ -251,6 +333,7 @@ TEST_F(SaveFaultTest, ANewFileClearsStaleTemporariesOfItsWholeFolder)
             withList ? plat::createThenReplaceLocked("C:\\sub\\r6", "mine", "C:\\list", "r6", *lock)
                      : plat::createFileLocked("C:\\sub\\r6", "mine", *lock);
         EXPECT_EQ(created, plat::CreateResult::Created);
+        plat::finishLeftoverLooks();
         EXPECT_EQ(everyFile(host("C:\\sub")),
                   QStringList({".r4.OTHERPC-13-00ff00ff00ff00fe.tmp", ".r5.made-by-hand.tmp", "r3", "r6"}));
     }
