@@ -88,6 +88,15 @@ protected:
         return form;
     }
 
+    // The lines of a school year's history file, unscrambled, its bytes
+    // checked as unscrambledLines checks them.
+    static QStringList historyLines(const QString& year)
+    {
+        QStringList lines;
+        unscrambledLines(readBytes(tavor::RirekiPath(year)), &lines);
+        return lines;
+    }
+
     static void accept(QWidget& form, const QString& key) { typeInto(form, "Eid", key); }
     static void press(QWidget& form, const char* button) { child<QAbstractButton>(form, button)->click(); }
     static void clickLink(QWidget& form, const char* label)
@@ -169,8 +178,7 @@ TEST_F(EntryRoadTest, FinishedVisitWritesRecordAndHistory)
                              "7,1001,佐藤　一郎///8,sickbaymgr///9,600///10,600///11,2///12,2///13,///14,///"
                              "15,36.8///21,10000000000000000000///22,00000000000000000///23,0000000000///"
                              "24,010000000000000///25,特記事項なし///"));
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     EXPECT_EQ(history, QStringList{QStringLiteral(
                            "0001,20190606,67,4,600,2,600,2,20190005,10105,山田　太郎,1001:佐藤　一郎,sickbaymgr")});
     EXPECT_EQ(form->state().history.size(), 1);
@@ -245,8 +253,7 @@ TEST_F(EntryRoadTest, DraftSavedAndFinishedLater)
     EXPECT_TRUE(
         unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).contains(QStringLiteral("///24,100000000000000///")));
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 2)));
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,20190606,67,4,600,2,")) << history[0].toStdString();
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
@@ -354,8 +361,7 @@ TEST_F(EntryRoadTest, DraftOfAnEarlierYearIsFinishedInItsOwnFolder)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2018", 5))).startsWith("0,0005,1///1,0///2,20190210,0///"));
     EXPECT_FALSE(plat::fileExists(tavor::RecordPath("2019", 5)));
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2018")), &history);
+    QStringList history = historyLines("2018");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0005,20190210,319,0,")) << history[0].toStdString();
     EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
@@ -484,8 +490,7 @@ TEST_F(EntryRoadTest, VisitOfADesignatedDay)
                                                  "6,石井　結衣///7,1001,佐藤　一郎///8,sickbaymgr///9,530///"
                                                  "10,585///11,1///12,1///")))
         << record.toStdString();
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     EXPECT_EQ(history, QStringList{QStringLiteral(
                            "0001,20190605,66,3,530,1,585,1,20190006,10106,石井　結衣,1001:佐藤　一郎,sickbaymgr")});
 
@@ -883,8 +888,7 @@ TEST_F(EntryRoadTest, ABusyHistoryLeavesTheFormForAnotherPress)
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
     EXPECT_EQ(controls(*form), kNormalIdle);
@@ -923,8 +927,7 @@ TEST_F(EntryRoadTest, TheDateFollowsTheClockPastMidnightWhileIdle)
     EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/07(金)"));
     accept(*form, "10105");
     press(*form, "BBok");
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,20190607,68,5,")) << history[0].toStdString();
 
@@ -938,7 +941,7 @@ TEST_F(EntryRoadTest, TheDateFollowsTheClockPastMidnightWhileIdle)
     EXPECT_EQ(text(*form, "LmemoDATE"), "20190608");
     EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/08(土)"));
     press(*form, "BBok");
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    history = historyLines("2019");
     ASSERT_EQ(history.size(), 2);
     EXPECT_TRUE(history[1].startsWith("0002,20190608,69,6,")) << history[1].toStdString();
     EXPECT_EQ(text(*form, "LrirekiDate"), QStringLiteral("2019/06/09(日)"));
@@ -965,8 +968,7 @@ TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
     press(*second, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     EXPECT_EQ(history.size(), 1);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
 
@@ -984,7 +986,7 @@ TEST_F(EntryRoadTest, ADraftFinishedTwiceHasOneHistoryLine)
     action(*first, "N7")->trigger();
     clickLine(*first, "LBkakikake", 0);
     press(*first, "BBok");
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    history = historyLines("2019");
     EXPECT_EQ(history.size(), 2);
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
 }
@@ -1287,8 +1289,7 @@ TEST_F(EntryRoadTest, AHistoryLockThatCannotBeWrittenIsAFailedWrite)
     EXPECT_TRUE(takeMessages().isEmpty());
     EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
     EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
     EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
@@ -1319,8 +1320,7 @@ TEST_F(EntryRoadTest, ADraftListThatTheDiskDoesNotConfirmKeepsItsRecord)
     press(*form, "BBok");
     EXPECT_EQ(takeMessages(), QStringList{unconfirmedMessage("0001")});
     EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 1))).startsWith("0,0001,1///"));
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
     EXPECT_EQ(readBytes(tavor::kKakikakePath), QByteArray());
@@ -1348,8 +1348,7 @@ TEST_F(EntryRoadTest, AVisitStoredWithoutTheDisksConfirmationIsToldAsStoredOnce)
     EXPECT_TRUE(takeMessages().isEmpty());
 
     EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
-    QStringList history;
-    unscrambledLines(readBytes(tavor::RirekiPath("2019")), &history);
+    QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
 }
