@@ -26,15 +26,20 @@ using namespace carelog;
 namespace {
 
 // Registers `e` as a new visit, pressing again while another terminal holds a
-// lock (or took it from this one).
+// lock (or took it from this one). A visit not stored is told on standard
+// error, with the message the nurse would see.
 bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
 {
     registration.startNew("2019");
     e.page = tavor::RecordNumberText(LastRecordNumber("2019") + 1);
     for (;;) {
-        const RegisterOutcome outcome = registration.registerVisit(e, kind).outcome;
-        if (outcome != RegisterOutcome::Busy)
-            return outcome == RegisterOutcome::Done;
+        const RegisterResult result = registration.registerVisit(e, kind);
+        if (result.outcome == RegisterOutcome::Busy)
+            continue;
+        if (result.outcome != RegisterOutcome::Done)
+            std::fprintf(stderr, "%s not stored (outcome %d): %s\n", qPrintable(e.memoId), int(result.outcome),
+                         result.message.toLocal8Bit().constData());
+        return result.outcome == RegisterOutcome::Done;
     }
 }
 
@@ -120,8 +125,9 @@ void expectEveryVisitOnceWithItsLine(const std::vector<QProcess*>& terminals, in
     QStringList registered;
     for (QProcess* terminal : terminals) {
         terminal->waitForFinished(-1);
-        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString();
-        registered << reportedPupils(terminal->readAllStandardOutput());
+        const QByteArray output = terminal->readAllStandardOutput();
+        EXPECT_EQ(terminal->exitCode(), 0) << terminal->readAllStandardError().toStdString() << output.toStdString();
+        registered << reportedPupils(output);
     }
     QThread::msleep(settleMs);
     EXPECT_EQ(registered.size(), visits);
