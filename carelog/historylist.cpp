@@ -257,8 +257,11 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
         return result;
     }
     // The new line's bytes go into the file's bytes at the line's place,
-    // after the bytes of the lines before it.
+    // after the bytes of the lines before it. A line that goes after every
+    // other, into bytes that are the file as read, is added at the file's end
+    // in place.
     const qsizetype at = insertionPoint(scrambledLine);
+    const bool added = at == lines_.size() && fileBytes_.has_value();
     QByteArray& bytes = fileBytes();
     qsizetype offset = bytes.size();
     for (qsizetype i = at; i < lines_.size(); ++i)
@@ -271,13 +274,21 @@ plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QStrin
     };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
-        result = plat::createThenReplaceLocked(recordPath, recordBytes, path,
-                                               CheckedHistoryInsert(year_, bytes, offset, lineBytes.size()), lock);
+        const QByteArray& checked = CheckedHistoryInsert(year_, bytes, offset, lineBytes.size());
+        std::optional<plat::CreateResult> appended;
+        if (added)
+            appended = plat::createThenAppendLocked(recordPath, recordBytes, path, checked, offset, lock);
+        result = appended ? *appended : plat::createThenReplaceLocked(recordPath, recordBytes, path, checked, lock);
     } catch (const plat::PlatformError& error) {
-        if (committed(error))
-            take();
-        else
+        if (!committed(error)) {
             bytes.remove(offset, lineBytes.size());
+            throw;
+        }
+        take();
+        // A file added to in place that could not be cut back may end
+        // otherwise than meant: it is read again at the next refresh.
+        if (added && error.path() == path)
+            stamp_.reset();
         throw;
     } catch (...) {
         bytes.remove(offset, lineBytes.size());

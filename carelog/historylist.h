@@ -43,7 +43,9 @@ public:
     bool saveLocked(plat::FileLock& lock);
     // Creates the new record file `recordPath` and writes the file with the
     // scrambled line of record `number` put in (as `put` does) as one step
-    // under the history lock `lock` (see plat::createThenReplaceLocked).
+    // under the history lock `lock` (see plat::createThenReplaceLocked; a
+    // line that goes after every other is added at the file's end, see
+    // plat::createThenAppendLocked).
     // Only when both were written (also when the disk did not confirm them:
     // PlatformError of kind Unconfirmed) does the list take the line in and
     // remember the stamp of what it wrote; otherwise it stays as it was.

@@ -95,15 +95,59 @@ QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray
     failWrite(path);
 }
 
+// Renames the finished temporary file over the target (throws, having taken
+// the temporary file away, when it cannot); then syncs the folder: false when
+// the disk did not confirm the rename.
+bool renameIntoPlace(const QString& temp, const QFileInfo& target, const QString& path)
+{
+    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0)
+        dropTemp(temp, path);
+    return sharedio::syncFolder(target.absolutePath());
+}
+
 // Renames the finished temporary file over the target and makes it durable.
 void commitTemp(const QString& temp, const QFileInfo& target, const QString& path,
                 Leftovers whose = Leftovers::OfTheFile)
 {
-    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0)
-        dropTemp(temp, path);
-    if (!sharedio::syncFolder(target.absolutePath()))
+    if (!renameIntoPlace(temp, target, path))
         failUnconfirmed(path);
     removeLeftoversSoon(target, whose);
+}
+
+// A file opened to be written in place, closed with its owner unless it was
+// closed on purpose.
+struct OpenFile {
+    int fd = -1;
+    explicit OpenFile(int openFd) : fd(openFd) {}
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    // Closes it now; false when the close reported an error.
+    bool close()
+    {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+};
+
+// Writes `bytes` at `offset` of the open file and syncs it; false on an error.
+bool writeSyncedAt(int fd, const QByteArray& bytes, qsizetype offset)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return ::fsync(fd) == 0;
 }
 
 } // namespace
@@ -367,6 +411,49 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         failUnconfirmed(path);
     removeLeftoversSoon(created, Leftovers::OfTheFolder);
     removeLeftoversSoon(target, Leftovers::OfTheFile);
+    return CreateResult::Created;
+}
+
+std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const QByteArray& newBytes,
+                                                   const QString& path, const QByteArray& bytes,
+                                                   qsizetype knownSize, FileLock& lock)
+{
+    const QFileInfo created(hostPath(newPath));
+    const QFileInfo target(hostPath(path));
+    OpenFile file(::open(QFile::encodeName(target.absoluteFilePath()).constData(), O_WRONLY | O_CLOEXEC));
+    struct stat st {};
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != knownSize
+        || knownSize > bytes.size())
+        return std::nullopt;
+    const QString temp = writeTemp(newPath, created, newBytes);
+    const QByteArray tempName = QFile::encodeName(temp);
+    if (QFileInfo::exists(created.absoluteFilePath())) {
+        sharedio::unlinkRetrying(tempName);
+        return CreateResult::Exists;
+    }
+    if (!lock.stillMine()) {
+        sharedio::unlinkRetrying(tempName);
+        return CreateResult::LockLost;
+    }
+    const bool createdSynced = renameIntoPlace(temp, created, newPath);
+    if (!writeSyncedAt(file.fd, bytes.sliced(knownSize), knownSize)) {
+        // Once cut back, the file ends as before for every reader, and
+        // nothing names the new file.
+        const bool cut = ::ftruncate(file.fd, off_t(knownSize)) == 0;
+        if (cut)
+            ::fsync(file.fd);
+        file.close();
+        if (!cut)
+            failUnconfirmed(path);
+        sharedio::unlinkRetrying(QFile::encodeName(created.absoluteFilePath()));
+        failWrite(path);
+    }
+    if (!file.close())
+        failUnconfirmed(path);
+    removeLeftoversSoon(created, Leftovers::OfTheFolder);
+    removeLeftoversSoon(target, Leftovers::OfTheFile);
+    if (!createdSynced)
+        failUnconfirmed(newPath);
     return CreateResult::Created;
 }
 

@@ -115,6 +115,26 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& newBytes, const QString& path,
                                      const QByteArray& bytes, FileLock& lock);
 
+// The same step where the replaced file's new content is its present content
+// with bytes added at its end: `bytes` is the whole new content, and the file
+// now holds its first `knownSize` bytes. The new file takes its name as
+// createFileLocked does, its folder synced; then the added bytes are written
+// at the file's end in place and synced, so a long file is never copied
+// whole. A reader that meets the end half written sees a file that does not
+// end with a whole line and reads it again (a stop there leaves such an end,
+// which readers leave out and the next whole save drops).
+// Nullopt, nothing written, when the file cannot be opened for writing or is
+// not `knownSize` bytes long: the caller replaces it whole instead. Exists or
+// LockLost: nothing is changed. When the added bytes cannot be written or
+// synced, the file is cut back to `knownSize` bytes and the new file taken
+// back, and PlatformError is thrown; should the cut fail too, both stay and
+// PlatformError of kind Unconfirmed names the file. A failed sync of the new
+// file's folder, or a failed close once the added bytes were synced, leaves
+// both in place and throws Unconfirmed, naming that file.
+std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const QByteArray& newBytes,
+                                                   const QString& path, const QByteArray& bytes,
+                                                   qsizetype knownSize, FileLock& lock);
+
 // Runs `save`, a step that commits a file. A save whose file is in place
 // although the disk did not confirm it (PlatformError of kind Unconfirmed)
 // has committed all the same: it gives `done`, and its file is added to

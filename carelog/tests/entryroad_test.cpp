@@ -1351,6 +1351,51 @@ TEST_F(EntryRoadTest, AVisitStoredWithoutTheDisksConfirmationIsToldAsStoredOnce)
     QStringList history = historyLines("2019");
     ASSERT_EQ(history.size(), 1);
     EXPECT_TRUE(history[0].startsWith("0001,"));
+
+    // The next visit's line is added at the history's end: told alike.
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList{unconfirmedMessage("0002")});
+    EXPECT_EQ(form->state().history.size(), 2);
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList({"2019_0001", "2019_0002"}));
+    history = historyLines("2019");
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_TRUE(history[1].startsWith("0002,"));
+}
+
+// A new visit's line, which goes after every other, is added at the end of
+// the history file in place. When that write or its sync fails, the file is
+// cut back to what it was and the new record taken back: the nurse is told
+// the failed write, the entry stays open, and the next press registers.
+TEST_F(EntryRoadTest, AHistoryLineThatCannotBeAddedLeavesNothingStored)
+{
+    if (!RunsInChildren({{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$", "TAVOR_FAULT_TIMES=1"},
+                         {"TAVOR_FAULT_FSYNC=/rireki/rireki_2019$", "TAVOR_FAULT_TIMES=1"}},
+                        TAVOR_FAULT_SHIM))
+        return;
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QByteArray before = readBytes(tavor::RirekiPath("2019"));
+
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を作成できません。")});
+    EXPECT_EQ(controls(*form), kNormalEntry);
+    EXPECT_EQ(readBytes(tavor::RirekiPath("2019")), before);
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList{"2019_0001"});
+    EXPECT_EQ(form->state().history.size(), 1);
+
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0002 で登録しました。"));
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList({"2019_0001", "2019_0002"}));
+    const QStringList history = historyLines("2019");
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_TRUE(history[1].startsWith("0002,"));
+    EXPECT_TRUE(readBytes(tavor::RirekiPath("2019")).startsWith(before));
 }
 
 // ---------------------------------------------------------------- a 1280 x 720 screen

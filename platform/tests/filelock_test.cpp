@@ -123,6 +123,8 @@ TEST_F(FileLockTest, LostLockCommitsNothingAndIsNotReleased)
     EXPECT_EQ(plat::createFileLocked("C:\\new", "mine\r\n", *lock), plat::CreateResult::LockLost);
     EXPECT_EQ(plat::createThenReplaceLocked("C:\\new", "mine\r\n", "C:\\rireki", "mine\r\n", *lock),
               plat::CreateResult::LockLost);
+    EXPECT_EQ(plat::createThenAppendLocked("C:\\new", "mine\r\n", "C:\\rireki", "old\r\nmine\r\n", 5, *lock),
+              plat::CreateResult::LockLost);
     lock.reset();
     EXPECT_EQ(readBytes("C:\\rireki"), QByteArray("old\r\n"));
     EXPECT_EQ(readBytes("C:\\rireki.lock\\holder"), other);
@@ -147,6 +149,19 @@ TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
     EXPECT_EQ(readBytes("C:\\r3"), QByteArray("mine"));
     EXPECT_EQ(readBytes("C:\\list"), QByteArray("r3"));
     EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"list", "r1", "r2", "r3", "rec.lock"}));
+
+    // With bytes added at the end of the file that names it, in place. A file
+    // that is not as long as the caller knows it is left to a whole save.
+    EXPECT_EQ(plat::createThenAppendLocked("C:\\r3", "again", "C:\\list", "r3+r4", 2, *lock),
+              plat::CreateResult::Exists);
+    EXPECT_EQ(plat::createThenAppendLocked("C:\\r4", "mine", "C:\\list", "r3+r4", 2, *lock),
+              plat::CreateResult::Created);
+    EXPECT_EQ(plat::createThenAppendLocked("C:\\r5", "mine", "C:\\list", "r3+r5", 2, *lock), std::nullopt);
+    EXPECT_EQ(plat::createThenAppendLocked("C:\\r5", "mine", "C:\\nolist", "+r5", 0, *lock), std::nullopt);
+    EXPECT_EQ(readBytes("C:\\r3"), QByteArray("mine"));
+    EXPECT_EQ(readBytes("C:\\r4"), QByteArray("mine"));
+    EXPECT_EQ(readBytes("C:\\list"), QByteArray("r3+r4"));
+    EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"list", "r1", "r2", "r3", "r4", "rec.lock"}));
 }
 
 namespace {

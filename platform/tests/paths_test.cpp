@@ -76,8 +76,9 @@ TEST_F(PathsTest, HostPathsAreShownInTheirWindowsForm)
     // with the backslash of the current drive.
     QTemporaryDir elsewhere;
     ASSERT_TRUE(QDir::setCurrent(elsewhere.path()));
-    if (plat::currentDriveRoot() != "/")
+    if (plat::currentDriveRoot() != "/") {
         EXPECT_EQ(plat::windowsPath(plat::currentDriveRoot() + "/TavorData/x"), "\\TavorData\\x");
+    }
 }
 
 TEST_F(PathsTest, DriveListIsTheDriveFolders)

@@ -50,6 +50,14 @@ TEST(SaveFaultChild, SaveThrows)
         ASSERT_TRUE(lock);
         EXPECT_THROW(plat::createThenReplaceLocked(folder + "/fresh.txt", "new file", target, "new content", *lock),
                      plat::PlatformError);
+    } else if (kind == "append") {
+        // The same with the target's new content added at its end in place.
+        const QString folder = QFileInfo(target).absolutePath();
+        auto lock = plat::FileLock::acquire(QFileInfo(folder).absolutePath() + "/pair.lock");
+        ASSERT_TRUE(lock);
+        EXPECT_THROW(plat::createThenAppendLocked(folder + "/fresh.txt", "new file", target, "old content added",
+                                                  11, *lock),
+                     plat::PlatformError);
     } else
         EXPECT_THROW(plat::writeFileAtomic(target, "new content"), plat::PlatformError);
 }
@@ -165,6 +173,12 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
         {"pair", "TAVOR_FAULT_FSYNC=fresh.txt", true},
         {"pair", "TAVOR_FAULT_CLOSE=keep.txt", true},
         {"pair", "TAVOR_FAULT_FSYNC=/C/sub$", false, {"fresh.txt", "keep.txt"}},
+        // Added at the target's end: a failed write or sync cuts the target
+        // back and takes the new file back; a failed folder sync of the new
+        // file leaves both.
+        {"append", "TAVOR_FAULT_PWRITE=keep.txt", true},
+        {"append", "TAVOR_FAULT_FSYNC=keep.txt", true},
+        {"append", "TAVOR_FAULT_FSYNC=/C/sub$", false, {"fresh.txt", "keep.txt"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.fault);
@@ -179,6 +193,8 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
             << output.toStdString();
         if (c.oldKept) {
             EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("old content"));
+        } else if (QByteArray(c.kind) == "append") {
+            EXPECT_EQ(readBytes("C:\\sub\\keep.txt"), QByteArray("old content added"));
         }
         EXPECT_EQ(everyFile(host("C:\\sub")), c.left);
     }
