@@ -4,6 +4,7 @@
 #include "files.h"
 #include "windowplace.h"
 
+#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -30,6 +31,7 @@ Application::Application(int& argc, char** argv, const QString& title)
 {
     setApplicationName(title);
     useJapanese(*this);
+    useJapaneseType();
     QStringList args = arguments();
     if (!args.isEmpty())
         args.removeFirst();
@@ -46,6 +48,22 @@ void useJapanese(QCoreApplication& app)
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+}
+
+void useJapaneseType()
+{
+    // The Japanese faces a Linux desktop commonly has, the first one present
+    // taken; without any of them, the desktop's own.
+    static const char* const kJapaneseFaces[] = {"Noto Sans CJK JP", "Noto Sans JP",  "Source Han Sans JP",
+                                                 "IPAexGothic",      "IPAPGothic",    "VL PGothic",
+                                                 "TakaoPGothic"};
+    QFont font = QApplication::font();
+    QStringList families;
+    for (const char* face : kJapaneseFaces)
+        families << QString::fromLatin1(face);
+    families << font.families() << font.family();
+    font.setFamilies(families);
+    QApplication::setFont(font);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -29,6 +29,11 @@ private:
 
 // The Japanese locale and Qt's Japanese translations for `app`.
 void useJapanese(QCoreApplication& app);
+// The windows' type: a Japanese sans-serif face, whatever the session's
+// language, so that the kana, kanji and Latin letters of a text come from one
+// face rather than Latin letters from one and the rest from a fallback (which
+// a window would also load anew for every type size and weight it shows).
+void useJapaneseType();
 
 // Shows the default error message for an exception thrown by a user action.
 void showDefaultError(const std::exception& error);
