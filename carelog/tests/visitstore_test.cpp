@@ -321,6 +321,11 @@ TEST_F(VisitStoreTest, TerminalsKilledWhileRegisteringLeaveEveryVisitReachable)
         child.setProcessChannelMode(QProcess::MergedChannels);
         child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=VisitStoreChild.RegisterUntilKilled"});
         ASSERT_TRUE(child.waitForStarted());
+        // It is killed while it registers: once its first record is there,
+        // however slowly it started.
+        const qsizetype before = ListKirokuFiles("2019").size();
+        while (ListKirokuFiles("2019").size() == before && child.state() == QProcess::Running)
+            QThread::msleep(5);
         QThread::msleep(random.bounded(40, 250));
         child.kill();
         child.waitForFinished();
