@@ -114,6 +114,22 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
     removeLeftoversSoon(target, whose);
 }
 
+// A finished temporary file for a new file `target` created under `lock`:
+// Exists when the name is taken meanwhile, LockLost when the lock is no
+// longer this holder's, the temporary file then removed; none when it may
+// take its name.
+std::optional<CreateResult> refuseTakenName(const QString& temp, const QFileInfo& target, FileLock& lock)
+{
+    std::optional<CreateResult> refused;
+    if (QFileInfo::exists(target.absoluteFilePath()))
+        refused = CreateResult::Exists;
+    else if (!lock.stillMine())
+        refused = CreateResult::LockLost;
+    if (refused)
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+    return refused;
+}
+
 // A file opened to be written in place, closed with its owner unless it was
 // closed on purpose.
 struct OpenFile {
@@ -334,15 +350,8 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 {
     const QFileInfo target(hostPath(path));
     const QString temp = writeTemp(path, target, bytes);
-    const QByteArray tempName = QFile::encodeName(temp);
-    if (QFileInfo::exists(target.absoluteFilePath())) {
-        sharedio::unlinkRetrying(tempName);
-        return CreateResult::Exists;
-    }
-    if (!lock.stillMine()) {
-        sharedio::unlinkRetrying(tempName);
-        return CreateResult::LockLost;
-    }
+    if (const std::optional<CreateResult> refused = refuseTakenName(temp, target, lock))
+        return *refused;
     commitTemp(temp, target, path, Leftovers::OfTheFolder);
     return CreateResult::Created;
 }
@@ -382,14 +391,10 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         sharedio::unlinkRetrying(QFile::encodeName(newTemp));
         sharedio::unlinkRetrying(QFile::encodeName(temp));
     };
-    if (QFileInfo::exists(created.absoluteFilePath())) {
-        dropBoth();
-        return CreateResult::Exists;
-    }
     // One look at the lock serves both renames, which follow at once.
-    if (!lock.stillMine()) {
-        dropBoth();
-        return CreateResult::LockLost;
+    if (const std::optional<CreateResult> refused = refuseTakenName(newTemp, created, lock)) {
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        return *refused;
     }
     const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
     if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
@@ -426,15 +431,8 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
         || knownSize > bytes.size())
         return std::nullopt;
     const QString temp = writeTemp(newPath, created, newBytes);
-    const QByteArray tempName = QFile::encodeName(temp);
-    if (QFileInfo::exists(created.absoluteFilePath())) {
-        sharedio::unlinkRetrying(tempName);
-        return CreateResult::Exists;
-    }
-    if (!lock.stillMine()) {
-        sharedio::unlinkRetrying(tempName);
-        return CreateResult::LockLost;
-    }
+    if (const std::optional<CreateResult> refused = refuseTakenName(temp, created, lock))
+        return *refused;
     const bool createdSynced = renameIntoPlace(temp, created, newPath);
     if (!writeSyncedAt(file.fd, bytes.sliced(knownSize), knownSize)) {
         // Once cut back, the file ends as before for every reader, and
