@@ -25,10 +25,7 @@ void HistorySearchPanel::build()
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("◇履歴検索"), this);
-    QFont titleFont = title->font();
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    titleFont.setBold(true);
-    title->setFont(titleFont);
+    title->setFont(scaledFont(title->font(), 1.2, true));
     outer->addWidget(title);
 
     auto* top = new QHBoxLayout;

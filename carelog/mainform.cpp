@@ -273,10 +273,7 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(24, 18, 24, 18);
     auto* heading = textLabel(QStringLiteral("利用者の認証"), panel);
-    QFont headingFont = heading->font();
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
-    headingFont.setBold(true);
-    heading->setFont(headingFont);
+    heading->setFont(scaledFont(heading->font(), 1.4, true));
     grid->addWidget(heading, 0, 0, 1, 3);
     grid->addWidget(textLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
                     1, 0, 1, 3);

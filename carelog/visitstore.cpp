@@ -227,14 +227,14 @@ public:
         for (int number = 1; number <= tavor::kMaxRecordNumber; ++number) {
             if (!records[std::size_t(number)])
                 continue;
-            const bool inHistory = inHistory_(number);
-            const bool inDrafts = inDrafts_(number);
-            if (inHistory && !inDrafts)
+            const bool lined = inHistory(number);
+            const bool drafted = inDrafts(number);
+            if (lined && !drafted)
                 continue;
             const std::optional<RecordSeen> record = seeRecord(year_, number);
             if (!record)
                 continue;
-            const bool wrong = record->finished ? !inHistory || inDrafts : !inDrafts;
+            const bool wrong = record->finished ? !lined || drafted : !drafted;
             if (wrong && !repair(number, *record))
                 return;
         }
@@ -250,13 +250,10 @@ public:
         return found;
     }
 
-    bool inHistory(int number) const { return inHistory_(number); }
-    bool inDrafts(int number) const { return inDrafts_(number); }
+    bool inHistory(int number) const { return history_[std::size_t(number)]; }
+    bool inDrafts(int number) const { return drafts_[std::size_t(number)]; }
 
 private:
-    bool inHistory_(int number) const { return history_[std::size_t(number)]; }
-    bool inDrafts_(int number) const { return drafts_[std::size_t(number)]; }
-
     QString year_;
     RecordNumbers history_;
     RecordNumbers drafts_;
