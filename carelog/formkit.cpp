@@ -176,10 +176,9 @@ QPushButton* plainButton(const QString& caption, const char* name, QWidget* pare
     return b;
 }
 
-QFont scaledFont(QFont font, double factor, bool bold)
+QFont scaledFont(QFont font, double factor)
 {
     font.setPointSizeF(font.pointSizeF() * factor);
-    font.setBold(bold);
     return font;
 }
 
@@ -208,7 +207,7 @@ QVBoxLayout* overlayBox(QFrame* frame, const QString& title)
     frame->setFrameShape(QFrame::Box);
     auto* box = new QVBoxLayout(frame);
     auto* heading = textLabel(title, frame);
-    heading->setFont(scaledFont(heading->font(), 1.1, true));
+    heading->setFont(scaledFont(heading->font(), 1.1));
     box->addWidget(heading);
     return box;
 }

@@ -70,7 +70,10 @@ void setColours(QWidget* widget, const QColor& colour, const std::optional<QColo
 QLabel* textLabel(const QString& caption, QWidget* parent);
 QLineEdit* fixedEdit(const char* name, QWidget* parent, int width, bool imeOff = true);
 QPushButton* plainButton(const QString& caption, const char* name, QWidget* parent, const QString& hint = {});
-QFont scaledFont(QFont font, double factor, bool bold);
+// `font` at `factor` times its size. The main window sets text apart by size
+// and colour, in the one weight of its face: a second weight is a second
+// face file read and laid out before the window can first be shown.
+QFont scaledFont(QFont font, double factor);
 
 // The style's standard picture `which` for `widget`, read at the one size the
 // style keeps it for (QStyle::standardIcon reads every size it has).

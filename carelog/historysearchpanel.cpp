@@ -25,7 +25,7 @@ void HistorySearchPanel::build()
     setAutoFillBackground(true);
     auto* outer = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("◇履歴検索"), this);
-    title->setFont(scaledFont(title->font(), 1.2, true));
+    title->setFont(scaledFont(title->font(), 1.2));
     outer->addWidget(title);
 
     auto* top = new QHBoxLayout;

@@ -273,7 +273,7 @@ QFrame* TMainForm::buildLoginPanel(QWidget* parent)
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(24, 18, 24, 18);
     auto* heading = textLabel(QStringLiteral("利用者の認証"), panel);
-    heading->setFont(scaledFont(heading->font(), 1.4, true));
+    heading->setFont(scaledFont(heading->font(), 1.4));
     grid->addWidget(heading, 0, 0, 1, 3);
     grid->addWidget(textLabel(QStringLiteral("ユーザー名とパスワードを入力してエンターキーを押して下さい。"), panel),
                     1, 0, 1, 3);

@@ -50,14 +50,11 @@ QFrame* panel(const char* name, QWidget* parent)
     return frame;
 }
 
-// A value the form shows: bold, in navy.
+// A value the form shows, in navy.
 QLabel* value(const char* name, QWidget* parent, int minWidth = 0)
 {
     auto* label = Named(new OneLineLabel(parent), name);
     setColours(label, kValueColour);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
     if (minWidth > 0)
         label->setMinimumWidth(minWidth);
     return label;
@@ -120,7 +117,7 @@ QWidget* VisitTab::buildHeader()
 {
     Pcal = panel("Pcal", page);
     auto* row = new QHBoxLayout(Pcal);
-    const QFont big = scaledFont(Pcal->font(), 1.3, true);
+    const QFont big = scaledFont(Pcal->font(), 1.3);
     Ltnendo = value("Ltnendo", Pcal);
     Ltnendo->setFont(big);
     row->addWidget(Ltnendo);
@@ -151,7 +148,7 @@ QWidget* VisitTab::buildHeader()
     Ltoday->hide();
     row->addStretch(1);
 
-    const QFont clock = scaledFont(Pcal->font(), 1.6, true);
+    const QFont clock = scaledFont(Pcal->font(), 1.6);
     row->addWidget(textLabel(QStringLiteral("現在時刻"), Pcal));
     Lzi = value("Lzi", Pcal);
     Lhun = value("Lhun", Pcal);
@@ -204,7 +201,7 @@ QWidget* VisitTab::buildPid()
     grid->addWidget(textLabel(QStringLiteral("生徒の 年組席番号 または 学籍番号 を入力して下さい。"), Pid), 0, 0, 1, 10);
     Eid = fixedEdit("Eid", Pid, 120);
     Named(Eid, "Eid", kEidHint);
-    Eid->setFont(scaledFont(Eid->font(), 1.3, true));
+    Eid->setFont(scaledFont(Eid->font(), 1.3));
     grid->addWidget(Eid, 1, 0);
     grid->addWidget(redLabel(QStringLiteral("エンター"), Pid), 1, 1);
     Lgr = value("Lgr", Pid, 16);
@@ -218,12 +215,15 @@ QWidget* VisitTab::buildPid()
         grid->addWidget(textLabel(unit, Pid), 1, column++);
     }
     Lname = value("Lname", Pid, 160);
-    Lname->setFont(scaledFont(Lname->font(), 1.3, true));
+    Lname->setFont(scaledFont(Lname->font(), 1.3));
     grid->addWidget(Lname, 1, column, 1, 2);
     grid->addWidget(textLabel(QStringLiteral("担任："), Pid), 2, 0, Qt::AlignRight);
     CBtannin = Named(new QComboBox(Pid), "CBtannin");
     CBtannin->setEditable(true);
     CBtannin->setInsertPolicy(QComboBox::NoInsert);
+    // As wide as the row gives it, not measured item by item: the list holds
+    // every homeroom teacher of the school.
+    CBtannin->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     CBtannin->setMinimumWidth(220);
     grid->addWidget(CBtannin, 2, 1, 1, 6);
     Lgcn = value("Lgcn", Pid, 60);
@@ -408,7 +408,7 @@ QWidget* VisitTab::buildPkiroku()
     auto* grid = new QGridLayout(Pkiroku);
     grid->addWidget(textLabel(QStringLiteral("書類番号："), Pkiroku), 0, 0);
     Lpage = value("Lpage", Pkiroku, 60);
-    Lpage->setFont(scaledFont(Lpage->font(), 1.3, true));
+    Lpage->setFont(scaledFont(Lpage->font(), 1.3));
     grid->addWidget(Lpage, 0, 1);
     grid->addWidget(textLabel(QStringLiteral("この生徒の履歴数："), Pkiroku), 1, 0);
     Lrirekicount = value("Lrirekicount", Pkiroku);

@@ -415,6 +415,12 @@ TEST_F(EntryRoadTest, TheModeAndTheValuesKeepTheirColours)
     };
     const QStringList navy(3, "#000080"), white(3, "#ffffff"), red(3, "#ff0000");
     auto form = openForm();
+    // One weight of the face for all the window shows at start: a bold text
+    // would have a second face read before the window first shows.
+    for (const QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->isVisibleTo(form.get()))
+            EXPECT_EQ(w->font().weight(), form->font().weight()) << w->objectName().toStdString();
+    }
     auto* mode = child<QLabel>(*form, "LdousaMode");
     EXPECT_TRUE(mode->autoFillBackground());
     EXPECT_EQ(mode->contentsMargins(), QMargins(8, 2, 8, 2));
@@ -424,12 +430,10 @@ TEST_F(EntryRoadTest, TheModeAndTheValuesKeepTheirColours)
     EXPECT_EQ(colours(*mode, QPalette::Window), QStringList(3, "#ff8c00")); // darkorange
     EXPECT_EQ(colours(*mode, QPalette::WindowText), white);
 
-    // The values in bold navy, the marks in red, also on a disabled panel.
+    // The values in navy, the marks in red, also on a disabled panel.
     EXPECT_FALSE(child<QWidget>(*form, "Pid")->isEnabled());
-    for (const char* name : {"Lname", "Lgcn", "Lpage", "Lzi", "LrirekiDate"}) {
+    for (const char* name : {"Lname", "Lgcn", "Lpage", "Lzi", "LrirekiDate"})
         EXPECT_EQ(colours(*child<QLabel>(*form, name), QPalette::WindowText), navy) << name;
-        EXPECT_TRUE(child<QLabel>(*form, name)->font().bold()) << name;
-    }
     int marks = 0;
     for (QLabel* label : child<QWidget>(*form, "Pid")->findChildren<QLabel*>()) {
         if (label->text() == QStringLiteral("エンター")) {

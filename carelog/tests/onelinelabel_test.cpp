@@ -25,7 +25,9 @@ struct LabelCase {
 template <class Label>
 void setUp(Label& label, const LabelCase& c)
 {
-    label.setFont(scaledFont(label.font(), c.scale, c.bold));
+    QFont font = scaledFont(label.font(), c.scale);
+    font.setBold(c.bold);
+    label.setFont(font);
     label.setText(c.text);
     label.setMargin(c.margin);
     label.setIndent(c.indent);
@@ -76,8 +78,8 @@ TEST(OneLineLabelTest, MeasuresAgainWhenTheTextOrFontChanges)
     plain.setText(longer);
     label.setText(longer);
     EXPECT_EQ(label.sizeHint(), plain.sizeHint());
-    plain.setFont(scaledFont(plain.font(), 1.3, true));
-    label.setFont(scaledFont(label.font(), 1.3, true));
+    plain.setFont(scaledFont(plain.font(), 1.3));
+    label.setFont(scaledFont(label.font(), 1.3));
     EXPECT_EQ(label.sizeHint(), plain.sizeHint());
     // Content that is not one line of plain text is left to QLabel.
     const QString twoLines = QStringLiteral("一行目\n二行目");
