@@ -387,10 +387,6 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     }
     const QString& newTemp = startedNew.path;
     const QString& temp = started.path;
-    const auto dropBoth = [&] {
-        sharedio::unlinkRetrying(QFile::encodeName(newTemp));
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
-    };
     // One look at the lock serves both renames, which follow at once.
     if (const std::optional<CreateResult> refused = refuseTakenName(newTemp, created, lock)) {
         sharedio::unlinkRetrying(QFile::encodeName(temp));
@@ -398,7 +394,8 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     }
     const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
     if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
-        dropBoth();
+        sharedio::unlinkRetrying(QFile::encodeName(newTemp));
+        sharedio::unlinkRetrying(QFile::encodeName(temp));
         failWrite(newPath);
     }
     if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0) {

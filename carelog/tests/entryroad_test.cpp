@@ -418,8 +418,9 @@ TEST_F(EntryRoadTest, TheModeAndTheValuesKeepTheirColours)
     // One weight of the face for all the window shows at start: a bold text
     // would have a second face read before the window first shows.
     for (const QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->isVisibleTo(form.get()))
+        if (w->isVisibleTo(form.get())) {
             EXPECT_EQ(w->font().weight(), form->font().weight()) << w->objectName().toStdString();
+        }
     }
     auto* mode = child<QLabel>(*form, "LdousaMode");
     EXPECT_TRUE(mode->autoFillBackground());

@@ -18,8 +18,8 @@ struct LabelCase {
     int indent = -1;
     QFrame::Shape frame = QFrame::NoFrame;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    QMargins contents;
-    QSize minimum;
+    QMargins contents{};
+    QSize minimum{};
 };
 
 template <class Label>
