@@ -170,14 +170,18 @@ void TMainForm::FormCreate()
         plat::showMessage(tavor::StandaloneRefusedMessage());
         plat::requestEnd();
     }
+    // A read that throws leaves its file named: the save is refused.
+    unreadFile_ = tavor::kTanmatuPath;
     tavor::LoadOrStartWriter([this] { return tavor::LoadTanmatuInfo(tanmatu_, work_) != -1; },
                              {tavor::kTermset, true, kNoTanmatuMessage, kNoTanmatuMessage}, this);
     if (tanmatu_.badDrive)
         plat::showMessage(tavor::BadDriveCurrentDriveMessage(*tanmatu_.badDrive));
     LtanmatuNUM->setText(tanmatu_.numberLabel());
     SchoolValues values = shownValues();
-    if (ReadSchoolFile(SchoolFilePath(tanmatu_.dataRoot), values, work_) == -1)
+    unreadFile_ = SchoolFilePath(tanmatu_.dataRoot);
+    if (ReadSchoolFile(*unreadFile_, values, work_) == -1)
         schoolFileMissing_ = true;
+    unreadFile_.reset();
     showValues(values);
 }
 
@@ -217,6 +221,10 @@ void TMainForm::CBzigenClick()
 
 bool TMainForm::saveSettings()
 {
+    if (unreadFile_) {
+        plat::showMessage(tavor::UnreadFileNotSavedMessage(*unreadFile_));
+        return false;
+    }
     const SchoolValues values = shownValues();
     const QString unstorable = UnstorableValue(values, work_.encoding);
     if (!unstorable.isEmpty()) {

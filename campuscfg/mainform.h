@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +60,9 @@ private:
 
     tavor::LineList work_; // the general work list: terminal file, school file
     tavor::TanmatuInfo tanmatu_;
+    // The file that start-up could not read (the terminal file that names
+    // the school file's drive, or the school file): no save replaces it.
+    std::optional<QString> unreadFile_;
     bool schoolFileMissing_ = false;
     bool missingNoticeShown_ = false;
     bool changed_ = false;

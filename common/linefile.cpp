@@ -1,5 +1,7 @@
 #include "linefile.h"
 
+#include "platform/paths.h"
+
 #include "platform/files.h"
 
 #include <QStringDecoder>
@@ -240,6 +242,11 @@ void saveLineFile(const QString& path, const LineList& list, Encoding encoding)
     if (encoding == Encoding::None)
         encoding = list.encoding;
     plat::writeFileAtomic(path, encodeLines(list.lines, encoding));
+}
+
+QString UnreadFileNotSavedMessage(const QString& path)
+{
+    return QStringLiteral("ファイル %1 を読み込めなかったため、保存していません。").arg(plat::windowsPath(path));
 }
 
 } // namespace tavor

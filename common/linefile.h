@@ -38,4 +38,8 @@ void loadLineFile(const QString& path, LineList& list);
 // list remembers, else in the ANSI code page.
 void saveLineFile(const QString& path, const LineList& list, Encoding encoding = Encoding::None);
 
+// Why a save was refused: the file `path` (a program path) exists but could
+// not be read when it was loaded, so saving would replace what nobody saw.
+QString UnreadFileNotSavedMessage(const QString& path);
+
 } // namespace tavor

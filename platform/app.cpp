@@ -2,6 +2,7 @@
 #include "cmdline.h"
 #include "dialogs.h"
 #include "files.h"
+#include "sharewait.h"
 #include "windowplace.h"
 
 #include <QFont>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,9 +28,27 @@ State& state()
 }
 } // namespace
 
+namespace {
+
+// The wait cursor while a window's own thread waits on the share; a thread
+// beside it waits unseen.
+void showShareWait(bool waiting)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+} // namespace
+
 Application::Application(int& argc, char** argv, const QString& title)
     : QApplication(argc, argv)
 {
+    setShareWaitHook(showShareWait);
     setApplicationName(title);
     useJapanese(*this);
     useJapaneseType();
@@ -64,6 +84,11 @@ void useJapaneseType()
     families << font.families() << font.family();
     font.setFamilies(families);
     QApplication::setFont(font);
+}
+
+Application::~Application()
+{
+    setShareWaitHook({});
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

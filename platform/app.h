@@ -15,10 +15,13 @@ namespace plat {
 // message, and the program goes on running. Every program speaks Japanese,
 // Qt's own texts included, whatever the machine's locale, and every main
 // window and dialog is fitted to its screen and centred when first shown
-// (placeOnScreen, platform/windowplace.h).
+// (placeOnScreen, platform/windowplace.h). While a window's thread waits on
+// a share that refuses a file for a moment, the wait cursor shows
+// (sharewait.h).
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv, const QString& title);
+    ~Application() override;
     bool notify(QObject* receiver, QEvent* event) override;
     // Whether windows are placed when first shown (tests place them themselves).
     void setPlacesWindows(bool places) { placesWindows_ = places; }

@@ -4,14 +4,18 @@
 #include "leftovers.h"
 #include "paths.h"
 #include "sharedio.h"
+#include "sharewait.h"
+#include "mounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,15 +193,31 @@ QString PlatformError::message() const
     return shown;
 }
 
-bool fileExists(const QString& path)
+namespace {
+
+// What stands at `path`: its mode, or 0 when the system says nothing is
+// there. Throws PlatformError (Read) when it cannot say (see
+// sharedio::statRetrying).
+mode_t modeAt(const QString& path)
 {
     struct stat st {};
-    return sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) == 0 && !S_ISDIR(st.st_mode);
+    if (sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) == 0)
+        return st.st_mode;
+    if (sharedio::isMissingError(errno))
+        return 0;
+    throw PlatformError(PlatformError::Kind::Read, path);
+}
+
+} // namespace
+
+bool fileExists(const QString& path)
+{
+    return modeAt(path) != 0;
 }
 
 bool folderExists(const QString& path)
 {
-    return QFileInfo(hostPath(path)).isDir();
+    return S_ISDIR(modeAt(path));
 }
 
 void createFolder(const QString& path)
@@ -242,13 +262,43 @@ QStringList listFiles(const QString& folder)
 
 namespace {
 
-// Reads a whole file as readFile says, through `readOpen`, which reads the
-// open file into the caller's bytes (false on a read error); `isWhole` tells
-// whether the bytes it read are whole. False when the file stays missing.
-bool readRetrying(const QString& path, const std::function<bool(int fd)>& readOpen,
+// The files this process has found ending otherwise than whole and unchanged
+// through a whole wait (a cut end that only a new save mends): the same
+// bytes read again are taken as they are at once.
+class CutEnds {
+public:
+    bool known(const QByteArray& host, const QByteArray& bytes)
+    {
+        const std::lock_guard guard(mutex_);
+        const auto it = cuts_.constFind(host);
+        return it != cuts_.cend() && *it == fingerprint(bytes);
+    }
+    void remember(const QByteArray& host, const QByteArray& bytes)
+    {
+        const std::lock_guard guard(mutex_);
+        cuts_.insert(host, fingerprint(bytes));
+    }
+
+private:
+    static QPair<qsizetype, size_t> fingerprint(const QByteArray& bytes) { return {bytes.size(), qHash(bytes)}; }
+    std::mutex mutex_;
+    QHash<QByteArray, QPair<qsizetype, size_t>> cuts_;
+};
+
+CutEnds& cutEnds()
+{
+    static CutEnds instance;
+    return instance;
+}
+
+// Reads a whole file as readFile says into `bytes`, through `readOpen`, which
+// reads the open file into them (false on a read error); `isWhole` tells
+// whether they are whole. False when the file stays missing.
+bool readRetrying(const QString& path, const QByteArray& bytes, const std::function<bool(int fd)>& readOpen,
                   const std::function<bool()>& isWhole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
+    ShareWait wait;
     // Whether the bytes hold a read that was not whole: one that met a
     // replace, or the file's own.
     bool notWhole = false;
@@ -261,21 +311,23 @@ bool readRetrying(const QString& path, const std::function<bool(int fd)>& readOp
             error = errno;
             ::close(fd);
         }
-        if (read && isWhole())
+        if (read && (isWhole() || cutEnds().known(host, bytes)))
             return true;
         notWhole = read || (notWhole && fd < 0);
-        // A share can show a file missing for a moment while another
-        // terminal replaces it.
-        const bool gone = fd < 0 && error == ENOENT;
-        if (gone && waited >= kMissingRetryMs)
-            return false;
-        if (!gone && waited >= sharedio::shareRetryMs()) {
-            if (notWhole)
-                return true;
+        if (fd < 0 && sharedio::isMissingError(error)) {
+            // A share can show a file missing for a moment while another
+            // terminal replaces it; a local disk never does.
+            if (waited >= kMissingRetryMs || mountKindOf(QFile::decodeName(host)) == MountKind::Local)
+                return false;
+        } else if (waited >= sharedio::shareRetryMs()) {
+            if (!notWhole)
+                throw PlatformError(PlatformError::Kind::Read, path);
+            cutEnds().remember(host, bytes);
+            return true;
+        } else if (!notWhole && !sharedio::passingErrorAt(error, host)) {
             throw PlatformError(PlatformError::Kind::Read, path);
         }
-        if (!gone && !notWhole && !sharedio::passingError(error))
-            throw PlatformError(PlatformError::Kind::Read, path);
+        wait.begin();
         QThread::msleep(kRetryStepMs);
     }
 }
@@ -285,7 +337,7 @@ bool readRetrying(const QString& path, const std::function<bool(int fd)>& readOp
 bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whole)
 {
     return readRetrying(
-        path, [&bytes](int fd) { return sharedio::readAllInto(fd, bytes); },
+        path, bytes, [&bytes](int fd) { return sharedio::readAllInto(fd, bytes); },
         [&] { return !whole || whole(bytes); });
 }
 
@@ -296,7 +348,7 @@ std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, co
     // shorter of the two.
     qsizetype same = bytes.size();
     const bool present = readRetrying(
-        path,
+        path, bytes,
         [&](int fd) {
             const qsizetype read = sharedio::readAllOver(fd, bytes);
             same = read < 0 ? 0 : std::min(same, read);

@@ -31,10 +31,15 @@ private:
     QString path_;
 };
 
-// Whether an ordinary file is there. A share's refusal for a moment is
-// asked again (see readFile).
+// Whether anything is at `path`: false only when the system says nothing is
+// (see sharedio::isMissingError). A share's refusal for a moment is asked
+// again (see sharedio::statRetrying); any other error throws PlatformError
+// (Read), so that a file that cannot be looked at is never taken for
+// missing. Something else in a file's place (a folder, a pipe) is there,
+// and its read fails.
 bool fileExists(const QString& path);
-
+// Whether a folder is at `path`; false when nothing or something else is
+// there. Throws as fileExists does.
 bool folderExists(const QString& path);
 // Creates one folder level; an existing folder is no error. Throws when the
 // folder cannot be created.
@@ -55,8 +60,9 @@ using WholeCheck = std::function<bool(const QByteArray& bytes)>;
 // another terminal replaces it is looked for again briefly; a read that the
 // share refuses for a moment (see sharedio::passingError), or whose bytes
 // `whole` does not take, is tried again for the share retry time; bytes
-// that stay not whole are the file's own and are returned. Throws when it
-// cannot be read or stays missing.
+// that stay not whole are the file's own and are returned, and the same
+// bytes read again later are returned at once. Throws when it cannot be
+// read (also a pipe or a folder in the file's place) or stays missing.
 QByteArray readFile(const QString& path, const WholeCheck& whole = {});
 // The same, but nullopt when the file stays missing.
 std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole = {});

@@ -3,6 +3,7 @@
 #include "files.h"
 #include "paths.h"
 #include "sharedio.h"
+#include "sharewait.h"
 
 #include <QFile>
 #include <QThread>
@@ -30,12 +31,14 @@ std::optional<FileStamp> stampIf(const QString& path, bool folder)
 {
     struct stat st {};
     if (sharedio::statRetrying(QFile::encodeName(hostPath(path)), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (sharedio::isMissingError(errno))
             return std::nullopt;
         throw PlatformError(PlatformError::Kind::Read, path);
     }
+    // Something else in its place (a folder for a file, a pipe) is there
+    // all the same, and cannot be read as what was looked for.
     if (!(folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)))
-        return std::nullopt;
+        throw PlatformError(PlatformError::Kind::Read, path);
     return stampOf(st);
 }
 
@@ -54,6 +57,7 @@ std::optional<FileStamp> folderStamp(const QString& path)
 std::optional<StampedBytes> readStamped(const QString& path)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
+    ShareWait wait;
     for (int waited = 0;; waited += kRetryStepMs) {
         const int fd = sharedio::openFreshFile(host);
         int error = errno;
@@ -66,15 +70,14 @@ std::optional<StampedBytes> readStamped(const QString& path)
             ::close(fd);
             if (bytes)
                 return StampedBytes{std::move(*bytes), stampOf(st)};
-        } else if (error == ENOENT || error == ENOTDIR) {
+        } else if (sharedio::isMissingError(error)) {
             return std::nullopt;
-        } else if (error == EINVAL) {
-            return std::nullopt; // a pipe or a device in the file's place: no file to read
         }
         // A share refuses a file for a moment while another terminal
         // replaces it.
-        if (!sharedio::passingError(error) || waited >= sharedio::shareRetryMs())
+        if (waited >= sharedio::shareRetryMs() || !sharedio::passingErrorAt(error, host))
             throw PlatformError(PlatformError::Kind::Read, path);
+        wait.begin();
         QThread::msleep(kRetryStepMs);
     }
 }

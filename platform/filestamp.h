@@ -19,8 +19,9 @@ struct FileStamp {
 
 // The stamp of an ordinary file (a program path or a host path); none when
 // there is no such file. A share's refusal for a moment is asked again (see
-// sharedio::statRetrying); one that lasts throws PlatformError (Read), so
-// that a file that is there is never taken for missing.
+// sharedio::statRetrying); one that lasts, or something else in the file's
+// place (a folder, a pipe), throws PlatformError (Read), so that a file that
+// is there is never taken for missing.
 std::optional<FileStamp> fileStamp(const QString& path);
 // The stamp of a folder: it changes whenever a file in it is made, renamed
 // or removed (a save into it included).
@@ -34,7 +35,7 @@ struct StampedBytes {
 };
 // The content of an ordinary file (a program path or a host path); none when
 // there is no such file, as fileStamp says. Throws PlatformError (files.h)
-// when it exists but cannot be read.
+// when it exists but cannot be read (a pipe or a folder in its place too).
 std::optional<StampedBytes> readStamped(const QString& path);
 
 } // namespace plat

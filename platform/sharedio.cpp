@@ -2,6 +2,7 @@
 
 #include "host.h"
 #include "mounts.h"
+#include "sharewait.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -58,9 +59,21 @@ int shareRetryMs()
     return ms;
 }
 
-bool passingError(int error)
+bool passingError(int error, MountKind mount)
 {
-    return openElsewhere(error) || error == ESTALE || error == EIO || error == EAGAIN || error == EINTR;
+    if (error == EAGAIN || error == EINTR)
+        return true;
+    return mount != MountKind::Local && (openElsewhere(error) || error == ESTALE || error == EIO);
+}
+
+bool passingErrorAt(int error, const QByteArray& path)
+{
+    return passingError(error, mountKindOf(QFile::decodeName(path)));
+}
+
+bool isMissingError(int error)
+{
+    return error == ENOENT || error == ENOTDIR;
 }
 
 QString uniqueTag()
@@ -269,14 +282,16 @@ int removeFolderRetrying(const QByteArray& path)
 
 int statRetrying(const QByteArray& path, struct stat* st)
 {
+    ShareWait wait;
     for (int waited = 0;; waited += kShareRetryStepMs) {
         if (::stat(path.constData(), st) == 0)
             return 0;
         const int error = errno;
-        if (error == ENOENT || error == ENOTDIR || !passingError(error) || waited >= shareRetryMs()) {
+        if (isMissingError(error) || waited >= shareRetryMs() || !passingErrorAt(error, path)) {
             errno = error;
             return -1;
         }
+        wait.begin();
         QThread::msleep(kShareRetryStepMs);
     }
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <optional>
 
+#include "mounts.h"
+
 struct stat;
 
 namespace plat::sharedio {
@@ -19,10 +21,21 @@ QString uniqueTag();
 // How long a step that the share refuses for a moment is tried again: 3000
 // ms, or the milliseconds of TAVOR_SHARE_RETRY_MS.
 int shareRetryMs();
+// What the system says of a file that is looked for or read, by one rule
+// for every reader of the suite:
+// - missing: ENOENT, or ENOTDIR for a folder of the path that is missing;
+// - failed for now: an error that the file system holding the file gives
+//   for a moment (passingError), tried again for the share retry time;
+// - failed: any other error, or one failed for now that lasts.
 // An error that a share gives for a moment while another computer replaces,
 // deletes or holds open the same file (a sharing violation, a delete
-// pending, a handle gone stale).
-bool passingError(int error);
+// pending, a handle gone stale, a network client's passing I/O error). A
+// local disk makes none of these pass: there only an interrupted call is
+// tried again.
+bool passingError(int error, MountKind mount);
+// The same for the file system that holds `path` (a host path).
+bool passingErrorAt(int error, const QByteArray& path);
+bool isMissingError(int error);
 
 // write() until every byte is written; false on an error (errno set).
 bool writeAll(int fd, const QByteArray& bytes);
@@ -49,7 +62,8 @@ bool readAllInto(int fd, QByteArray& into);
 // a read error (errno set; the bytes then hold no content to use).
 qsizetype readAllOver(int fd, QByteArray& bytes);
 // stat(), tried again for the share retry time while the share refuses for
-// a moment. 0, or -1 with errno set (ENOENT: nothing there).
+// a moment (see passingError). 0, or -1 with errno set (ENOENT or ENOTDIR:
+// nothing there, see isMissingError).
 int statRetrying(const QByteArray& path, struct stat* st);
 
 // rename() and unlink(), tried again for a few seconds while the share

@@ -51,12 +51,12 @@ int LoadSyozokuList(int choice, SyozokuLists& lists)
     SyozokuList& target = ChosenList(lists, list);
     const QString path = tavor::SyozokuListPath(list);
     target.comboItems = SyozokuDefaultItems(list);
-    if (!plat::fileExists(path)) {
-        target.items.lines = SyozokuDefaultItems(list);
-        target.unread = false;
-        return 0;
-    }
     try {
+        if (!plat::fileExists(path)) {
+            target.items.lines = SyozokuDefaultItems(list);
+            target.unread = false;
+            return 0;
+        }
         tavor::loadLineFile(path, target.items);
     } catch (...) {
         target.unread = true;

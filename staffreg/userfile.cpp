@@ -41,10 +41,10 @@ void ApplyUserLines(const QStringList& lines, StaffRegister& reg)
 
 int LoadUserFile(const QString& path, StaffRegister& reg)
 {
-    if (!plat::fileExists(path))
-        return -1;
     tavor::LineList list;
     try {
+        if (!plat::fileExists(path))
+            return -1;
         tavor::loadLineFile(path, list);
     } catch (...) {
         reg.unread = true;

@@ -1,6 +1,7 @@
 #include "mainform.h"
 
 #include "common/launch.h"
+#include "common/linefile.h"
 #include "common/formparts.h"
 #include "common/storedfield.h"
 #include "common/tanmatu.h"
@@ -151,7 +152,9 @@ void TMainForm::FormCreate()
         plat::showMessage(tavor::StandaloneRefusedMessage());
         plat::requestEnd();
     }
+    unread_ = true; // until the read below has run to its end
     ReadTanmatuFile(state_);
+    unread_ = false;
     if (state_.createdDefaults)
         plat::showMessage(kDefaultsCreatedMessage);
     if (state_.badDrive)
@@ -217,6 +220,10 @@ bool TMainForm::takeWindowForSave()
 
 void TMainForm::saveTanmatuFile(bool regist)
 {
+    if (unread_) {
+        plat::showMessage(tavor::UnreadFileNotSavedMessage(tavor::kTanmatuPath));
+        return;
+    }
     if (!takeWindowForSave())
         return;
     const int32_t written = WriteTanmatuFile(state_.noDriveName, state_.driveLetter, state_.tanmatuNum);

@@ -41,6 +41,7 @@ private:
     void saveTanmatuFile(bool regist);
 
     TermsetState state_;
+    bool unread_ = false; // the terminal file could not be read: no save replaces it
     QLabel* Ldatadrive = nullptr;
     QCheckBox* CBdatadrive = nullptr;
     QComboBox* DCBdatadrive = nullptr;

@@ -1020,11 +1020,11 @@ TEST_F(EntryRoadTest, NoRecordIsLeftWithoutItsLine)
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
     ASSERT_TRUE(QFile::remove(host(tavor::kKakikakeLockPath)));
 
-    // A finished visit whose history line cannot be written.
+    // A finished visit whose history cannot be read (a folder in its place).
     ASSERT_TRUE(QDir().mkpath(host(tavor::RirekiPath("2019"))));
     accept(*form, "10105");
     press(*form, "BBok");
-    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を作成できません。")});
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を開けません。")});
     press(*form, "BBcan");
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 }

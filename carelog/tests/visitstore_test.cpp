@@ -9,6 +9,7 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/leftovers.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 #include "testsupport/printers.h"
 #include "samplevisit.h"
@@ -479,4 +480,28 @@ TEST(VisitStore, HighestListedNumberOfTheYear)
     EXPECT_EQ(HighestListedNumber("2019", history, {}), 12);
     EXPECT_EQ(HighestListedNumber("2020", history, drafts), 40);
     EXPECT_EQ(HighestListedNumber("2019", {}, {}), 0);
+}
+
+// A draft list that is there but cannot be looked at (the share refuses its
+// stat longer than the share retry time) is a failed read: the draft is not
+// stored, and the list is never saved from nothing over the other drafts.
+TEST_F(VisitStoreTest, ADraftListThatCannotBeLookedAtIsNeverSavedFromNothing)
+{
+    if (!RunsInChild({"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_STAT=/data/kakikake.txt$", "TAVOR_FAULT_ERRNO=EIO",
+                      "TAVOR_SHARE_RETRY_MS=200"},
+                     TAVOR_FAULT_SHIM))
+        return;
+    const QByteArray drafts = cp932Lines({QStringLiteral("0007,2019年06月06日,1時限,1年01組01席,他の下書き,20190001,1001:佐藤,保健")});
+    writeBytes(tavor::kKakikakePath, drafts);
+    HistoryList history("2019");
+    tavor::LineList draftList;
+    Registration registration(history, draftList);
+    registration.startNew("2019");
+    VisitEntry e = SampleVisit("20190005");
+    e.page = tavor::RecordNumberText(8);
+    const RegisterResult result = registration.registerVisit(e, RegisterKind::Draft);
+    EXPECT_EQ(result.outcome, RegisterOutcome::Failed);
+    EXPECT_EQ(result.message, QStringLiteral("ファイル \\TavorData\\HOKENSITU\\data\\kakikake.txt を開けません。"));
+    EXPECT_EQ(readBytes(tavor::kKakikakePath), drafts);
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 }

@@ -41,7 +41,7 @@ class LoadTanmatuInfoTest : public TavorTest {};
 
 TEST_F(LoadTanmatuInfoTest, MissingFileChangesNothing)
 {
-    TanmatuInfo info{"X:", QStringLiteral("4")};
+    TanmatuInfo info{"X:", QStringLiteral("4"), std::nullopt};
     LineList work;
     EXPECT_EQ(LoadTanmatuInfo(info, work), -1);
     EXPECT_EQ(info.dataRoot, "X:");

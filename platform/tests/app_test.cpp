@@ -2,12 +2,15 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/sharewait.h"
 #include "testsupport/tavortest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+
+#include <thread>
 
 class AppTest : public TavorTest {};
 
@@ -79,4 +82,24 @@ TEST_F(AppTest, SiblingSeamRecordsStarts)
     EXPECT_EQ(starts[0].exeName, "rostermk.exe");
     EXPECT_EQ(starts[0].arguments, QStringList({"764"}));
     EXPECT_FALSE(starts[0].wait);
+}
+
+// A wait on the share shows the wait cursor while the window's own thread
+// waits, and takes it away after; a thread beside it waits unseen.
+TEST_F(AppTest, AWaitOnTheShareShowsTheWaitCursor)
+{
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    {
+        plat::ShareWait wait;
+        wait.begin();
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    std::thread beside([] {
+        plat::ShareWait wait;
+        wait.begin();
+    });
+    beside.join();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -10,11 +10,23 @@
 //   TAVOR_FAULT_CLOSE=<text>  close fails
 //   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
 //                             violation while another computer replaces it)
+//   TAVOR_FAULT_STAT=<text>   stat, lstat and fstatat fail with EACCES
+//   TAVOR_FAULT_ERRNO=<name>  the error of those two instead: EACCES, EPERM,
+//                             EIO, ESTALE or EBUSY
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
+//   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
+//                             process first saw of it (size, times, file
+//                             number), as a client that keeps what it saw
+//   TAVOR_FAKE_MOUNT=<kind>   statfs and fstatfs of any path answer the file
+//                             system of a share: "cifs" or "fuse"
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
 //   TAVOR_STALL_OPENDIR=<text> opendir of such a folder does the same
+//   TAVOR_STALL_PWRITE=<text> pwrite of such a file does the same
+//   TAVOR_STALL_SHARE=<text>  while a stall waits, open, pwrite and fsync of
+//                             such paths wait too, on any thread (a share
+//                             that hangs whole)
 //   TAVOR_COUNT_CALLS=<text>  mkdir() and open() of such paths are counted;
 //                             tavorCountedCalls("mkdir") or ("open") tells
 #include <atomic>
@@ -26,10 +38,20 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <map>
+#include <mutex>
 #include <string>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
+
+template <typename F>
+F next(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
 
 bool endsWith(const std::string& path, const std::string& end)
 {
@@ -55,19 +77,15 @@ bool namedPathMatches(const std::string& path, const char* variable)
     return false;
 }
 
+std::string pathOf(int fd);
+
 bool pathMatches(int fd, const char* variable)
 {
     const char* text = std::getenv(variable);
     if (!text || !*text)
         return false;
-    char link[64];
-    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-    char target[4096];
-    const ssize_t n = ::readlink(link, target, sizeof target - 1);
-    if (n <= 0)
-        return false;
-    target[n] = 0;
-    return namedPathMatches(target, variable);
+    const std::string path = pathOf(fd);
+    return !path.empty() && namedPathMatches(path, variable);
 }
 
 // True when a fault whose path matched is to happen: it has not yet used
@@ -85,13 +103,15 @@ bool faulted(int fd, const char* variable, std::atomic<int>& count)
     return pathMatches(fd, variable) && timesLeft(count);
 }
 
-template <typename F>
-F next(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
 
 bool stalledOnce = false;
+std::atomic<bool> stalling{false};
+
+bool markThere(const char* mark)
+{
+    struct stat st {};
+    return next<int (*)(const char*, struct stat*)>("stat")(mark, &st) == 0;
+}
 
 void stallUntilMarkGone()
 {
@@ -99,14 +119,96 @@ void stallUntilMarkGone()
     if (!mark || stalledOnce)
         return;
     stalledOnce = true;
-    const int fd = ::open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    stalling = true;
+    const int fd = next<int (*)(const char*, int, mode_t)>("open")(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0)
         next<int (*)(int)>("close")(fd);
-    while (::access(mark, F_OK) == 0)
+    while (markThere(mark))
+        ::usleep(10000);
+    stalling = false;
+}
+
+// While a stall waits, a call on a path of the hung share waits with it.
+void waitWhileShareHangs(const std::string& path)
+{
+    if (!stalling || !namedPathMatches(path, "TAVOR_STALL_SHARE"))
+        return;
+    const char* mark = std::getenv("TAVOR_STALL_MARK");
+    while (stalling && mark && markThere(mark))
         ::usleep(10000);
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0};
+std::string pathOf(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target - 1);
+    if (n <= 0)
+        return {};
+    return std::string(target, std::size_t(n));
+}
+
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0};
+
+// The error of a failed open or stat: TAVOR_FAULT_ERRNO, or EACCES.
+int faultErrno()
+{
+    const char* name = std::getenv("TAVOR_FAULT_ERRNO");
+    const std::string wanted = name ? name : "";
+    if (wanted == "EPERM")
+        return EPERM;
+    if (wanted == "EIO")
+        return EIO;
+    if (wanted == "ESTALE")
+        return ESTALE;
+    if (wanted == "EBUSY")
+        return EBUSY;
+    return EACCES;
+}
+
+// What this process first saw of each file whose stat is answered stale.
+std::mutex staleMutex;
+std::map<std::string, struct stat>& staleSeen()
+{
+    static std::map<std::string, struct stat> seen;
+    return seen;
+}
+
+// Answers a stat of `path` that succeeded with what was first seen of it,
+// where its stat is answered stale.
+void answerStale(const std::string& path, struct stat* st)
+{
+    if (!namedPathMatches(path, "TAVOR_STALE_STAT"))
+        return;
+    const std::lock_guard guard(staleMutex);
+    const auto [it, first] = staleSeen().emplace(path, *st);
+    if (!first)
+        *st = it->second;
+}
+
+bool statFaulted(const std::string& path)
+{
+    return namedPathMatches(path, "TAVOR_FAULT_STAT") && timesLeft(stats);
+}
+
+int failedStat()
+{
+    errno = faultErrno();
+    return -1;
+}
+
+void fakeMount(struct statfs* fs)
+{
+    const char* kind = std::getenv("TAVOR_FAKE_MOUNT");
+    if (!kind)
+        return;
+    const std::string wanted(kind);
+    if (wanted == "cifs")
+        fs->f_type = 0xFE534D42;
+    else if (wanted == "fuse")
+        fs->f_type = 0x65735546;
+}
 std::atomic<int> countedMkdirs{0}, countedOpens{0};
 
 // True when calls on `path` are counted.
@@ -155,8 +257,18 @@ extern "C" ssize_t read(int fd, void* buffer, size_t count)
     return next<ssize_t (*)(int, void*, size_t)>("read")(fd, buffer, count);
 }
 
+// A pwrite that stalls or waits with a hung share.
+void beforePwrite(int fd)
+{
+    if (pathMatches(fd, "TAVOR_STALL_PWRITE"))
+        stallUntilMarkGone();
+    if (stalling)
+        waitWhileShareHangs(pathOf(fd));
+}
+
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset)
 {
+    beforePwrite(fd);
     if (faulted(fd, "TAVOR_FAULT_PWRITE", pwrites))
         return failedWrite();
     return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite")(fd, buffer, count, offset);
@@ -164,6 +276,7 @@ extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset
 
 extern "C" ssize_t pwrite64(int fd, const void* buffer, size_t count, off_t offset)
 {
+    beforePwrite(fd);
     if (faulted(fd, "TAVOR_FAULT_PWRITE", pwrites))
         return failedWrite();
     return next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64")(fd, buffer, count, offset);
@@ -173,6 +286,8 @@ extern "C" int fsync(int fd)
 {
     if (pathMatches(fd, "TAVOR_STALL_FSYNC"))
         stallUntilMarkGone();
+    if (stalling)
+        waitWhileShareHangs(pathOf(fd));
     if (faulted(fd, "TAVOR_FAULT_FSYNC", fsyncs)) {
         errno = EIO;
         return -1;
@@ -182,7 +297,7 @@ extern "C" int fsync(int fd)
 
 extern "C" DIR* opendir(const char* name)
 {
-    if (name && namedPathMatches(name, "TAVOR_STALL_OPENDIR"))
+    if (namedPathMatches(name, "TAVOR_STALL_OPENDIR"))
         stallUntilMarkGone();
     return next<DIR* (*)(const char*)>("opendir")(name);
 }
@@ -208,8 +323,10 @@ extern "C" int mkdir(const char* path, mode_t mode)
 // The open of `symbol` (open or open64), unless it is to fail.
 static int openThrough(const char* symbol, const char* path, int flags, mode_t mode)
 {
+    if (path && stalling)
+        waitWhileShareHangs(path);
     if (openFaulted(path)) {
-        errno = EACCES;
+        errno = faultErrno();
         return -1;
     }
     return next<int (*)(const char*, int, mode_t)>(symbol)(path, flags, mode);
@@ -237,4 +354,72 @@ extern "C" int tavorCountedCalls(const char* call)
 {
     const std::string name(call);
     return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
+}
+
+extern "C" int stat(const char* path, struct stat* st)
+{
+    if (statFaulted(path))
+        return failedStat();
+    const int result = next<int (*)(const char*, struct stat*)>("stat")(path, st);
+    if (result == 0)
+        answerStale(path, st);
+    return result;
+}
+
+extern "C" int stat64(const char* path, struct stat64* st)
+{
+    return stat(path, reinterpret_cast<struct stat*>(st));
+}
+
+extern "C" int lstat(const char* path, struct stat* st)
+{
+    if (statFaulted(path))
+        return failedStat();
+    return next<int (*)(const char*, struct stat*)>("lstat")(path, st);
+}
+
+extern "C" int lstat64(const char* path, struct stat64* st)
+{
+    return lstat(path, reinterpret_cast<struct stat*>(st));
+}
+
+extern "C" int fstatat(int dirfd, const char* path, struct stat* st, int flags)
+{
+    if (statFaulted(path))
+        return failedStat();
+    return next<int (*)(int, const char*, struct stat*, int)>("fstatat")(dirfd, path, st, flags);
+}
+
+extern "C" int fstatat64(int dirfd, const char* path, struct stat64* st, int flags)
+{
+    return fstatat(dirfd, path, reinterpret_cast<struct stat*>(st), flags);
+}
+
+extern "C" int fstat(int fd, struct stat* st)
+{
+    const int result = next<int (*)(int, struct stat*)>("fstat")(fd, st);
+    if (result == 0 && std::getenv("TAVOR_STALE_STAT"))
+        answerStale(pathOf(fd), st);
+    return result;
+}
+
+extern "C" int fstat64(int fd, struct stat64* st)
+{
+    return fstat(fd, reinterpret_cast<struct stat*>(st));
+}
+
+extern "C" int statfs(const char* path, struct statfs* fs)
+{
+    const int result = next<int (*)(const char*, struct statfs*)>("statfs")(path, fs);
+    if (result == 0)
+        fakeMount(fs);
+    return result;
+}
+
+extern "C" int fstatfs(int fd, struct statfs* fs)
+{
+    const int result = next<int (*)(int, struct statfs*)>("fstatfs")(fd, fs);
+    if (result == 0)
+        fakeMount(fs);
+    return result;
 }

@@ -26,16 +26,22 @@ TEST_F(FileStampTest, AFileIsReadWithTheStampOfWhatWasRead)
     EXPECT_EQ(plat::readStamped(host(path))->bytes, QByteArray("2\r\n"));
 }
 
-TEST_F(FileStampTest, WhatIsNoOrdinaryFileIsNoneAndNeverWaitedOn)
+// Only a file that is not there is none; a pipe, a device or a folder in
+// its place is a failed read, never waited on (the test would hang) and
+// never taken for missing.
+TEST_F(FileStampTest, WhatIsNoOrdinaryFileFailsAndIsNeverWaitedOn)
 {
     plat::createFolder("\\TavorData");
     EXPECT_EQ(plat::readStamped("\\TavorData\\missing.txt"), std::nullopt);
     EXPECT_EQ(plat::readStamped("\\TavorData\\missing\\file.txt"), std::nullopt);
+    EXPECT_EQ(plat::fileStamp("\\TavorData\\missing.txt"), std::nullopt);
     ASSERT_EQ(::mkfifo(QFile::encodeName(host("\\TavorData\\pipe.txt")).constData(), 0644), 0);
-    EXPECT_EQ(plat::readStamped("\\TavorData\\pipe.txt"), std::nullopt);
     ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), host("\\TavorData\\zero.txt")));
-    EXPECT_EQ(plat::readStamped("\\TavorData\\zero.txt"), std::nullopt);
-    EXPECT_EQ(plat::readStamped("\\TavorData"), std::nullopt);
+    for (const char* path : {"\\TavorData\\pipe.txt", "\\TavorData\\zero.txt", "\\TavorData"}) {
+        SCOPED_TRACE(path);
+        EXPECT_THROW(plat::readStamped(QString::fromLatin1(path)), plat::PlatformError);
+        EXPECT_THROW(plat::fileStamp(QString::fromLatin1(path)), plat::PlatformError);
+    }
 }
 
 TEST_F(FileStampTest, AFolderStampChangesWithEverySaveIntoIt)
@@ -52,6 +58,6 @@ TEST_F(FileStampTest, AFolderStampChangesWithEverySaveIntoIt)
     EXPECT_EQ(plat::folderStamp("\\TavorData\\records"), before);
     plat::writeFileAtomic("\\TavorData\\records\\a", "2");
     EXPECT_NE(plat::folderStamp("\\TavorData\\records"), before);
-    EXPECT_EQ(plat::folderStamp("\\TavorData\\records\\a"), std::nullopt);
+    EXPECT_THROW(plat::folderStamp("\\TavorData\\records\\a"), plat::PlatformError);
     EXPECT_EQ(plat::folderStamp("\\TavorData\\none"), std::nullopt);
 }

@@ -111,7 +111,14 @@ TEST_F(PathsTest, FoldersAndListing)
     plat::createFolder("\\TavorData\\sub");
     EXPECT_EQ(plat::listFiles("\\TavorData"), QStringList({"a.txt", "b"}));
     EXPECT_TRUE(plat::fileExists("\\TavorData\\b"));
-    EXPECT_FALSE(plat::fileExists("\\TavorData\\sub"));
+    EXPECT_FALSE(plat::fileExists("\\TavorData\\none"));
+    EXPECT_FALSE(plat::fileExists("\\TavorData\\none\\b"));
+    EXPECT_FALSE(plat::fileExists("\\TavorData\\b\\b")); // a file where a folder would be
+    // A folder in a file's place is there: it is no missing file.
+    EXPECT_TRUE(plat::fileExists("\\TavorData\\sub"));
+    EXPECT_TRUE(plat::folderExists("\\TavorData\\sub"));
+    EXPECT_FALSE(plat::folderExists("\\TavorData\\b"));
+    EXPECT_FALSE(plat::folderExists("\\TavorData\\none"));
 }
 
 TEST_F(PathsTest, ExclusiveCreateNeverOverwrites)

@@ -4,6 +4,7 @@
 #include "platform/leftovers.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
+#include "platform/sharewait.h"
 #include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
@@ -93,20 +94,32 @@ TEST(SaveFaultChild, LockFileCannotBeWritten)
 
 // Child mode: reads TAVOR_READ_TARGET (a program path) holding "content",
 // which the share refuses for a moment or, with TAVOR_READ_FAILS, for good.
+// Child mode: reads TAVOR_READ_TARGET (TAVOR_LOOK "exists": looks for it),
+// which must give "content" (true when it looks), or fail naming it when
+// TAVOR_READ_FAILS is set; with TAVOR_WAIT_SHOWN set, the wait must be
+// shown and ended once.
 TEST(SaveFaultChild, ReadRefusedByTheShare)
 {
     const QString target = qEnvironmentVariable("TAVOR_READ_TARGET");
     if (target.isEmpty())
         GTEST_SKIP() << "run by SaveFaultTest";
-    if (qEnvironmentVariableIsEmpty("TAVOR_READ_FAILS")) {
-        EXPECT_EQ(plat::readFile(target), QByteArray("content"));
-        return;
-    }
+    QStringList heard;
+    plat::setShareWaitHook([&heard](bool waiting) { heard << (waiting ? "wait" : "end"); });
+    const bool looks = qEnvironmentVariable("TAVOR_LOOK") == "exists";
     try {
-        plat::readFile(target);
-        ADD_FAILURE() << "read";
+        if (looks) {
+            EXPECT_TRUE(plat::fileExists(target));
+        } else {
+            EXPECT_EQ(plat::readFile(target), QByteArray("content"));
+        }
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty("TAVOR_READ_FAILS")) << "read";
     } catch (const plat::PlatformError& error) {
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty("TAVOR_READ_FAILS"));
         EXPECT_EQ(error.message(), QStringLiteral("ファイル %1 を開けません。").arg(target));
+    }
+    plat::setShareWaitHook({});
+    if (!qEnvironmentVariableIsEmpty("TAVOR_WAIT_SHOWN")) {
+        EXPECT_EQ(heard, QStringList({"wait", "end"}));
     }
 }
 
@@ -200,18 +213,35 @@ TEST_F(SaveFaultTest, EveryStepOfASaveIsChecked)
     }
 }
 
-// A read that the share refuses for a moment while another terminal
-// replaces or deletes the file (a sharing violation at the open, a handle
-// gone stale in the read) is tried again and reads the file; one refused for
-// good fails, naming the file, once the share retry time is over.
+// A read or a look that the share refuses for a moment while another
+// terminal replaces or deletes the file (a sharing violation at the open, a
+// handle gone stale in the read, a passing I/O error of the client) is tried
+// again, the wait shown meanwhile, and reads the file; one refused for good
+// fails, naming the file, once the share retry time is over. A local disk
+// makes no such error pass: it fails at once. A file that cannot be looked
+// at is never taken for missing.
 TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
 {
     writeBytes("C:\\data.txt", "content");
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs"};
+    const QStringList fails{"TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList exists{"TAVOR_LOOK=exists"};
     const QStringList cases[] = {
-        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_TIMES=5"},
-        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_FAULT_TIMES=5"},
-        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
-        {"TAVOR_FAULT_READ=/data.txt", "TAVOR_READ_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"},
+        share + QStringList{"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_TIMES=5", "TAVOR_WAIT_SHOWN=1"},
+        share + QStringList{"TAVOR_FAULT_READ=/data.txt", "TAVOR_FAULT_TIMES=5", "TAVOR_WAIT_SHOWN=1"},
+        share + QStringList{"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=5"},
+        share + QStringList{"TAVOR_FAULT_OPEN=/data.txt"} + fails,
+        share + QStringList{"TAVOR_FAULT_READ=/data.txt"} + fails,
+        share + exists + QStringList{"TAVOR_FAULT_STAT=/data.txt", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=5",
+                                     "TAVOR_WAIT_SHOWN=1"},
+        share + exists + QStringList{"TAVOR_FAULT_STAT=/data.txt", "TAVOR_FAULT_ERRNO=EACCES"} + fails,
+        // A local disk: the first refusal is the answer.
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_TIMES=1", "TAVOR_READ_FAILS=1"},
+        {"TAVOR_FAULT_OPEN=/data.txt", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1", "TAVOR_READ_FAILS=1"},
+        exists + QStringList{"TAVOR_FAULT_STAT=/data.txt", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1",
+                             "TAVOR_READ_FAILS=1"},
+        exists + QStringList{"TAVOR_FAULT_STAT=/data.txt", "TAVOR_FAULT_ERRNO=EPERM", "TAVOR_FAULT_TIMES=1",
+                             "TAVOR_READ_FAILS=1"},
     };
     for (const QStringList& c : cases) {
         SCOPED_TRACE(c.join(' ').toStdString());
@@ -365,4 +395,28 @@ TEST(SharedNames, TagHoldsTheComputerAndARandomPart)
     const QString computer = QString(plat::computerName()).replace('.', '_');
     EXPECT_TRUE(first.startsWith((computer.isEmpty() ? QString("PC") : computer) + "-")) << first.toStdString();
     EXPECT_FALSE(first.contains('.'));
+}
+
+// A file whose end is cut (a line half written by a terminal that lost its
+// power) is read again for the share retry time, with the wait shown; once
+// it was seen the same through that wait, the same bytes are taken at once,
+// until the file changes.
+TEST_F(SaveFaultTest, ACutEndSeenThroughOneWaitIsTakenAtOnceAfterwards)
+{
+    if (!RunsInChild({"TAVOR_SHARE_RETRY_MS=200"}))
+        return;
+    QStringList heard;
+    plat::setShareWaitHook([&heard](bool waiting) { heard << (waiting ? "wait" : "end"); });
+    const auto wholeLines = [](const QByteArray& bytes) { return bytes.endsWith('\n'); };
+    writeBytes("C:\\cut.txt", "one\ntw");
+    EXPECT_EQ(plat::readFile("C:\\cut.txt", wholeLines), QByteArray("one\ntw"));
+    EXPECT_EQ(heard, QStringList({"wait", "end"}));
+    heard.clear();
+    for (int again = 0; again < 2; ++again)
+        EXPECT_EQ(plat::readFile("C:\\cut.txt", wholeLines), QByteArray("one\ntw"));
+    EXPECT_EQ(heard, QStringList());
+    writeBytes("C:\\cut.txt", "one\ntwo\nthr");
+    EXPECT_EQ(plat::readFile("C:\\cut.txt", wholeLines), QByteArray("one\ntwo\nthr"));
+    EXPECT_EQ(heard, QStringList({"wait", "end"}));
+    plat::setShareWaitHook({});
 }
