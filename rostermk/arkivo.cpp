@@ -48,12 +48,16 @@ QHash<QString, QString> filesByName(const QString& folder)
 }
 
 // A pupil is in the class lists already when a line there has the pupil's ID
-// (or, for a record without an ID, when the same line stands there).
-bool inClassLists(const RosterWorkspace& ws, const QString& id, const QString& line)
+// (or, for a record without an ID, when a line there stores as the same
+// line: its name in the stored form, whether the line was stored or read
+// from a file written before).
+bool inClassLists(const RosterWorkspace& ws, const QString& id, const QString& storedLine)
 {
     for (const QStringList& pupils : ws.classes) {
         for (const QString& existing : pupils) {
-            if (id.isEmpty() ? existing == line : tavor::fieldAt(tavor::SplitCommaText(existing), 2) == id)
+            const bool same = id.isEmpty() ? StoreRosterLine(existing, RosterLineKind::Class, QString()).text == storedLine
+                                           : tavor::fieldAt(RosterLineFields(existing), 2) == id;
+            if (same)
                 return true;
         }
     }
@@ -102,7 +106,7 @@ int ImportFromArkivoFolder(const QString& drive, int32_t admissionYear, int grad
         const int32_t classNo = valueOf(record.classNo);
         const QString key = QString::number(qint64(grade) * 10000 + qint64(classNo) * 100 + valueOf(record.seat));
         const QString id = record.recordNumber ? yearText + record.recordNumber->mid(6, 4) : QString();
-        const QString pupilName = record.name.value_or(QString());
+        const QString pupilName = tavor::StoredFieldText(record.name.value_or(QString()), tavor::FieldKind::Name);
         if (inClassLists(ws, id, ClassLine(key, pupilName, id)))
             ws.ids.add(IdLine(id, pupilName, key));
         else

@@ -3,7 +3,6 @@
 #include "rosterfiles.h"
 
 #include "common/storedfield.h"
-#include "common/textrules.h"
 
 #include <optional>
 
@@ -50,7 +49,7 @@ GridRows GridRowsOfClass(const QStringList& classLines)
 {
     GridRows rows;
     for (const QString& line : classLines) {
-        const QStringList f = tavor::SplitCommaText(line);
+        const QStringList f = RosterLineFields(line);
         if (f.size() < 3)
             continue;
         const KeyParts key = SplitRosterKey(f.at(0));
@@ -60,7 +59,9 @@ GridRows GridRowsOfClass(const QStringList& classLines)
         row[kColClass] = key.classNo;
         row[kColSeat] = key.seat;
         row[kColName] = f.at(1);
-        row[kColId] = f.at(2);
+        // The rest of a line of more fields stays in view, so that its save
+        // is refused rather than the end of the line dropped.
+        row[kColId] = f.mid(2).join(u',');
         rows.push_back(row);
     }
     if (rows.size() < size_t(kGridPupilRows))

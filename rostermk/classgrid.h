@@ -26,8 +26,9 @@ struct KeyParts {
 // fixed places 1 / 2-3 / 4-5.
 KeyParts SplitRosterKey(const QString& key);
 
-// The rows of a class list: each line of three or more fields, in order,
-// numbered from 1. At least kGridPupilRows rows; empty rows fill the rest.
+// The rows of a class list: each line of three or more fields
+// (RosterLineFields), in order, numbered from 1; the ID cell holds the rest
+// of the line after the name. At least kGridPupilRows rows; empty rows fill the rest.
 GridRows GridRowsOfClass(const QStringList& classLines);
 
 // Deletes row `row` (1-based): empties it, moves the following filled rows

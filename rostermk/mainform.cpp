@@ -53,7 +53,7 @@ const QString kClassNotSavedMessage = QStringLiteral("保存できませんで�
 const QString kIdListSavedMessage = QStringLiteral(
     "生徒ID順データファイルを更新しました。この作業ではクラス名簿ファイルは修正されません。別途、クラスデータの修正が必要です。");
 const QString kLoadFailedMessage = QStringLiteral(
-    "この学年のデータを読み込めなかったため、保存できません。学年を選び直すか、生徒データをインポートして下さい。");
+    "この学年のデータを読み込めなかったため、保存できません。ファイルを確かめてから、学年を選び直して下さい。");
 const QString kNoArkivoDriveMessage = QStringLiteral(
     "Arkivo共有ドライブを指定して下さい。共有ドライブに、あらかじめネットワークドライブ名を割り当てておく必要があります。");
 const QString kNoArkivoYearMessage = QStringLiteral("この年度の生徒情報が見つかりません！");
@@ -592,8 +592,10 @@ void TMainForm::importDone(const RosterWorkspace& imported)
     pupilsImported_ = true;
     showClassLists();
     Pother->showList();
-    BsaveAll->setEnabled(true);
+    enableBulkSave();
 }
+
+void TMainForm::enableBulkSave() { BsaveAll->setEnabled(pupilsImported_ && !store_.unread()); }
 
 void TMainForm::BinportSeitoClick()
 {
@@ -676,7 +678,7 @@ void TMainForm::CBgradeClick()
     // The grid shows a class of the grade that was chosen before: close it.
     BcanClick();
     plat::guarded([&] { store_.chooseGrade(grade, scope()); });
-    BsaveAll->setEnabled(pupilsImported_ && !store_.unread());
+    enableBulkSave();
     showWorkspace();
     Pbase->setEnabled(true);
 }

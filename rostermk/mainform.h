@@ -140,8 +140,11 @@ private:
     // The numbered records of Arkivo into the preview, with a progress dialog.
     void readArkivoIntoPreview();
     bool gradeChosen();
-    // After an import into a copy of the workspace: taken, shown and savable.
+    // After an import into a copy of the workspace: taken and shown.
     void importDone(const RosterWorkspace& imported);
+    // The bulk save is offered once a pupil import has finished, while the
+    // grade's files did not fail to load.
+    void enableBulkSave();
     // Shows the message of a save that did not write (none for Saved and
     // Missing); true when the save wrote its file.
     bool saveWrote(const SaveResult& result);

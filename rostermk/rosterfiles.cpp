@@ -59,6 +59,31 @@ QString IdLine(const QString& id, const QString& name, const QString& key)
     return id + u',' + name + u',' + key;
 }
 
+QStringList RosterLineFields(const QString& line) { return line.split(u','); }
+
+QString NotATanninMessage(const QString& row)
+{
+    return QStringLiteral("%1は、職員番号（半角数字）、半角のカンマ、氏名の順に入力して下さい（例：1005,高橋　健）。")
+        .arg(row);
+}
+
+namespace {
+
+// A teacher text is empty, or a staff number (digits; blanks around them are
+// told by the field rule), a comma and the name.
+bool tanninShaped(const QStringList& fields)
+{
+    if (fields.size() == 1)
+        return fields.constFirst().isEmpty();
+    for (const QChar c : fields.constFirst().trimmed()) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 tavor::StoredField StoreRosterLine(const QString& line, RosterLineKind kind, const QString& row)
 {
     static const QStringList classTitles = {QStringLiteral("組番号"), QStringLiteral("氏名"), QStringLiteral("生徒ID")};
@@ -67,11 +92,13 @@ tavor::StoredField StoreRosterLine(const QString& line, RosterLineKind kind, con
     const QStringList& titles = kind == RosterLineKind::Class ? classTitles
                                 : kind == RosterLineKind::Id  ? idTitles
                                                               : tanninTitles;
-    QStringList fields = line.split(u',');
+    QStringList fields = RosterLineFields(line);
     if (fields.size() > titles.size())
         return {QString(), QStringLiteral("%1に項目が多すぎます（%2項目まで）。氏名などにカンマ（,）は使用できません。")
                                .arg(row)
                                .arg(titles.size())};
+    if (kind == RosterLineKind::Tannin && !tanninShaped(fields))
+        return {QString(), NotATanninMessage(row)};
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const QString& title = titles.at(i);
         const tavor::FieldKind fieldKind = i == 1 ? tavor::FieldKind::Name : tavor::FieldKind::Plain;
@@ -117,7 +144,7 @@ int LoadTanList(RosterWorkspace& ws, const RosterScope& scope, int grade)
     LineList file;
     tavor::loadLineFile(path, file);
     for (const QString& line : file.lines) {
-        const QStringList f = tavor::SplitCommaText(line);
+        const QStringList f = RosterLineFields(line);
         if (f.size() < 3)
             continue;
         const int classNo = tavor::DecimalValue(f.at(0));
@@ -139,7 +166,7 @@ int LoadClassFiles(RosterWorkspace& ws, const RosterScope& scope, int grade)
         tavor::loadLineFile(path, file);
         // Line 0 is always the homeroom line, whatever it holds.
         for (qsizetype i = 1; i < file.lines.size(); ++i) {
-            if (tavor::SplitCommaText(file.lines.at(i)).size() >= 3)
+            if (RosterLineFields(file.lines.at(i)).size() >= 3)
                 ws.classes[k] << file.lines.at(i);
         }
     }

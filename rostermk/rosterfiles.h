@@ -51,20 +51,32 @@ QString ClassLine(const QString& key, const QString& name, const QString& id);
 // A line of the pupil-ID list: <PupilId>,<name>,<RosterKey>.
 QString IdLine(const QString& id, const QString& name, const QString& key);
 
+// The fields of a roster line (a class list's line, a line of the ID list or
+// of the homeroom list, a teacher box) as rostermk reads it in every view:
+// the texts between its commas. A value holds no comma, while a name may hold
+// a blank (a line written before names were stored with "　"), so a line is
+// never split at a blank here.
+QStringList RosterLineFields(const QString& line);
+
 // The lines that rostermk writes, by their fields.
 enum class RosterLineKind {
     Class,  // <RosterKey>,<name>,<PupilId>
     Id,     // <PupilId>,<name>,<RosterKey>
     Tannin, // <StaffNumber>,<name>: a teacher box, a line of the teacher list
 };
-// A line as rostermk stores it: its fields, cut at the commas, each stored
+// A line as rostermk stores it: its fields (RosterLineFields), each stored
 // by the suite's rule (common/storedfield.h), the name (field 1) as a name.
 // The refusal names `row` (such as "3組の2行目") and the field; a line of
-// more fields than its kind has (a comma within a value) is refused too.
+// more fields than its kind has (a comma within a value) is refused too, and
+// so is a teacher text that is not a staff number (digits), a comma and a
+// name (NotATanninMessage).
 tavor::StoredField StoreRosterLine(const QString& line, RosterLineKind kind, const QString& row);
 
+// The refusal of a teacher text of another form; `row` as above.
+QString NotATanninMessage(const QString& row);
+
 inline const QString kNotAnIdLineMessage = QStringLiteral(
-    "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
+    "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目を、半角のカンマ2つで区切って入力して下さい（例：20190001,山田　太郎,10101）。");
 // A line typed into the pupil-ID list: three fields, stored as above; the
 // refusal is kNotAnIdLineMessage for any other number of fields.
 tavor::StoredField StoreTypedIdLine(const QString& line, const QString& row);

@@ -48,7 +48,6 @@ void RosterStore::takeImport(const RosterWorkspace& imported)
     if (imported.ids.lines() != ws_.ids.lines())
         idsUnsaved_ = true;
     ws_ = imported;
-    unread_ = false;
 }
 
 void RosterStore::setTannin(int classNo, const QString& text)

@@ -5,7 +5,8 @@
 // each of them
 // - refuses while no grade is chosen, and while the chosen grade's files
 //   failed to load (the workspace then shows none of them, and a save would
-//   replace them with nothing), until an import fills the workspace again;
+//   replace them with what was imported or typed since, or with nothing),
+//   until the grade is chosen again and loads;
 // - stores every line by the suite's field rule (a blank in a name is the
 //   full-width blank, any other value that would not read back refuses the
 //   whole save, naming the row and the field), so nothing is written unless
@@ -52,7 +53,8 @@ public:
     // workspace is then empty and unread.
     void chooseGrade(int grade, const RosterScope& scope);
     // The workspace after an import into a copy of it: the classes and the ID
-    // list it changed count as unsaved, and the grade may be saved again.
+    // list it changed count as unsaved. An import only appends: after a
+    // failed load the grade stays unsaved until it loads.
     void takeImport(const RosterWorkspace& imported);
     // Class k's teacher box, typed or chosen.
     void setTannin(int classNo, const QString& text);

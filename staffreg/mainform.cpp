@@ -1,5 +1,6 @@
 #include "mainform.h"
 
+#include "passwordcelldelegate.h"
 #include "staffrules.h"
 #include "syozokupanel.h"
 #include "usergridmodel.h"
@@ -88,6 +89,7 @@ void TMainForm::buildWindow()
     SGuser->verticalHeader()->setMinimumSectionSize(18);
     SGuser->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SGuser->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    SGuser->setItemDelegate(new PasswordCellDelegate([this] { return Pinput->passwordMasked(); }, SGuser));
     for (int column = 0; column < UserGridModel::kColumns; ++column)
         SGuser->setColumnWidth(column, kColumnWidths[column]);
     Psettei = new SyozokuPanel(gridArea);
@@ -100,7 +102,7 @@ void TMainForm::buildWindow()
     layout->addWidget(buildButtons(central));
 
     connect(SGuser, &QTableView::clicked, this, guardedSlot([this] { SGuserClick(); }));
-    connect(grid_, &UserGridModel::edited, this, guardedSlot([this] { BsaveUser->setEnabled(true); }));
+    connect(grid_, &UserGridModel::edited, this, [this](int row) { plat::guarded([&] { cellEdited(row); }); });
     // The refusal is shown once the grid's editor has closed.
     connect(grid_, &UserGridModel::refused, this,
             guardedSlot([this] { plat::showMessage(grid_->takeRefusal()); }), Qt::QueuedConnection);
@@ -278,29 +280,35 @@ void TMainForm::BaddClick()
     BsaveUser->setEnabled(true);
 }
 
+bool TMainForm::showTargetRecord()
+{
+    const UserRecord& record = reg_.rows[std::size_t(targetRow_ - 1)];
+    Pinput->Lseiribangou->setText(QString::number(targetRow_));
+    Pinput->showFields(record);
+    return Pinput->showPassword(record[kPassword]);
+}
+
 void TMainForm::SGuserClick()
 {
     const int row = SGuser->currentIndex().row() + 1;
     if (row < 1 || row > int(reg_.rows.size()))
         return;
-    const UserRecord& record = reg_.rows[std::size_t(row - 1)];
     targetRow_ = row;
-    Pinput->Lseiribangou->setText(QString::number(row));
-    Pinput->showFields(record);
-    const QString password = tavor::PassScramble(record[kPassword], tavor::ScrambleMode::Decode);
-    if (password.isEmpty()) {
-        // Never keep the password of a record selected before.
-        Pinput->Epassword->clear();
-        Pinput->EpassEncoded->clear();
+    if (!showTargetRecord())
         plat::showMessage(tavor::kBadPasswordMessage);
-    } else {
-        Pinput->Epassword->setText(password);
-        Pinput->EpassEncoded->setText(record[kPassword]);
-    }
     Badd->setEnabled(false);
     for (QPushButton* button : {Bedit, Bdel, Bcan})
         button->setEnabled(true);
     Pinput->setEnabled(true);
+}
+
+void TMainForm::cellEdited(int row)
+{
+    BsaveUser->setEnabled(true);
+    // The record in the input panel is shown as it now stands, so that "編集"
+    // writes the edited cell, not the value it had before.
+    if (row == targetRow_)
+        showTargetRecord();
 }
 
 void TMainForm::BeditClick()

@@ -81,6 +81,11 @@ private:
     // (with the message) when refused.
     bool writeTargetRow(WriteKind kind);
     void closeInput();
+    // Shows the target row's record in the input panel; false when its
+    // password does not decode (the password edits are then empty).
+    bool showTargetRecord();
+    // A cell of record row `row` was edited in place.
+    void cellEdited(int row);
     void showSyozokuItems();
 
     StaffRegister reg_;

@@ -51,20 +51,23 @@ bool numberTaken(const StaffRegister& reg, const QString& number, int exceptRow)
     return false;
 }
 
-// The checks that follow the target row's, for a record whose fields are
-// as typed; its password is scrambled here when `passwordTyped`, else it is
-// the stored one.
-CheckedUser checkRecord(UserRecord record, int row, WriteKind kind, bool passwordTyped, const StaffRegister& reg)
+// What a record's checks test besides its fields.
+struct RecordChecks {
+    bool numberUnique = false; // no other record may hold the staff number
+    bool passwordTyped = false; // the password is as typed: scrambled here
+};
+
+// The checks that follow the target row's, for the record to write into
+// row `row`, its fields as typed (the password as `checks` says).
+CheckedUser checkRecord(UserRecord record, int row, RecordChecks checks, const StaffRegister& reg)
 {
     for (int field = 0; field < kUserFieldCount; ++field)
         record[field] = tavor::StoredFieldText(record[field], UserFieldKind(field));
     if (record[kUsernum].isEmpty() || record[kUsername].isEmpty())
         return {{}, kEmptyInputMessage};
-    const bool duplicate = (kind == WriteKind::Add && numberTaken(reg, record[kUsernum], 0))
-                           || (kind == WriteKind::Cell && numberTaken(reg, record[kUsernum], row));
-    if (duplicate)
+    if (checks.numberUnique && numberTaken(reg, record[kUsernum], row))
         return {{}, kDuplicateMessage};
-    if (passwordTyped) {
+    if (checks.passwordTyped) {
         const tavor::ScrambledPassword password = tavor::ScrambleTypedPassword(record[kPassword]);
         if (!password.refusal.isEmpty())
             return {{}, password.refusal};
@@ -86,7 +89,8 @@ CheckedUser CheckUserInput(const UserRecord& f, int targetRow, WriteKind kind, c
     const bool freeRow = targetRow >= 1 && targetRow == FirstFreeRow(reg.rows);
     if (!(freeRow || (kind != WriteKind::Add && recordRow)))
         return {{}, kNoRowMessage};
-    return checkRecord(f, targetRow, kind, true, reg);
+    // An add takes a free row, so no record is passed over in the test.
+    return checkRecord(f, targetRow, {kind == WriteKind::Add, true}, reg);
 }
 
 CheckedUser CheckCellEdit(const StaffRegister& reg, int row, int field, const QString& typed)
@@ -95,7 +99,10 @@ CheckedUser CheckCellEdit(const StaffRegister& reg, int row, int field, const QS
         return {{}, kNoRowMessage};
     UserRecord record = reg.rows[std::size_t(row - 1)];
     record[field] = typed;
-    return checkRecord(record, row, WriteKind::Cell, field == kPassword, reg);
+    // Only an edit of the staff number itself is tested for a duplicate: a
+    // record that shares its number with another ("編集" makes no test)
+    // keeps the other fields editable.
+    return checkRecord(record, row, {field == kUsernum, field == kPassword}, reg);
 }
 
 bool WriteRecord(std::vector<UserRecord>& rows, int row, const UserRecord& record)

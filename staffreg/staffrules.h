@@ -29,9 +29,8 @@ int FirstFreeRow(const std::vector<UserRecord>& rows);
 // value, 2147483647.
 std::optional<int> NextStaffNumber(const std::vector<UserRecord>& rows);
 
-// How a record reaches its row: "追加", "編集", or a cell of the grid edited
-// in place (the record's other fields as stored).
-enum class WriteKind { Add, Edit, Cell };
+// How a record reaches its row from the input panel: "追加" or "編集".
+enum class WriteKind { Add, Edit };
 
 // A record as it is to be written into its row, or why it is refused.
 struct CheckedUser {
@@ -49,9 +48,10 @@ struct CheckedUser {
 CheckedUser CheckUserInput(const UserRecord& typed, int targetRow, WriteKind kind, const StaffRegister& reg);
 
 // Checks the text typed into field `field` of record row `row` in the grid,
-// by the same rules as "追加": no empty staff number or name, no staff number
-// that another record holds, a password typed as such and scrambled, a field
-// that reads back. The record to store, or the refusal.
+// by the same rules as "追加": no empty staff number or name, a staff number
+// typed into its cell that no other record holds, a password typed as such
+// and scrambled, a field that reads back. The record to store, or the
+// refusal.
 CheckedUser CheckCellEdit(const StaffRegister& reg, int row, int field, const QString& typed);
 
 // How a field stores a typed text: the name and its reading as names, every

@@ -50,15 +50,18 @@ int LoadSyozokuList(int choice, SyozokuLists& lists)
     const int list = SyozokuListNumber(choice);
     SyozokuList& target = ChosenList(lists, list);
     const QString path = tavor::SyozokuListPath(list);
-    target.comboItems = SyozokuDefaultItems(list);
     try {
         if (!plat::fileExists(path)) {
             target.items.lines = SyozokuDefaultItems(list);
+            target.comboItems = target.items.lines;
             target.unread = false;
             return 0;
         }
         tavor::loadLineFile(path, target.items);
     } catch (...) {
+        // The school's items are unknown: the combo offers none, not the
+        // defaults, so that no record is given an item of another list.
+        target.comboItems.clear();
         target.unread = true;
         throw;
     }

@@ -32,7 +32,7 @@ const SyozokuList& ChosenList(const SyozokuLists& lists, int choice);
 // Fills the chosen list from its file, or from the default items when it
 // has no file (no file is written). Returns 0. Throws plat::PlatformError
 // when the file cannot be read: the list box is then left as it was, the
-// combo keeps its default items, and the list is unread.
+// combo offers no item, and the list is unread.
 int LoadSyozokuList(int choice, SyozokuLists& lists);
 
 // SaveSyozokuList's result for an unread list: the file is not touched.

@@ -72,7 +72,7 @@ bool UserGridModel::setData(const QModelIndex& index, const QVariant& value, int
     }
     reg_.rows[std::size_t(index.row())] = checked.record;
     emit dataChanged(index, index);
-    emit edited();
+    emit edited(index.row() + 1);
     return true;
 }
 

@@ -33,7 +33,7 @@ public:
     QString takeRefusal();
 
 signals:
-    void edited();  // a field was changed in place
+    void edited(int row); // a field of record row `row` (1..999) was changed in place
     void refused(); // an edit in place was refused: see takeRefusal()
 
 private:

@@ -57,6 +57,12 @@ void showFirstItem(QComboBox* box)
 
 } // namespace
 
+void SetPasswordMasked(QLineEdit* edit, bool masked)
+{
+    edit->setEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 UserInputPanel::UserInputPanel(QWidget* parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("Pinput"));
@@ -76,8 +82,7 @@ void UserInputPanel::build()
     CBstate = Named(itemCombo(kStateItems, this), "CBstate");
     CBsyozoku2 = Named(itemCombo(SyozokuDefaultItems(2), this), "CBsyozoku2");
     Epassword = Named(plainEdit(this), "Epassword");
-    Epassword->setEchoMode(QLineEdit::Password);
-    Epassword->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+    SetPasswordMasked(Epassword, true);
     Eacount = Named(plainEdit(this), "Eacount");
     Bunlock = Named(new QPushButton(QStringLiteral("表示"), this), "Bunlock");
     EpassEncoded = Named(new QLineEdit(this), "EpassEncoded");
@@ -182,6 +187,14 @@ void UserInputPanel::showFields(const UserRecord& record)
     Etensyutu->setText(record[kTensyutu]);
 }
 
+bool UserInputPanel::showPassword(const QString& stored)
+{
+    const QString password = tavor::PassScramble(stored, tavor::ScrambleMode::Decode);
+    Epassword->setText(password);
+    EpassEncoded->setText(password.isEmpty() ? QString() : stored);
+    return !password.isEmpty();
+}
+
 void UserInputPanel::clearFields()
 {
     for (QLineEdit* edit : {Eusernum, Eusername, Euseryomi, Eacount, Epassword, EpassEncoded, Etennyuu, Etensyutu})
@@ -222,7 +235,7 @@ void UserInputPanel::EpasswordKeyPress()
 
 void UserInputPanel::BunlockClick()
 {
-    Epassword->setEchoMode(passwordMasked() ? QLineEdit::Normal : QLineEdit::Password);
+    SetPasswordMasked(Epassword, !passwordMasked());
 }
 
 void UserInputPanel::BdecodeClick()

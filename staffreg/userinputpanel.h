@@ -17,6 +17,9 @@ inline const QStringList kStateItems = {QStringLiteral("0:有効"), QStringLiter
 inline const QStringList kSikakuItems = {QStringLiteral("0:一般"), QStringLiteral("1:操作者"),
                                          QStringLiteral("2:管理者")};
 
+// Masks a password edit with "*", or shows its characters.
+void SetPasswordMasked(QLineEdit* edit, bool masked);
+
 class UserInputPanel : public QFrame {
     Q_OBJECT
 public:
@@ -26,6 +29,10 @@ public:
     UserRecord typed() const;
     // Shows a record's fields, the password and its display excepted.
     void showFields(const UserRecord& record);
+    // Shows a record's password, decoded, and its stored form in the
+    // display; false when it does not decode (both are emptied then, so
+    // that no password of another record stays).
+    bool showPassword(const QString& stored);
     // Empties the fields, the password and its display and sets the combos to
     // their first item; the password mask and view stay as they are.
     void clearFields();

@@ -131,7 +131,9 @@ TEST_F(UnreadableFileTest, RostermkSavesNoGradeWhoseFilesItCouldNotLookAt)
     form.BsaveAllClick();
     click(form, "Bsave01");
     form.BsaveIdDataClick();
-    EXPECT_EQ(takeMessages().size(), 3);
+    const QString refused = QStringLiteral(
+        "この学年のデータを読み込めなかったため、保存できません。ファイルを確かめてから、学年を選び直して下さい。");
+    EXPECT_EQ(takeMessages(), QStringList({refused, refused, refused}));
     EXPECT_EQ(readBytes(kIdPath), ids);
     EXPECT_EQ(readBytes(kClassPath), class1);
 }

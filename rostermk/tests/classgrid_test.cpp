@@ -67,6 +67,22 @@ TEST(ClassGridTest, RowsOfAClassListGrowPastNinetyNine)
     EXPECT_EQ(grown[119][kColName], "P120");
 }
 
+TEST(ClassGridTest, RowsReadALineAtItsCommasOnly)
+{
+    const GridRows rows =
+        GridRowsOfClass({QStringLiteral("10101,山田 太郎,20190001"), "10102,A,B,20190002", "10103 C 20190003"});
+    GridRow first = row("1", "01", "01", QStringLiteral("山田 太郎"), "20190001");
+    first[kColNumber] = "1";
+    EXPECT_EQ(rows[0], first);
+    // A line of more fields keeps the rest in the ID cell, which its save refuses.
+    EXPECT_EQ(rows[1][kColName], "A");
+    EXPECT_EQ(rows[1][kColId], "B,20190002");
+    EXPECT_TRUE(rows[2][kColName].isEmpty()); // one field: no row
+    EXPECT_EQ(GridClassLines(rows).refusal, UnstorableText(QStringLiteral("2行目の生徒ID")));
+    EXPECT_EQ(GridClassLines(GridRows(rows.begin(), rows.begin() + 1)).lines,
+              QStringList({QStringLiteral("10101,山田　太郎,20190001")}));
+}
+
 TEST(ClassGridTest, DeletingARowClosesTheGapAndRenumbers)
 {
     QStringList thirty;

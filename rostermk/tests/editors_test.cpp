@@ -407,7 +407,7 @@ TEST_F(EditorsTest, IdListPanelEditsAndSaves)
 
     // Refused lines change nothing.
     const QString notALine = QStringLiteral(
-        "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目をカンマで区切って入力して下さい。空の行、改行、半角の空白や引用符は使えません。");
+        "生徒IDリストの行は「生徒ID,氏名,組番号」の3項目を、半角のカンマ2つで区切って入力して下さい（例：20190001,山田　太郎,10101）。");
     const std::pair<QString, QString> refused[] = {
         {"", notALine},
         {"20190012,N12", notALine},
@@ -587,7 +587,7 @@ TEST_F(EditorsTest, AGradeWhoseFilesFailToLoadLeavesNothingToSave)
     // Every save of the grade is refused: the bulk save, a class's own save,
     // the grid save, the ID list's save and the homeroom list.
     const QString refused = QStringLiteral(
-        "この学年のデータを読み込めなかったため、保存できません。学年を選び直すか、生徒データをインポートして下さい。");
+        "この学年のデータを読み込めなかったため、保存できません。ファイルを確かめてから、学年を選び直して下さい。");
     form->BsaveAllClick();
     click(*form, "Bsave01");
     click(*form, "Bedit01");
@@ -612,6 +612,179 @@ TEST_F(EditorsTest, AGradeWhoseFilesFailToLoadLeavesNothingToSave)
     // A successful load makes the grade savable again.
     choose(*form, "CBgrade", QStringLiteral("1学年"));
     EXPECT_TRUE(button(*form, "BsaveAll")->isEnabled());
+}
+
+// A pipe in place of grade 1's pupil-ID list: the grade loads nothing. An
+// import only appends to what was loaded, so after any import, and after a
+// teacher typed in, every save of the grade is still refused and the files
+// stay as they were, byte for byte.
+TEST_F(ArkivoFormTest, NoImportLiftsTheRefusalOfAGradeThatFailedToLoad)
+{
+    writeClass(1, {"10101,OLD,20190001"});
+    const QString tanList = QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1");
+    writeBytes(tanList, cp932Lines({QStringLiteral("1,1001,佐藤"), "2,", "3,", "4,", "5,", "6,", "7,", "8,", "9,", "10,"}));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(kIdPath)).constData(), 0644), 0);
+    writeBytes("D:\\import\\pupils.csv", cp932Lines({"20190009,1,1,9,NEW"}));
+    const QByteArray classBefore = readBytes(kClassPath + "1");
+    const QByteArray tanBefore = readBytes(tanList);
+    const QStringList filesBefore = plat::listFiles("\\TavorData\\SEITO\\2019");
+    auto form = start();
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("ファイル \\TavorData\\SEITO\\2019\\SEITO_ID_1 を開けません。")}));
+
+    const QString refused = QStringLiteral(
+        "この学年のデータを読み込めなかったため、保存できません。ファイルを確かめてから、学年を選び直して下さい。");
+    // The bulk save, a class's own save, the grid save, the ID list's save
+    // and the homeroom list.
+    const auto everySave = [&] {
+        form->BsaveAllClick();
+        click(*form, "Bsave01");
+        click(*form, "Bedit01");
+        pressEnter(*form);
+        click(*form, "Bsave");
+        form->BsaveIdDataClick();
+        form->BmakeTanListClick();
+        return takeMessages();
+    };
+    const QStringList allRefused(5, refused);
+
+    importPupils(*form, "D:\\import\\pupils.csv");
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass01")), QStringList({"10109,NEW,20190009"}));
+    EXPECT_FALSE(button(*form, "BsaveAll")->isEnabled());
+    EXPECT_EQ(everySave(), allRefused);
+
+    auto* box = get<QLineEdit>(*form, "Etan01");
+    box->setText(QStringLiteral("1002,鈴木"));
+    emit box->textEdited(box->text());
+    EXPECT_EQ(everySave(), allRefused);
+
+    chooseDrive(*form, "X");
+    click(*form, "LinportFromArk");
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass03")), QStringList({"10312,NAME5,20190005"}));
+    EXPECT_EQ(everySave(), allRefused);
+
+    get<QLineEdit>(*form, "EarkScl")->setText("7");
+    click(*form, "BinportSeito");
+    click(*form, "LkariOK");
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass03")), QStringList({"10312,NAME5,20190005", "10312,NAME5,20190005"}));
+    EXPECT_FALSE(button(*form, "BsaveAll")->isEnabled());
+    EXPECT_EQ(everySave(), allRefused);
+
+    EXPECT_EQ(readBytes(kClassPath + "1"), classBefore);
+    EXPECT_EQ(readBytes(tanList), tanBefore);
+    EXPECT_EQ(plat::listFiles("\\TavorData\\SEITO\\2019"), filesBefore);
+    EXPECT_TRUE(QFileInfo::exists(host(kIdPath)) && !QFileInfo(host(kIdPath)).isFile()); // still the pipe
+
+    // Read again without a failure: the imports are gone, and the grade saves.
+    QFile::remove(host(kIdPath));
+    writeBytes(kIdPath, cp932Lines({"20190001,OLD,10101"}));
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass01")), QStringList({"10101,OLD,20190001"}));
+    ASSERT_TRUE(button(*form, "BsaveAll")->isEnabled());
+    click(*form, "BsaveAll");
+    EXPECT_EQ(takeMessages(), QStringList({kRostersSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "1"), classBefore);
+    EXPECT_EQ(readBytes(kIdPath), cp932Lines({"20190001,OLD,10101"}));
+}
+
+// A line written before names were stored with the full-width blank: every
+// view reads it at its commas, so the class's own save, the grid save and
+// the bulk save all keep its pupil ID (and the homeroom teacher's name whole).
+TEST_F(EditorsTest, ALineWithABlankInTheNameKeepsItsIdThroughEverySave)
+{
+    const QStringList old = {QStringLiteral("10101,山田 太郎,20190001"), "10102,P,20190002"};
+    const QByteArray stored = cp932Lines(
+        {QStringLiteral("1003,高橋　健"), QStringLiteral("10101,山田　太郎,20190001"), "10102,P,20190002"});
+    writeBytes(QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1"), cp932Lines({QStringLiteral("1,1003,高橋 健")}));
+    writeBytes(kIdPath, cp932Lines({QStringLiteral("20190001,山田 太郎,10101"), "20190002,P,10102"}));
+    auto form = start();
+    const auto loadOld = [&] {
+        writeClass(1, old, QStringLiteral("1003,高橋 健"));
+        choose(*form, "CBgrade", QStringLiteral("1学年"));
+    };
+
+    loadOld();
+    EXPECT_EQ(tannin(*form, 1), QStringLiteral("1003,高橋 健"));
+    EXPECT_EQ(items(get<QListWidget>(*form, "LBclass01")), old);
+    click(*form, "Bsave01");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "1"), stored);
+
+    loadOld();
+    click(*form, "Bedit01");
+    EXPECT_EQ(column(*form, kColName, 3), QStringList({QStringLiteral("山田 太郎"), "P", ""}));
+    EXPECT_EQ(column(*form, kColId, 3), QStringList({"20190001", "20190002", ""}));
+    pressEnter(*form);
+    click(*form, "Bsave");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "1"), stored);
+
+    loadOld();
+    form->BsaveAllClick();
+    EXPECT_EQ(takeMessages(), QStringList({kRostersSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "1"), stored);
+    EXPECT_EQ(readBytes(kIdPath), cp932Lines({QStringLiteral("20190001,山田　太郎,10101"), "20190002,P,10102"}));
+}
+
+// A teacher box typed with a name only, or with the name first, is told
+// what it lacks; nothing is written.
+TEST_F(EditorsTest, ATeacherBoxWithoutItsStaffNumberIsToldSo)
+{
+    writeClass(1, pupils(1, 1));
+    const QByteArray before = readBytes(kClassPath + "1");
+    auto form = start();
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    auto* box = get<QLineEdit>(*form, "Etan01");
+    const QString told =
+        QStringLiteral("1組の担任は、職員番号（半角数字）、半角のカンマ、氏名の順に入力して下さい（例：1005,高橋　健）。");
+    for (const QString& typed : {QStringLiteral("高橋 健"), QStringLiteral("高橋 健,1005"), QStringLiteral("T1005,高橋")}) {
+        box->setText(typed);
+        emit box->textEdited(typed);
+        click(*form, "Bsave01");
+        form->BmakeTanListClick();
+        form->BsaveAllClick();
+        EXPECT_EQ(takeMessages(), QStringList({told, told, told})) << typed.toStdString();
+    }
+    EXPECT_EQ(readBytes(kClassPath + "1"), before);
+    EXPECT_EQ(readBytes(QStringLiteral("\\TavorData\\SENSEI\\2019_担任一覧_1")), "<missing>");
+    EXPECT_EQ(readBytes(kIdPath), "<missing>");
+
+    box->setText(QStringLiteral("1005,高橋 健"));
+    emit box->textEdited(box->text());
+    click(*form, "Bsave01");
+    EXPECT_EQ(takeMessages(), QStringList({kSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "1"), cp932Lines(QStringList{QStringLiteral("1005,高橋　健")} + pupils(1, 1)));
+}
+
+// Pupils without an ID whose names have a blank, one of them in a class file
+// written before names were stored with "　", and a pupil with an ID whose
+// line there has a blank: a second scan adds none of them again.
+TEST_F(ArkivoFormTest, AScanAgainAddsNobodyWhoseNameHasABlank)
+{
+    const QString folder = "X:\\arkvstore\\KASIDASI\\s19\\";
+    writeBytes(folder + "noid1", cp932Lines({"4,1", "5,4", "6,2", QStringLiteral("7,\"山田 太郎\"")}));
+    writeBytes(folder + "noid2", cp932Lines({"4,1", "5,5", "6,1", QStringLiteral("7,\"青木 蓮\"")}));
+    writeClass(3, {QStringLiteral("10312,五十嵐 健,20190005")});
+    writeClass(4, {QStringLiteral("10402,山田 太郎,")});
+    auto form = start();
+    choose(*form, "CBgrade", QStringLiteral("1学年"));
+    trigger(*form, "N5");
+    chooseDrive(*form, "X");
+    for (int scan = 1; scan <= 2; ++scan) {
+        click(*form, "LinportFromArk");
+        EXPECT_EQ(items(get<QListWidget>(*form, "LBclass03")), QStringList({QStringLiteral("10312,五十嵐 健,20190005")}))
+            << scan;
+        EXPECT_EQ(items(get<QListWidget>(*form, "LBclass04")), QStringList({QStringLiteral("10402,山田 太郎,")})) << scan;
+        EXPECT_EQ(items(get<QListWidget>(*form, "LBclass05")), QStringList({QStringLiteral("10501,青木　蓮,")})) << scan;
+        EXPECT_EQ(items(idList(*form)),
+                  QStringList({QStringLiteral(",山田　太郎,10402"), QStringLiteral(",青木　蓮,10501"), "20190005,NAME5,10312",
+                               "20190006,NAME6,10101", "20190042,NAME42,10203"}))
+            << scan;
+    }
+    click(*form, "BsaveAll");
+    EXPECT_EQ(takeMessages(), QStringList({kRostersSaved}));
+    EXPECT_EQ(readBytes(kClassPath + "4"), cp932Lines({"", QStringLiteral("10402,山田　太郎,")}));
+    EXPECT_EQ(readBytes(kClassPath + "5"), cp932Lines({"", QStringLiteral("10501,青木　蓮,")}));
 }
 
 TEST_F(EditorsTest, ClosingWithUnsavedPupilsAsksFirst)

@@ -85,6 +85,24 @@ TEST_F(RosterFilesTest, ClassRosterLoadTakesLineZeroAsTheHomeroomLine)
                           QStringLiteral("10103,上田,20190003,x"), QStringLiteral("10104,江藤　凛,20190004")}));
 }
 
+TEST_F(RosterFilesTest, LinesAreReadAtTheirCommasOnly)
+{
+    // A name written with an ASCII blank stays one field; a line without
+    // three fields between its commas is no pupil.
+    writeBytes("\\TavorData\\SEITO\\2019\\SEITO_101",
+               cp932Lines({"", QStringLiteral("10101,山田 太郎,20190001"), QStringLiteral("10102 石井 20190002"),
+                           QStringLiteral("10103,上田 一郎")}));
+    writeBytes(tavor::TanninListPath(scope.yearText, 1),
+               cp932Lines({QStringLiteral("1,1003,高橋 健"), QStringLiteral("2,1004 田中 一郎")}));
+    LoadClassFiles(ws, scope, 1);
+    EXPECT_EQ(ws.classes[1], QStringList({QStringLiteral("10101,山田 太郎,20190001")}));
+    LoadTanList(ws, scope, 1);
+    EXPECT_EQ(ws.tannin[1], QStringLiteral("1003,高橋 健"));
+    EXPECT_EQ(ws.tannin[2], "");
+    EXPECT_EQ(RosterLineFields(QStringLiteral("10101,\"山田 太郎\",20190001")),
+              QStringList({"10101", QStringLiteral("\"山田 太郎\""), "20190001"}));
+}
+
 TEST_F(RosterFilesTest, ClassCountFromAFileNeverReachesPastTwentyClasses)
 {
     scope.classCount = 99;
@@ -209,6 +227,8 @@ TEST(RosterLines, StoredFieldByFieldWithTheNameAsAName)
         QString stored;
         QString refusal;
     };
+    const QString notATannin =
+        QStringLiteral("3組の2行目は、職員番号（半角数字）、半角のカンマ、氏名の順に入力して下さい（例：1005,高橋　健）。");
     const QString tooManyClass =
         QStringLiteral("3組の2行目に項目が多すぎます（3項目まで）。氏名などにカンマ（,）は使用できません。");
     const Case cases[] = {
@@ -227,6 +247,11 @@ TEST(RosterLines, StoredFieldByFieldWithTheNameAsAName)
         {QStringLiteral("20190005😀,A,10105"), RosterLineKind::Id, "", UnstorableText(QStringLiteral("3組の2行目の生徒ID"))},
         {"101 05,A,20190005", RosterLineKind::Class, "", UnstorableText(QStringLiteral("3組の2行目の組番号"))},
         {"1001 ,A", RosterLineKind::Tannin, "", UnstorableText(QStringLiteral("3組の2行目の職員番号"))},
+        {QStringLiteral("高橋 健"), RosterLineKind::Tannin, "", notATannin},
+        {QStringLiteral("高橋,1005"), RosterLineKind::Tannin, "", notATannin},
+        {QStringLiteral("１００５,高橋"), RosterLineKind::Tannin, "", notATannin},
+        {"", RosterLineKind::Tannin, "", ""},
+        {QStringLiteral(",高橋"), RosterLineKind::Tannin, QStringLiteral(",高橋"), ""},
     };
     for (const Case& c : cases) {
         const tavor::StoredField stored = StoreRosterLine(c.line, c.kind, row);

@@ -63,7 +63,10 @@ TEST_F(StaffregTest, StartUpShowsTerminalSchoolAndRecords)
     QStringList titles;
     for (int column = 0; column < 15; ++column)
         titles.append(grid->model()->headerData(column, Qt::Horizontal).toString());
-    EXPECT_EQ(titles, UserColumnTitles() + QStringList({"", "", ""}));
+    EXPECT_EQ(titles, QStringList({QStringLiteral("番号"), QStringLiteral("職員番号"), QStringLiteral("氏名"),
+                                   QStringLiteral("氏名ヨミ"), QStringLiteral("所属１"), QStringLiteral("所属２"),
+                                   QStringLiteral("ﾕｰｻﾞｰ名"), QStringLiteral("パスワード"), QStringLiteral("資格"),
+                                   QStringLiteral("状態"), QStringLiteral("転入"), QStringLiteral("転出"), "", "", ""}));
     EXPECT_EQ(grid->columnWidth(6), 133);
 }
 
@@ -281,7 +284,7 @@ TEST_F(StaffregTest, SelectingAndEditingARecord)
     type(*form, "Epassword", "newpass");
     click(*form, "Bedit");
     EXPECT_EQ(cell(*form, 1, 2), QStringLiteral("佐藤　一郎"));
-    EXPECT_EQ(cell(*form, 1, 7), tavor::PassScramble("newpass", 1));
+    EXPECT_EQ(cell(*form, 1, 7), "EQSYXOS");
 }
 
 TEST_F(StaffregTest, DeletingMovesTheFollowingRecordsUp)
@@ -335,12 +338,13 @@ TEST_F(StaffregTest, EnterInThePasswordEdit)
         QStringList messages;
     };
     const QString twenty = QStringLiteral("Ab3$&@_-Zz9aB0cD1eF2");
+    const QString scrambled = QStringLiteral("qWcyxzw+8ZbV6aNjeFl@");
     const Case cases[] = {
         {"abc", "KWX", {}},
         {"", "", {}},
-        {twenty, tavor::PassScramble(twenty, 1), {}},
-        {twenty + "x", tavor::PassScramble(twenty, 1), {tavor::kPasswordTooLongMessage}},
-        {QStringLiteral("パス"), tavor::PassScramble(twenty, 1), {kBadChar}},
+        {twenty, scrambled, {}},
+        {twenty + "x", scrambled, {QStringLiteral("パスワードは半角２０文字以下です！")}},
+        {QStringLiteral("パス"), scrambled, {kBadChar}},
     };
     for (const Case& c : cases) {
         type(*form, "Epassword", c.password);
@@ -348,7 +352,6 @@ TEST_F(StaffregTest, EnterInThePasswordEdit)
         EXPECT_EQ(text(*form, "EpassEncoded"), c.display) << c.password.toStdString();
         EXPECT_EQ(takeMessages(), c.messages) << c.password.toStdString();
     }
-    EXPECT_EQ(tavor::PassScramble(twenty, 1).size(), 20);
 }
 
 TEST_F(StaffregTest, ShowDecodeAndEncode)
@@ -467,8 +470,116 @@ TEST_F(StaffregTest, EditingInTheGrid)
     EXPECT_TRUE(enabled(*form, "BsaveUser"));
     click(*form, "BsaveUser");
     EXPECT_EQ(takeMessages(), QStringList({kSavedMessage}));
-    EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤　一郎"), tavor::PassScramble("newpass", 1)),
+    EXPECT_EQ(userBytes(), cp932Lines({userLine("1001", QStringLiteral("佐藤　一郎"), "EQSYXOS"),
                                        QStringLiteral("1003,鈴木,ヨミ,2:国語,7:１学年,u1002,,0:一般,0:有効,,")}));
+}
+
+// The record shown in the input panel, edited in the grid through the
+// grid's own editors: "編集" then writes the row as the cells left it.
+TEST_F(StaffregTest, AfterACellEditTheInputPanelShowsTheRowAsItNowStands)
+{
+    writeUsers({userLine("1001", QStringLiteral("佐藤"), "YDFGcc$&"), userLine("1002", QStringLiteral("鈴木"), "YDFGcc$&")});
+    auto form = start();
+    auto* grid = get<QTableView>(*form, "SGuser");
+    // Types into the editor of a cell and presses Enter.
+    const auto editCell = [&](int row, int column, const QString& typed) {
+        const QModelIndex index = grid->model()->index(row - 1, column);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        EXPECT_TRUE(editor);
+        if (!editor)
+            return QLineEdit::Normal;
+        const QLineEdit::EchoMode echo = editor->echoMode();
+        editor->selectAll();
+        editor->del();
+        typeAsUser(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor
+        return echo;
+    };
+    clickRow(*form, 1);
+    EXPECT_EQ(text(*form, "Epassword"), "sato1001");
+
+    // The password cell's editor is masked as the panel's password edit is.
+    EXPECT_EQ(editCell(1, 7, "newpass"), QLineEdit::Password);
+    EXPECT_EQ(editCell(1, 2, QStringLiteral("佐藤 一郎")), QLineEdit::Normal);
+    EXPECT_EQ(text(*form, "Eusername"), QStringLiteral("佐藤　一郎"));
+    EXPECT_EQ(text(*form, "Epassword"), "newpass");
+    EXPECT_EQ(text(*form, "EpassEncoded"), "EQSYXOS");
+    EXPECT_EQ(text(*form, "Lseiribangou"), "1");
+    EXPECT_TRUE(enabled(*form, "Bedit"));
+
+    type(*form, "Euseryomi", QStringLiteral("サトウ"));
+    click(*form, "Bedit");
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("職員データを更新しました。")}));
+    EXPECT_EQ(userBytes(),
+              cp932Lines({QStringLiteral("1001,佐藤　一郎,サトウ,2:国語,7:１学年,u1001,EQSYXOS,0:一般,0:有効,,"),
+                          userLine("1002", QStringLiteral("鈴木"), "YDFGcc$&")}));
+
+    // With the panel's password shown, so is the cell's; an edit of another
+    // row leaves the panel as it is.
+    clickRow(*form, 2);
+    click(*form, "Bunlock");
+    type(*form, "Euseryomi", QStringLiteral("スズキ"));
+    EXPECT_EQ(editCell(1, 7, "secret"), QLineEdit::Normal);
+    EXPECT_EQ(text(*form, "Euseryomi"), QStringLiteral("スズキ"));
+    EXPECT_EQ(text(*form, "Eusername"), QStringLiteral("鈴木"));
+    EXPECT_EQ(cell(*form, 1, 7), "YQXCZS");
+    EXPECT_EQ(takeMessages(), QStringList());
+}
+
+// "編集" may leave two records with one number; their other cells can still
+// be edited, and only a number typed into the number cell is refused.
+TEST_F(StaffregTest, OnlyTheNumberCellIsTestedForADuplicate)
+{
+    writeUsers({userLine("1001", QStringLiteral("佐藤")), userLine("1002", QStringLiteral("鈴木"))});
+    auto form = start();
+    auto* model = get<QTableView>(*form, "SGuser")->model();
+    clickRow(*form, 2);
+    EXPECT_EQ(takeMessages(), QStringList({kBadChar})); // no password stored
+    type(*form, "Eusernum", "1001");
+    click(*form, "Bedit");
+    EXPECT_EQ(cell(*form, 2, 1), "1001");
+
+    EXPECT_TRUE(model->setData(model->index(1, 2), QStringLiteral("鈴木 花子")));
+    EXPECT_TRUE(model->setData(model->index(1, 8), QStringLiteral("2:管理者")));
+    EXPECT_TRUE(model->setData(model->index(0, 3), QStringLiteral("サトウ")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeMessages(), QStringList());
+    EXPECT_FALSE(model->setData(model->index(1, 1), "1001 "));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeMessages(), QStringList({UnstorableText(QStringLiteral("2行目の職員番号"))}));
+    EXPECT_TRUE(model->setData(model->index(1, 1), "1003"));
+    EXPECT_FALSE(model->setData(model->index(0, 1), "1003"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("職員番号が重複しています。")}));
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("職員データを更新しました。")}));
+    EXPECT_EQ(userBytes(), cp932Lines({QStringLiteral("1001,佐藤,サトウ,2:国語,7:１学年,u1001,,0:一般,0:有効,,"),
+                                       QStringLiteral("1003,鈴木　花子,ヨミ,2:国語,7:１学年,u1002,,2:管理者,0:有効,,")}));
+}
+
+// An affiliation list that cannot be read offers none of its items, not
+// even the defaults; a record then takes the affiliation as typed, or none.
+TEST_F(StaffregTest, AnAffiliationListThatCannotBeReadOffersNoItem)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku1.txt"))).constData(), 0644), 0);
+    auto form = start();
+    EXPECT_EQ(takeMessages(),
+              QStringList({QStringLiteral("ファイル \\TavorData\\ENV\\tvsys_syokuin_syozoku1.txt を開けません。")}));
+    EXPECT_EQ(items(*form, "CBsyozoku1"), QStringList());
+    EXPECT_EQ(items(*form, "CBsyozoku2").first(), QStringLiteral("0:無所属")); // no file: the defaults
+    click(*form, "Ltuika");
+    EXPECT_EQ(text(*form, "CBsyozoku1"), "");
+    type(*form, "Eusernum", "1001");
+    type(*form, "Eusername", QStringLiteral("新任"));
+    click(*form, "Badd");
+    click(*form, "BsaveUser");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("職員データを更新しました。")}));
+    EXPECT_EQ(userBytes(), cp932Lines({QStringLiteral("1001,新任,,,0:無所属,,,0:一般,0:有効,,")}));
 }
 
 TEST_F(StaffregTest, FilesThatCannotBeReadAtStartAreNeverSavedOver)

@@ -66,8 +66,7 @@ TEST(StaffRules, PasswordsAreScrambledWithinTheirLimits)
     EXPECT_EQ(tavor::ScrambleTypedPassword("").scrambled, "");
     EXPECT_EQ(tavor::ScrambleTypedPassword("").refusal, "");
     const QString twenty = QStringLiteral("abcdefghij0123456789");
-    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty).scrambled, tavor::PassScramble(twenty, 1));
-    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty).scrambled.size(), 20);
+    EXPECT_EQ(tavor::ScrambleTypedPassword(twenty).scrambled, "KWXAZJLBNYdf*$&df*$&");
     EXPECT_EQ(tavor::ScrambleTypedPassword(twenty + "a").refusal, tavor::kPasswordTooLongMessage);
     EXPECT_EQ(tavor::ScrambleTypedPassword("pass word").refusal, tavor::kBadPasswordMessage);
     EXPECT_EQ(tavor::ScrambleTypedPassword(QStringLiteral("ぱす")).refusal, tavor::kBadPasswordMessage);
@@ -83,6 +82,7 @@ TEST(StaffRules, TypedRecordChecksInOrder)
         int row;
         WriteKind kind;
         QString refusal;
+        QString scrambled{}; // the stored password of a record that is taken
     };
     UserRecord commaInCombo = typed("1003", "a");
     commaInCombo[kSyozoku2] = QStringLiteral("1:総務,教務");
@@ -113,13 +113,13 @@ TEST(StaffRules, TypedRecordChecksInOrder)
          UnstorableText(QStringLiteral("3行目のﾕｰｻﾞｰ名"))},
         {"comma in a combo", commaInCombo, 3, WriteKind::Add, UnstorableText(QStringLiteral("3行目の所属２"))},
         {"leading quote", quoteFirst, 3, WriteKind::Add, UnstorableText(QStringLiteral("3行目の転出"))},
-        {"full-width blank", typed("1003", QStringLiteral("佐藤　一郎"), "abc"), 3, WriteKind::Add, ""},
+        {"full-width blank", typed("1003", QStringLiteral("佐藤　一郎"), "abc"), 3, WriteKind::Add, "", "KWX"},
     };
     for (const Case& c : cases) {
         const CheckedUser checked = CheckUserInput(c.record, c.row, c.kind, reg);
         EXPECT_EQ(checked.refusal, c.refusal) << c.what;
         if (c.refusal.isEmpty()) {
-            EXPECT_EQ(checked.record[kPassword], tavor::PassScramble(c.record[kPassword], 1)) << c.what;
+            EXPECT_EQ(checked.record[kPassword], c.scrambled) << c.what;
         }
     }
 }
@@ -140,7 +140,7 @@ TEST(StaffRules, CellsEditedInPlaceFollowTheRulesOfAnAdd)
 {
     StaffRegister reg;
     reg.rows = rowsOf({"1001", "1002"});
-    reg.rows[0][kPassword] = tavor::PassScramble("sato1001", 1);
+    reg.rows[0][kPassword] = QStringLiteral("YDFGcc$&"); // sato1001
     struct Case {
         const char* what;
         int row;
@@ -156,7 +156,7 @@ TEST(StaffRules, CellsEditedInPlaceFollowTheRulesOfAnAdd)
         {"empty name", 2, kUsername, "", kEmptyInputMessage, ""},
         {"name with a blank", 2, kUsername, QStringLiteral("鈴木 花子"), "", QStringLiteral("鈴木　花子")},
         {"name beyond the code page", 2, kUsername, QStringLiteral("𠮷田"), UnstorableText(QStringLiteral("2行目の氏名")), ""},
-        {"password typed as such", 1, kPassword, "newpass", "", tavor::PassScramble("newpass", 1)},
+        {"password typed as such", 1, kPassword, "newpass", "", "EQSYXOS"},
         {"password that cannot be scrambled", 1, kPassword, "new pass", tavor::kBadPasswordMessage, ""},
         {"password too long", 1, kPassword, QString(21, 'a'), tavor::kPasswordTooLongMessage, ""},
         {"empty password", 1, kPassword, "", "", ""},
@@ -171,6 +171,14 @@ TEST(StaffRules, CellsEditedInPlaceFollowTheRulesOfAnAdd)
             EXPECT_EQ(checked.record, expected) << c.what;
         }
     }
+
+    // Two records with one number, as "編集" may leave them: only the number
+    // cell itself is tested for a duplicate.
+    StaffRegister shared;
+    shared.rows = rowsOf({"1001", "1001"});
+    EXPECT_EQ(CheckCellEdit(shared, 2, kUsername, QStringLiteral("鈴木")).refusal, "");
+    EXPECT_EQ(CheckCellEdit(shared, 2, kSikaku, QStringLiteral("2:管理者")).refusal, "");
+    EXPECT_EQ(CheckCellEdit(shared, 1, kUsernum, "1001").refusal, QStringLiteral("職員番号が重複しています。"));
 }
 
 TEST(StaffRules, WriteAndDeleteRows)

@@ -87,7 +87,7 @@ TEST_F(SyozokuTest, AListThatCannotBeReadIsNeverSavedOver)
     EXPECT_EQ(LoadSyozokuList(2, lists), 0);
     EXPECT_TRUE(lists[0].unread);
     EXPECT_EQ(lists[0].items.lines, QStringList());
-    EXPECT_EQ(lists[0].comboItems, kDefaultSubjects); // the combo as it was
+    EXPECT_EQ(lists[0].comboItems, QStringList()); // no item, not even the defaults
     EXPECT_EQ(lists[1].items.lines, QStringList({QStringLiteral("1:総務")}));
 
     lists[0].items.lines.append(QStringLiteral("1:国語"));

@@ -255,7 +255,7 @@ TEST_F(SyozokuPanelTest, NewTeacherAndSubjectSurviveARestart)
     EXPECT_EQ(items(*form, "CBsyozoku1").last(), QStringLiteral("12:情報"));
     EXPECT_EQ(userBytes(), cp932(QStringLiteral("1001,松本　恵,マツモト　メグミ,12:情報,0:無所属,matsumoto,%1,"
                                                 "0:一般,0:有効,,\r\n")
-                                     .arg(tavor::PassScramble("Megumi_2019", 1))));
+                                     .arg("vQZONEwb&db")));
 }
 
 TEST_F(SyozokuPanelTest, NoItemNumberBeyondTheLargestDecimalValue)
