@@ -27,11 +27,31 @@ QString pupilIdOf(const QString& plainLine)
 
 bool HistoryList::refresh()
 {
-    const QString path = tavor::RirekiPath(year_);
     // The stamp is taken before the read: a file replaced in between is read
     // once more at the next refresh, never missed.
-    const std::optional<plat::FileStamp> now = plat::fileStamp(path);
-    if (now == stamp_)
+    return refreshTo(plat::fileStamp(tavor::RirekiPath(year_)));
+}
+
+bool HistoryList::refreshLocked()
+{
+    return refreshTo(plat::openedFileStamp(tavor::RirekiPath(year_)));
+}
+
+void HistoryList::rereadLocked()
+{
+    stale_ = true;
+    refreshLocked();
+}
+
+void HistoryList::forget()
+{
+    stale_ = true;
+    fileBytes_.reset();
+}
+
+bool HistoryList::refreshTo(const std::optional<plat::FileStamp>& now)
+{
+    if (now == stamp_ && !stale_)
         return false;
     if (!now) {
         takeAll(nullptr);
@@ -44,7 +64,7 @@ bool HistoryList::refresh()
         try {
             same = ReadHistoryFileOver(year_, *fileBytes_);
         } catch (...) {
-            fileBytes_.reset(); // no longer the lines' bytes
+            forget(); // no longer the lines' bytes
             throw;
         }
         if (!takeChanges(knownSize, same)) {
@@ -61,6 +81,7 @@ bool HistoryList::refresh()
         takeAll(&bytes);
     }
     stamp_ = now;
+    stale_ = false;
     return true;
 }
 
@@ -230,75 +251,98 @@ bool HistoryList::committed(const plat::PlatformError& error)
     return error.kind() == plat::PlatformError::Kind::Unconfirmed;
 }
 
+bool HistoryList::goesAtTheEnd(int number, const QString& scrambledLine) const
+{
+    return fileBytes_.has_value() && !hasLineOf(number) && insertionPoint(scrambledLine) == lines_.size();
+}
+
 plat::CreateResult HistoryList::saveWithNewRecordLocked(int number, const QString& scrambledLine,
                                                        const QString& recordPath, const QByteArray& recordBytes,
                                                        plat::FileLock& lock)
 {
-    const QString path = tavor::RirekiPath(year_);
-    if (hasLineOf(number)) {
-        // A line left by a record of that number that is gone: the list is
-        // written anew without it.
-        HistoryList written = *this;
-        written.put(number, scrambledLine);
-        const auto take = [&] {
-            *this = std::move(written);
-            stamp_ = plat::fileStamp(path);
-        };
-        plat::CreateResult result = plat::CreateResult::Exists;
-        try {
-            result = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
-        } catch (const plat::PlatformError& error) {
-            if (committed(error))
-                take();
-            throw;
+    refreshLocked();
+    if (goesAtTheEnd(number, scrambledLine)) {
+        if (const auto appended = appendWithNewRecord(scrambledLine, recordPath, recordBytes, lock))
+            return *appended;
+        // The file does not end as the list knew it: another terminal's
+        // lines that a client's cache kept from sight. It is read again
+        // whole, and the line put into what it holds now.
+        rereadLocked();
+        if (goesAtTheEnd(number, scrambledLine)) {
+            if (const auto appended = appendWithNewRecord(scrambledLine, recordPath, recordBytes, lock))
+                return *appended;
+            // Read whole just now, and still not so at its end: the file is
+            // changing under the lock, and nothing is written.
+            forget();
+            throw plat::PlatformError(plat::PlatformError::Kind::Read, tavor::RirekiPath(year_));
         }
-        if (result == plat::CreateResult::Created)
-            take();
-        return result;
+    } else {
+        rereadLocked();
     }
-    // The new line's bytes go into the file's bytes at the line's place,
-    // after the bytes of the lines before it. A line that goes after every
-    // other, into bytes that are the file as read, is added at the file's end
-    // in place.
-    const qsizetype at = insertionPoint(scrambledLine);
-    const bool added = at == lines_.size() && fileBytes_.has_value();
-    QByteArray& bytes = fileBytes();
-    qsizetype offset = bytes.size();
-    for (qsizetype i = at; i < lines_.size(); ++i)
-        offset -= lineSize(lines_.at(i));
-    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
-    bytes.insert(offset, lineBytes);
+    return replaceWithNewRecord(number, scrambledLine, recordPath, recordBytes, lock);
+}
+
+plat::CreateResult HistoryList::replaceWithNewRecord(int number, const QString& scrambledLine,
+                                                    const QString& recordPath, const QByteArray& recordBytes,
+                                                    plat::FileLock& lock)
+{
+    const QString path = tavor::RirekiPath(year_);
+    HistoryList written = *this;
+    written.put(number, scrambledLine);
     const auto take = [&] {
-        insertAt(at, scrambledLine);
+        *this = std::move(written);
         stamp_ = plat::fileStamp(path);
     };
     plat::CreateResult result = plat::CreateResult::Exists;
     try {
-        const QByteArray& checked = CheckedHistoryInsert(year_, bytes, offset, lineBytes.size());
-        std::optional<plat::CreateResult> appended;
-        if (added)
-            appended = plat::createThenAppendLocked(recordPath, recordBytes, path, checked, offset, lock);
-        result = appended ? *appended : plat::createThenReplaceLocked(recordPath, recordBytes, path, checked, lock);
+        result = plat::createThenReplaceLocked(recordPath, recordBytes, path, written.fileBytes(), lock);
     } catch (const plat::PlatformError& error) {
-        if (!committed(error)) {
-            bytes.remove(offset, lineBytes.size());
+        if (committed(error))
+            take();
+        throw;
+    }
+    if (result == plat::CreateResult::Created)
+        take();
+    return result;
+}
+
+std::optional<plat::CreateResult> HistoryList::appendWithNewRecord(const QString& scrambledLine,
+                                                                   const QString& recordPath,
+                                                                   const QByteArray& recordBytes,
+                                                                   plat::FileLock& lock)
+{
+    const QString path = tavor::RirekiPath(year_);
+    QByteArray& bytes = *fileBytes_;
+    const qsizetype knownSize = bytes.size();
+    const QByteArray lineBytes = HistoryFileBytes({scrambledLine}).mid(2);
+    bytes.append(lineBytes);
+    const auto takeBack = [&] { bytes.truncate(knownSize); };
+    std::optional<plat::CreateResult> result;
+    try {
+        const QByteArray& checked = CheckedHistoryInsert(year_, bytes, knownSize, lineBytes.size());
+        result = plat::createThenAppendLocked(recordPath, recordBytes, path, checked, knownSize, lock);
+    } catch (const plat::PlatformError& error) {
+        if (error.kind() == plat::PlatformError::Kind::EndUnknown) {
+            forget(); // the file may end with part of the line
             throw;
         }
-        take();
-        // A file added to in place that could not be cut back may end
-        // otherwise than meant: it is read again at the next refresh.
-        if (added && error.path() == path)
-            stamp_.reset();
+        if (!committed(error)) {
+            takeBack();
+            throw;
+        }
+        insertAt(lines_.size(), scrambledLine);
+        stamp_ = plat::fileStamp(path);
         throw;
     } catch (...) {
-        bytes.remove(offset, lineBytes.size());
+        takeBack();
         throw;
     }
     if (result != plat::CreateResult::Created) {
-        bytes.remove(offset, lineBytes.size());
+        takeBack();
         return result;
     }
-    take();
+    insertAt(lines_.size(), scrambledLine);
+    stamp_ = plat::fileStamp(path);
     return result;
 }
 

@@ -32,6 +32,18 @@ public:
     // are kept, and only the others decoded. Throws plat::PlatformError when
     // the file cannot be read (the list stays as it was).
     bool refresh();
+    // The same under the history lock, where what is written next starts
+    // from what is read: decided by the stamp of the file opened now, which
+    // a share's kernel client revalidates at the open (a FUSE client's
+    // answer is confirmed again before anything is added to the file).
+    bool refreshLocked();
+    // Under the history lock: the file read again whole, whatever the list
+    // knew of it (the lines it shares with the known ones are still decoded
+    // only once).
+    void rereadLocked();
+    // Takes nothing as known of the file any longer: the next refresh reads
+    // it whole.
+    void forget();
     // Puts the scrambled history line of record `number` at its sorted
     // place, in place of any earlier line of that record; the file is not
     // written.
@@ -43,13 +55,19 @@ public:
     bool saveLocked(plat::FileLock& lock);
     // Creates the new record file `recordPath` and writes the file with the
     // scrambled line of record `number` put in (as `put` does) as one step
-    // under the history lock `lock` (see plat::createThenReplaceLocked; a
-    // line that goes after every other is added at the file's end, see
-    // plat::createThenAppendLocked).
+    // under the history lock `lock`. The file is first brought up to date
+    // (refreshLocked). A line that goes after every other is added at the
+    // file's end (see plat::createThenAppendLocked), once its end is
+    // confirmed to be where the list knows it; a file that ends otherwise is
+    // read again whole and the line put into what it now holds. A line that
+    // goes elsewhere is written with the whole file (see
+    // plat::createThenReplaceLocked), read again whole first. Nothing is ever
+    // written from bytes not confirmed against the file as it stands.
     // Only when both were written (also when the disk did not confirm them:
     // PlatformError of kind Unconfirmed) does the list take the line in and
     // remember the stamp of what it wrote; otherwise it stays as it was.
-    // Throws plat::PlatformError.
+    // Throws plat::PlatformError (EndUnknown: the record stays, and the
+    // list knows nothing of the file any longer).
     plat::CreateResult saveWithNewRecordLocked(int number, const QString& scrambledLine, const QString& recordPath,
                                                const QByteArray& recordBytes, plat::FileLock& lock);
 
@@ -76,6 +94,18 @@ private:
     static qsizetype lineSize(const QString& line);
     static qsizetype writtenSize(const QStringList& lines);
     static bool isWrittenForm(const QByteArray& bytes, const QStringList& lines);
+    // Brings the list up to the file whose stamp is `now`.
+    bool refreshTo(const std::optional<plat::FileStamp>& now);
+    // The two ways of writing the new record with its line: the line added
+    // at the file's end (nullopt: the file did not end as known, nothing
+    // written), or the whole file.
+    std::optional<plat::CreateResult> appendWithNewRecord(const QString& scrambledLine, const QString& recordPath,
+                                                          const QByteArray& recordBytes, plat::FileLock& lock);
+    plat::CreateResult replaceWithNewRecord(int number, const QString& scrambledLine, const QString& recordPath,
+                                            const QByteArray& recordBytes, plat::FileLock& lock);
+    // Whether the line goes after every other line of the file as the list
+    // holds it in its written form.
+    bool goesAtTheEnd(int number, const QString& scrambledLine) const;
     // Reads the file's new `bytes` whole; the list keeps them (they are
     // moved from) when they are the file as it would write it.
     void takeAll(QByteArray* bytes);
@@ -102,6 +132,7 @@ private:
     QStringList plain_;
     QList<int> numbers_; // the record number of each line (see HistoryLineNumber)
     std::optional<plat::FileStamp> stamp_; // none: no file
+    bool stale_ = false; // the stamp is no longer taken to tell the file
     std::optional<QByteArray> fileBytes_;
     std::optional<QHash<QString, int>> visits_; // lines per pupil ID, once counted
 };

@@ -1029,7 +1029,9 @@ void TMainForm::BBokClick(QObject* sender)
                       : kind == RegisterKind::Draft ? kDraftStoredMessage.arg(stored)
                                                     : kStoredMessage.arg(stored));
     returnToIdle();
-    if (!result.unconfirmed.isEmpty())
+    if (result.lineMissing)
+        plat::showMessage(kLineMissingMessage.arg(stored));
+    else if (!result.unconfirmed.isEmpty())
         plat::showMessage(kUnconfirmedMessage.arg(stored));
 }
 

@@ -198,7 +198,7 @@ private:
 
     CarelogState state_;
     VisitEntry visit_;
-    Registration registration_{state_.history, state_.drafts};
+    Registration registration_{state_.history, state_.drafts, &state_.zigen};
     VisitTab tab_;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;

@@ -33,6 +33,11 @@ inline const QString kNumberTakenMessage =
 // A registration whose files are in place without the disk's confirmation.
 inline const QString kUnconfirmedMessage = QStringLiteral(
     "書類番号 %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。\nTavorの管理者に連絡をお願いします");
+// A registration whose record is in place but whose history line could not
+// be written.
+inline const QString kLineMissingMessage = QStringLiteral(
+    "書類番号 %1 の記録は保存しましたが、履歴に書き込めませんでした。\n"
+    "この記録は、次の起動時か、3分間操作がないときに履歴へ登録されます。もう一度登録しないで下さい。");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");

@@ -9,9 +9,12 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 
+#include <algorithm>
+
 namespace carelog {
 
-Registration::Registration(HistoryList& history, tavor::LineList& drafts) : history_(history), drafts_(drafts)
+Registration::Registration(HistoryList& history, tavor::LineList& drafts, const ZigenTable* zigen)
+    : history_(history), drafts_(drafts), zigen_(zigen)
 {
 }
 
@@ -51,16 +54,19 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     const bool draftsChange = draft || !oldDraftLine.isEmpty();
 
     // The locks first: a busy lock leaves nothing written.
-    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(year));
-    if (!historyLock)
+    HeldLocks locks;
+    locks.push_back(plat::FileLock::acquire(tavor::RirekiLockPath(year)));
+    if (!locks.back())
         return RegisterOutcome::Busy;
+    plat::FileLock& historyLock = *locks.back();
     if (!record_ && !draft)
-        return storeNewFinished(e, year, proposed, *historyLock, result);
-    std::unique_ptr<plat::FileLock> draftLock;
+        return storeNewFinished(e, year, proposed, locks, result);
+    plat::FileLock* draftLock = nullptr;
     if (draftsChange) {
-        draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
-        if (!draftLock)
+        locks.push_back(plat::FileLock::acquire(tavor::kKakikakeLockPath));
+        if (!locks.back())
             return RegisterOutcome::Busy;
+        draftLock = locks.back().get();
     }
 
     // The record, then its lines. A file whose rename has happened stays,
@@ -83,7 +89,7 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
                             result.unconfirmed);
     } else {
         const NewRecord made = CreateRecordFile(
-            year, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); }, *historyLock);
+            year, proposed, [&e, draft](int n) { return BuildHokenRecord(e, n, draft); }, historyLock);
         if (made.outcome == NewRecord::Outcome::NumbersFull)
             return RegisterOutcome::NumbersFull;
         if (made.outcome == NewRecord::Outcome::LockLost)
@@ -99,13 +105,13 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     // Its lines, read afresh under the locks and written back.
     const auto linkIn = [&]() -> bool {
         if (!draft) {
-            // The history in memory is brought up to date (read again only
-            // when another terminal changed the file) and written back.
+            // The history is written back whole from the file as it stands,
+            // read again under the lock.
             const bool current = year == history_.schoolYear();
             HistoryList history = current ? history_ : HistoryList(year);
-            history.refresh();
+            history.rereadLocked();
             history.put(record.number, ScrambleText(BuildRirekiLine(e, record.number)));
-            if (!plat::keepCommitted([&] { return history.saveLocked(*historyLock); }, true, result.unconfirmed))
+            if (!plat::keepCommitted([&] { return history.saveLocked(historyLock); }, true, result.unconfirmed))
                 return false;
             if (current)
                 history_ = history;
@@ -140,22 +146,36 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
         return RegisterOutcome::Busy;
     }
     record_ = record;
+    if (!stillHeld(locks))
+        relinkYear(year, record.number, !draft, locks, result);
     return RegisterOutcome::Done;
 }
 
 RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QString& year, int proposed,
-                                               plat::FileLock& historyLock, RegisterResult& result)
+                                               HeldLocks& locks, RegisterResult& result)
 {
-    // The history in memory is brought up to date (read again only when
-    // another terminal changed the file); the record file and the history
-    // with its line are then written as one step.
+    // The record file and the history with its line are written as one step;
+    // the history in memory is brought up to date under the lock first (see
+    // HistoryList::saveWithNewRecordLocked).
     HistoryList other;
     HistoryList& history = year == history_.schoolYear() ? history_ : (other = HistoryList(year));
-    history.refresh();
-    const NewRecord made = ClaimRecordNumber(year, proposed, [&](int number, const QString& path) {
-        return history.saveWithNewRecordLocked(number, ScrambleText(BuildRirekiLine(e, number)), path,
-                                               RecordFileBytes(BuildHokenRecord(e, number, false)), historyLock);
-    });
+    int tried = 0;
+    NewRecord made;
+    try {
+        made = ClaimRecordNumber(year, proposed, [&](int number, const QString& path) {
+            tried = number;
+            return history.saveWithNewRecordLocked(number, ScrambleText(BuildRirekiLine(e, number)), path,
+                                                   RecordFileBytes(BuildHokenRecord(e, number, false)),
+                                                   *locks.front());
+        });
+    } catch (const plat::PlatformError& error) {
+        if (error.kind() != plat::PlatformError::Kind::EndUnknown)
+            throw;
+        // The record is in place, but its line could be neither added nor
+        // cut back: the history may end with part of it.
+        made = {NewRecord::Outcome::Created, tried, {}};
+        result.lineMissing = true;
+    }
     if (made.outcome == NewRecord::Outcome::NumbersFull)
         return RegisterOutcome::NumbersFull;
     if (made.outcome == NewRecord::Outcome::LockLost)
@@ -167,7 +187,40 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     record_ = record;
     result.numberTaken = made.number != proposed;
     result.unconfirmed = made.unconfirmed;
+    if (result.lineMissing || !stillHeld(locks))
+        relinkYear(year, made.number, true, locks, result);
     return RegisterOutcome::Done;
+}
+
+bool Registration::stillHeld(HeldLocks& locks)
+{
+    return std::all_of(locks.begin(), locks.end(), [](const auto& lock) { return lock->stillMine(); });
+}
+
+void Registration::relinkYear(const QString& year, int number, bool finished, HeldLocks& locks,
+                              RegisterResult& result)
+{
+    locks.clear();
+    const bool current = year == history_.schoolYear();
+    if (current)
+        history_.forget();
+    static const ZigenTable noZigen;
+    try {
+        LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen);
+        HistoryList fresh(year);
+        fresh.refresh();
+        result.lineMissing = finished && !fresh.numbers().contains(number);
+        if (current)
+            history_ = std::move(fresh);
+        tavor::LineList drafts;
+        drafts.encoding = drafts_.encoding;
+        LoadDraftList(drafts);
+        drafts_ = drafts;
+    } catch (const plat::PlatformError&) {
+        // The record is stored all the same; whether its line is there is
+        // not known, and the next repair sees to it.
+        result.lineMissing = finished;
+    }
 }
 
 } // namespace carelog

@@ -11,12 +11,15 @@
 // end, and it is done, with the file named.
 #include "entry.h"
 #include "historylist.h"
+#include "zigen.h"
 
 #include "common/linefile.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace carelog {
 
@@ -42,6 +45,9 @@ struct RegisterResult {
     // Done, but these files are in place without the disk's confirmation
     // (their folder's sync failed after the rename).
     QStringList unconfirmed;
+    // Done, the record in place, but its history line could not be written:
+    // the start-up repair, or an idle terminal's, links it in.
+    bool lineMissing = false;
 };
 
 // Where the open entry is stored, once it is.
@@ -57,7 +63,9 @@ public:
     // `history` is the history of the current school year in memory and
     // `drafts` the draft list: registrations keep them as merged with what
     // other terminals wrote.
-    Registration(HistoryList& history, tavor::LineList& drafts);
+    // `zigen` names the periods of the draft lines that a relink builds from
+    // the records (none: no names).
+    Registration(HistoryList& history, tavor::LineList& drafts, const ZigenTable* zigen = nullptr);
 
     // A new visit follows, filed under `schoolYear`, whose history is the
     // one in memory.
@@ -76,12 +84,25 @@ public:
     RegisterResult registerVisit(const VisitEntry& e, RegisterKind kind);
 
 private:
+    using HeldLocks = std::vector<std::unique_ptr<plat::FileLock>>;
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
-    RegisterOutcome storeNewFinished(const VisitEntry& e, const QString& year, int proposed,
-                                     plat::FileLock& historyLock, RegisterResult& result);
+    RegisterOutcome storeNewFinished(const VisitEntry& e, const QString& year, int proposed, HeldLocks& locks,
+                                     RegisterResult& result);
+    // After a write under `locks` whose outcome is not known (a lock found
+    // lost after it, so that another terminal may have written meanwhile and
+    // the write landed over its lines; an added line neither written nor cut
+    // back), nothing known of the year's lists is kept: the locks are let go,
+    // the year's records are linked in again under fresh locks (every
+    // finished record given its one history line, every draft its draft
+    // line, the records being the truth) and the lists read again. Sets
+    // `result.lineMissing` when record `number`, finished, still has no line.
+    void relinkYear(const QString& year, int number, bool finished, HeldLocks& locks, RegisterResult& result);
+    // Whether every lock of `locks` is still this terminal's.
+    static bool stillHeld(HeldLocks& locks);
 
     HistoryList& history_;
     tavor::LineList& drafts_;
+    const ZigenTable* zigen_;
     QString schoolYear_;
     std::optional<StoredRecord> record_;
 };

@@ -155,6 +155,18 @@ struct OpenFile {
     }
 };
 
+// Whether the file `host` ends where `knownSize` says, as the first
+// `knownSize` bytes of `bytes` end: read past a client's caches.
+bool endsAsKnown(const QByteArray& host, const QByteArray& bytes, qsizetype knownSize)
+{
+    const int fd = sharedio::openFresh(host);
+    if (fd < 0)
+        return false;
+    const bool ends = sharedio::endsAs(fd, bytes, knownSize);
+    ::close(fd);
+    return ends;
+}
+
 // Writes `bytes` at `offset` of the open file and syncs it; false on an error.
 bool writeSyncedAt(int fd, const QByteArray& bytes, qsizetype offset)
 {
@@ -189,6 +201,8 @@ QString PlatformError::message() const
         return QStringLiteral("フォルダ %1 を作成できません。").arg(shown);
     case Kind::Unconfirmed:
         return QStringLiteral("ファイル %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。").arg(shown);
+    case Kind::EndUnknown:
+        return QStringLiteral("ファイル %1 の末尾に書き込めず、元に戻すこともできませんでした。").arg(shown);
     }
     return shown;
 }
@@ -474,10 +488,14 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
 {
     const QFileInfo created(hostPath(newPath));
     const QFileInfo target(hostPath(path));
-    OpenFile file(::open(QFile::encodeName(target.absoluteFilePath()).constData(), O_WRONLY | O_CLOEXEC));
+    const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
+    OpenFile file(::open(targetName.constData(), O_WRONLY | O_CLOEXEC));
     struct stat st {};
-    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != knownSize
-        || knownSize > bytes.size())
+    if (file.fd < 0 && sharedio::isMissingError(errno))
+        return std::nullopt;
+    if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
+        failWrite(path);
+    if (!endsAsKnown(targetName, bytes, knownSize))
         return std::nullopt;
     const QString temp = writeTemp(newPath, created, newBytes);
     if (const std::optional<CreateResult> refused = refuseTakenName(temp, created, lock))
@@ -491,7 +509,7 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
             ::fsync(file.fd);
         file.close();
         if (!cut)
-            failUnconfirmed(path);
+            throw PlatformError(PlatformError::Kind::EndUnknown, path);
         sharedio::unlinkRetrying(QFile::encodeName(created.absoluteFilePath()));
         failWrite(path);
     }

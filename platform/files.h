@@ -18,7 +18,9 @@ class PlatformError : public std::runtime_error {
 public:
     // Unconfirmed: the file is in place, but the disk did not confirm its
     // folder's sync after the rename, so it may not outlast a power cut.
-    enum class Kind { Read, Write, CreateFolder, Unconfirmed };
+    // EndUnknown: bytes added at a file's end could not be written, nor the
+    // file cut back: it may end with part of them.
+    enum class Kind { Read, Write, CreateFolder, Unconfirmed, EndUnknown };
     PlatformError(Kind kind, const QString& path);
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
@@ -123,20 +125,22 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
 
 // The same step where the replaced file's new content is its present content
 // with bytes added at its end: `bytes` is the whole new content, and the file
-// now holds its first `knownSize` bytes. The new file takes its name as
-// createFileLocked does, its folder synced; then the added bytes are written
-// at the file's end in place and synced, so a long file is never copied
-// whole. A reader that meets the end half written sees a file that does not
-// end with a whole line and reads it again (a stop there leaves such an end,
-// which readers leave out and the next whole save drops).
-// Nullopt, nothing written, when the file cannot be opened for writing or is
-// not `knownSize` bytes long: the caller replaces it whole instead. Exists or
-// LockLost: nothing is changed. When the added bytes cannot be written or
-// synced, the file is cut back to `knownSize` bytes and the new file taken
-// back, and PlatformError is thrown; should the cut fail too, both stay and
-// PlatformError of kind Unconfirmed names the file. A failed sync of the new
-// file's folder, or a failed close once the added bytes were synced, leaves
-// both in place and throws Unconfirmed, naming that file.
+// holds its first `knownSize` bytes as far as the caller knows. That is
+// confirmed first by reading the file's end past the client's caches (see
+// sharedio::endsAs): nullopt, nothing written, when it does not end there as
+// `bytes` do, or is missing (the caller reads it again). Then the new file takes its name
+// as createFileLocked does, its folder synced; then the added bytes are
+// written at the file's end in place and synced, so a long file is never
+// copied whole. A reader that meets the end half written sees a file that
+// does not end with a whole line and reads it again (a stop there leaves
+// such an end, which readers leave out and the next whole save drops).
+// Exists or LockLost: nothing is changed. When the added bytes cannot be
+// written or synced, the file is cut back to `knownSize` bytes and the new
+// file taken back, and PlatformError is thrown; should the cut fail too,
+// the new file stays and PlatformError of kind EndUnknown names the file. A
+// file that cannot be opened for writing is a failed write. A failed sync of
+// the new file's folder, or a failed close once the added bytes were synced,
+// leaves both in place and throws Unconfirmed, naming that file.
 std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const QByteArray& newBytes,
                                                    const QString& path, const QByteArray& bytes,
                                                    qsizetype knownSize, FileLock& lock);

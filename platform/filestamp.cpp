@@ -42,19 +42,14 @@ std::optional<FileStamp> stampIf(const QString& path, bool folder)
     return stampOf(st);
 }
 
-} // namespace
-
-std::optional<FileStamp> fileStamp(const QString& path)
-{
-    return stampIf(path, false);
-}
-
-std::optional<FileStamp> folderStamp(const QString& path)
-{
-    return stampIf(path, true);
-}
-
-std::optional<StampedBytes> readStamped(const QString& path)
+// Opens the ordinary file at `path` as the server holds it now (see
+// sharedio::openFreshFile) and hands it with its status to `take`, which
+// gives its result, or none on an error (errno set). A share's refusal for
+// a moment is tried again; none when the file is missing. Throws
+// PlatformError (Read) when it cannot be read (a pipe or a folder in its
+// place too).
+template <typename T, typename Take>
+std::optional<T> withOpenedFile(const QString& path, Take take)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
     ShareWait wait;
@@ -63,13 +58,13 @@ std::optional<StampedBytes> readStamped(const QString& path)
         int error = errno;
         if (fd >= 0) {
             struct stat st {};
-            std::optional<QByteArray> bytes;
+            std::optional<T> result;
             if (::fstat(fd, &st) == 0)
-                bytes = sharedio::readAll(fd);
+                result = take(fd, st);
             error = errno;
             ::close(fd);
-            if (bytes)
-                return StampedBytes{std::move(*bytes), stampOf(st)};
+            if (result)
+                return result;
         } else if (sharedio::isMissingError(error)) {
             return std::nullopt;
         }
@@ -80,6 +75,33 @@ std::optional<StampedBytes> readStamped(const QString& path)
         wait.begin();
         QThread::msleep(kRetryStepMs);
     }
+}
+
+} // namespace
+
+std::optional<FileStamp> fileStamp(const QString& path)
+{
+    return stampIf(path, false);
+}
+
+std::optional<FileStamp> openedFileStamp(const QString& path)
+{
+    return withOpenedFile<FileStamp>(path, [](int, const struct stat& st) { return std::optional(stampOf(st)); });
+}
+
+std::optional<FileStamp> folderStamp(const QString& path)
+{
+    return stampIf(path, true);
+}
+
+std::optional<StampedBytes> readStamped(const QString& path)
+{
+    return withOpenedFile<StampedBytes>(path, [](int fd, const struct stat& st) -> std::optional<StampedBytes> {
+        std::optional<QByteArray> bytes = sharedio::readAll(fd);
+        if (!bytes)
+            return std::nullopt;
+        return StampedBytes{std::move(*bytes), stampOf(st)};
+    });
 }
 
 } // namespace plat

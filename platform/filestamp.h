@@ -23,6 +23,10 @@ struct FileStamp {
 // place (a folder, a pipe), throws PlatformError (Read), so that a file that
 // is there is never taken for missing.
 std::optional<FileStamp> fileStamp(const QString& path);
+// The same taken from the file opened now, as a share's client revalidates
+// what it knows of a file when it is opened (the kernel's SMB and NFS
+// clients do; a FUSE client may still answer from its caches).
+std::optional<FileStamp> openedFileStamp(const QString& path);
 // The stamp of a folder: it changes whenever a file in it is made, renamed
 // or removed (a save into it included).
 std::optional<FileStamp> folderStamp(const QString& path);

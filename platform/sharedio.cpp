@@ -252,6 +252,29 @@ qsizetype readAllOver(int fd, QByteArray& bytes)
     return same < 0 ? at : same;
 }
 
+bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
+{
+    constexpr qsizetype kBlock = 4096;
+    if (size < 0 || size > bytes.size())
+        return false;
+    const AlignedBuffer piece = alignedBuffer();
+    if (!piece)
+        return false;
+    qsizetype at = std::max<qsizetype>(0, size - kBlock) / kBlock * kBlock;
+    for (;;) {
+        const ssize_t n = ::pread(fd, piece.get(), kReadChunk, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || at + n > size)
+            return false;
+        if (n == 0)
+            return at == size;
+        if (std::memcmp(piece.get(), bytes.constData() + at, std::size_t(n)) != 0)
+            return false;
+        at += n;
+    }
+}
+
 std::optional<QByteArray> readAll(int fd)
 {
     QByteArray bytes;

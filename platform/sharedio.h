@@ -61,6 +61,12 @@ bool readAllInto(int fd, QByteArray& into);
 // the file's). The number of bytes at the start that were the same, or -1 on
 // a read error (errno set; the bytes then hold no content to use).
 qsizetype readAllOver(int fd, QByteArray& bytes);
+// Whether the open file `fd` (opened by openFresh, so that its reads go past
+// a FUSE client's caches) is `size` bytes long and ends as `bytes` does
+// before `size`: its last block (more than a line) is read and compared, and
+// nothing may follow it. The size that the client keeps of the file is never
+// asked. False on a read error too.
+bool endsAs(int fd, const QByteArray& bytes, qsizetype size);
 // stat(), tried again for the share retry time while the share refuses for
 // a moment (see passingError). 0, or -1 with errno set (ENOENT or ENOTDIR:
 // nothing there, see isMissingError).
