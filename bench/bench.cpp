@@ -1,6 +1,8 @@
 #include "bench.h"
 
+#include "common/datatree.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 
 #include <QTextStream>
 
@@ -44,6 +46,12 @@ void Bench::otherTerminalSaves()
 void Bench::taken(int number)
 {
     nextNumber = std::max(nextNumber, number + 1);
+}
+
+RegistrationFloor Bench::registrationFloor() const
+{
+    return RegistrationFloor(plat::hostPath(tavor::RecordPath(year, nextNumber - 1)),
+                             plat::hostPath(tavor::RirekiPath(year)));
 }
 
 } // namespace bench

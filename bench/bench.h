@@ -1,6 +1,7 @@
 #pragma once
 // The benchmark's run: the school year written, each operation timed beside
 // its floor, the rows of the table.
+#include "floors.h"
 #include "processes.h"
 #include "schoolyear.h"
 #include "timing.h"
@@ -24,6 +25,10 @@ struct Options {
 // targets are ratios, and a median of more rounds is steadier on a busy
 // machine.
 constexpr int kBesideRounds = 3;
+
+// The floor of a registration, as the table names it.
+inline const QString kRegistrationFloorName
+    = QStringLiteral("a record file written atomically + a history line appended, each synced");
 
 // Record numbers the benchmark's registrations take (all of its rows), so
 // that the year is full-size once they are in: all but one, which the
@@ -52,6 +57,9 @@ struct Bench {
     void otherTerminalSaves();
     // The number a registration took: the next one proposed follows it.
     void taken(int number);
+    // The floor of a registration, with the bytes of the last record
+    // registered and the history's last line.
+    RegistrationFloor registrationFloor() const;
 
     void runPlain();
     void runStartUp();

@@ -1,13 +1,23 @@
 #include "floors.h"
 
+#include "timing.h"
+
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <QThreadPool>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
+#include <latch>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,30 +99,115 @@ void WriteAtomic(const QString& hostPath, const QByteArray& bytes)
     ::close(dir);
 }
 
-qint64 ReadEachFile(const QString& hostFolder)
+void AppendSynced(const QString& hostPath, const QByteArray& line)
 {
-    const QByteArray folder = QFile::encodeName(hostFolder);
+    const QByteArray name = QFile::encodeName(hostPath);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        fail(QStringLiteral("cannot open"), name);
+    for (qsizetype done = 0; done < line.size();) {
+        const ssize_t n = ::pwrite(fd, line.constData() + done, std::size_t(line.size() - done), st.st_size + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            fail(QStringLiteral("cannot write"), name);
+        done += n;
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0)
+        fail(QStringLiteral("cannot sync"), name);
+}
+
+QByteArray LastLine(const QByteArray& bytes)
+{
+    const qsizetype end = bytes.endsWith('\n') ? bytes.size() - 1 : bytes.size();
+    return bytes.mid(bytes.lastIndexOf('\n', end - 1) + 1);
+}
+
+RegistrationFloor::RegistrationFloor(const QString& hostRecord, const QString& hostHistory)
+    : recordPath_(QFileInfo(hostRecord).path() + QStringLiteral("/.registration.floor")),
+      record_(ReadWhole(hostRecord)),
+      historyCopy_(hostHistory + QStringLiteral(".floor"))
+{
+    const QByteArray history = ReadWhole(hostHistory);
+    line_ = LastLine(history);
+    WriteAtomic(historyCopy_, history);
+}
+
+RegistrationFloor::~RegistrationFloor()
+{
+    ::unlink(QFile::encodeName(recordPath_).constData());
+    ::unlink(QFile::encodeName(historyCopy_).constData());
+}
+
+double RegistrationFloor::once()
+{
+    ::unlink(QFile::encodeName(recordPath_).constData());
+    return timed([&] {
+        WriteAtomic(recordPath_, record_);
+        AppendSynced(historyCopy_, line_);
+    });
+}
+
+namespace {
+
+// The ordinary files of a host folder, hidden ones left out: their paths.
+std::vector<QByteArray> listFiles(const QByteArray& folder)
+{
     DIR* dir = ::opendir(folder.constData());
     if (!dir)
         fail(QStringLiteral("cannot list"), folder);
+    std::vector<QByteArray> paths;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] != '.' && entry->d_type == DT_REG)
+            paths.push_back(folder + '/' + entry->d_name);
+    }
+    ::closedir(dir);
+    return paths;
+}
+
+// The threads carelog reads a batch of records with: one for every 64 files
+// of a batch of at most 500, up to the machine's cores and at most four.
+std::size_t recordReaders(std::size_t files)
+{
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1U, 4U);
+    return std::clamp<std::size_t>(std::min<std::size_t>(files, 500) / 64, 1, cores);
+}
+
+// Every `readers`-th of `paths` from `first` on, each opened, read whole,
+// closed: the bytes read.
+qint64 readShare(const std::vector<QByteArray>& paths, std::size_t first, std::size_t readers)
+{
     qint64 total = 0;
     QByteArray bytes;
-    QByteArray path = folder + '/';
-    const qsizetype base = path.size();
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' || entry->d_type != DT_REG)
-            continue;
-        path.truncate(base);
-        path.append(entry->d_name);
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    for (std::size_t i = first; i < paths.size(); i += readers) {
+        const int fd = ::open(paths[i].constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             continue; // gone meanwhile
         if (!readAllOf(fd, bytes))
-            fail(QStringLiteral("cannot read"), path);
+            fail(QStringLiteral("cannot read"), paths[i]);
         ::close(fd);
         total += bytes.size();
     }
-    ::closedir(dir);
+    return total;
+}
+
+} // namespace
+
+qint64 ReadEachFile(const QString& hostFolder)
+{
+    const std::vector<QByteArray> paths = listFiles(QFile::encodeName(hostFolder));
+    const std::size_t readers = recordReaders(paths.size());
+    std::atomic<qint64> total = 0;
+    std::latch done(std::ptrdiff_t(readers - 1));
+    for (std::size_t share = 1; share < readers; ++share) {
+        QThreadPool::globalInstance()->start([&, share] {
+            total += readShare(paths, share, readers);
+            done.count_down();
+        });
+    }
+    total += readShare(paths, 0, readers);
+    done.wait();
     return total;
 }
 

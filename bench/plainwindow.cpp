@@ -1,5 +1,6 @@
 #include "plainwindow.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
@@ -278,6 +279,7 @@ WindowNote DescribeWindow(const QMainWindow& window)
 {
     WindowNote note;
     note.title = window.windowTitle();
+    note.families = window.font().families();
     note.size = window.size();
     if (const auto* bar = qobject_cast<const QMenuBar*>(window.menuWidget()))
         note.menuBar = describeMenu(bar->actions());
@@ -297,7 +299,7 @@ void SaveWindowNote(const WindowNote& note, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         std::abort();
     QDataStream s(&file);
-    s << note.title << note.size << note.menuBar << note.statusBar << note.statusLabels << note.widgets;
+    s << note.title << note.families << note.size << note.menuBar << note.statusBar << note.statusLabels << note.widgets;
 }
 
 WindowNote LoadWindowNote(const QString& path)
@@ -307,8 +309,15 @@ WindowNote LoadWindowNote(const QString& path)
         std::abort();
     QDataStream s(&file);
     WindowNote note;
-    s >> note.title >> note.size >> note.menuBar >> note.statusBar >> note.statusLabels >> note.widgets;
+    s >> note.title >> note.families >> note.size >> note.menuBar >> note.statusBar >> note.statusLabels >> note.widgets;
     return note;
+}
+
+void UseFaceOf(const WindowNote& note)
+{
+    QFont font = QApplication::font();
+    font.setFamilies(note.families);
+    QApplication::setFont(font);
 }
 
 std::unique_ptr<QMainWindow> BuildPlainWindow(const WindowNote& note)

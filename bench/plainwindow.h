@@ -4,7 +4,8 @@
 // main window. The main window is described once (its widgets' nearest Qt
 // classes, texts, places and states, its menus); the plain window is built
 // from that description by the code below alone: no layouts, style sheets,
-// fonts or program code.
+// fonts of its own or program code. Its face is the main window's, set for
+// the whole application as carelog sets it.
 #include <QList>
 #include <QMap>
 #include <QRect>
@@ -51,6 +52,7 @@ struct MenuNote {
 
 struct WindowNote {
     QString title;
+    QStringList families; // the face of the window's type, in order of preference
     QSize size;
     QList<MenuNote> menuBar;
     bool statusBar = false;
@@ -61,6 +63,10 @@ struct WindowNote {
 WindowNote DescribeWindow(const QMainWindow& window);
 void SaveWindowNote(const WindowNote& note, const QString& path);
 WindowNote LoadWindowNote(const QString& path);
+// Sets the described window's face as the application's type, as carelog does
+// before it builds its windows: without it, each Japanese text would be drawn
+// by a face found through fallback.
+void UseFaceOf(const WindowNote& note);
 std::unique_ptr<QMainWindow> BuildPlainWindow(const WindowNote& note);
 
 // The widgets inside a window (not other windows), counted by their nearest

@@ -7,14 +7,11 @@
 
 #include "carelog/mainform.h"
 #include "carelog/users.h"
-#include "common/datatree.h"
 #include "common/launch.h"
-#include "platform/paths.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -143,20 +140,17 @@ void Bench::runForm()
         }),
         {}, std::nullopt, QStringLiteral("< 100 ms"));
 
-    const QString hostHistory = plat::hostPath(tavor::RirekiPath(year));
-    const QString floorPath = hostHistory + QStringLiteral(".floor");
-    const Timing write = times([&] {
-        const QByteArray bytes = ReadWhole(hostHistory);
-        return timed([&] { WriteAtomic(floorPath, bytes); });
-    });
-    QFile::remove(floorPath);
+    const Timing write = [&] {
+        RegistrationFloor floor = registrationFloor();
+        return times([&] { return floor.once(); });
+    }();
     add(QStringLiteral("form: 登録"), times([&] {
             acceptPupil();
             const double ms = timed([&] { press("BBok"); });
             taken(nextNumber);
             return ms;
         }),
-        QStringLiteral("one atomic write of the history file"), write, QStringLiteral("< 100 ms"));
+        kRegistrationFloorName, write, QStringLiteral("< 100 ms"));
     // The reset that follows a registration, from an accepted pupil: its own
     // work (the next number's proposal, the fields and the mode), then the
     // same with the window's redrawing.
@@ -235,9 +229,11 @@ void Bench::runForm()
     const QStringList allHits = hitLines();
     add(QStringLiteral("form: 検索実行 with no criterion (%1 hits)").arg(allHits.size()), noCriterion, listName,
         listFloor(allHits), QStringLiteral("< 30 ms"));
+    // Every history line as the form shows it: the history brought up to
+    // date, its lines put into the hit list, painted.
     const Timing all = timesOf([&] { clickSearchLink("LselAll"); });
-    add(QStringLiteral("form: 全ての履歴を表示 (%1 lines)").arg(hits->count()), all, listName, listFloor(allHits),
-        QStringLiteral("< 30 ms"));
+    add(QStringLiteral("form: every history line (全ての履歴を表示, %1 lines)").arg(hits->count()), all, listName,
+        listFloor(allHits), QStringLiteral("< 30 ms"));
 
     const QString someId = PupilAt(o.size, schoolYear, 17).pupilId;
     child<QCheckBox>(form, "CBr04")->setChecked(true);

@@ -1,5 +1,6 @@
 // The record list and the history rebuild, beside an in-process read of the
-// same record files (and cat of them as a second floor).
+// same record files with as many threads as carelog reads them with (and cat
+// of them as a second floor).
 #include "bench.h"
 #include "floors.h"
 #include "settle.h"
@@ -25,7 +26,8 @@ void Bench::runList()
     const QString folder = plat::hostPath(tavor::RecordFolder(year));
     const Timing read = timesOf([&] { ReadEachFile(folder); });
     const Timing cat = timesOf([&] { CatEachFile(folder); });
-    const QString readName = QStringLiteral("in-process read of the year's record files (listed, each opened, read, closed)");
+    const QString readName = QStringLiteral(
+        "in-process read of the year's record files (listed, each opened, read, closed, by as many threads as carelog)");
     const QString target = QStringLiteral("≤ 3 ×");
     const auto addListRow = [&](const QString& op, const Timing& t) { add(op, t, readName, read, target, cat); };
 

@@ -13,7 +13,6 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include <QFile>
 #include <functional>
 #include <QTextStream>
 
@@ -47,14 +46,10 @@ void Bench::runPlain()
 
     // Registration as the form does it: under the history lock a new record
     // file, then the history line (the file brought up to date, the line put
-    // in, written). Its floor, by turns with it: the history file's bytes as
-    // they are then, written atomically beside it (the history itself is
-    // left to the registrations).
-    const QString floorPath = hostHistory + QStringLiteral(".floor");
-    const auto writeFloor = [&] {
-        const QByteArray bytes = ReadWhole(hostHistory);
-        return timed([&] { WriteAtomic(floorPath, bytes); });
-    };
+    // in, written). Its floor, by turns with it: the least its own writes
+    // cost (see RegistrationFloor), beside the record folder and the history.
+    RegistrationFloor floor = registrationFloor();
+    const auto writeFloor = [&] { return floor.once(); };
     tavor::LineList drafts;
     carelog::Registration registration(history, drafts);
     const auto registerOne = [&] {
@@ -90,8 +85,7 @@ void Bench::runPlain()
             return t.registration;
         },
         writeFloor);
-    QFile::remove(floorPath);
-    const QString writeName = QStringLiteral("one atomic write of the history file");
+    const QString writeName = kRegistrationFloorName;
     const QString registration15 = QStringLiteral("≤ 1.5 ×");
     const QString registering = QStringLiteral("registration: record file + history line under the lock");
     add(registering + kUnchanged, unchanged.op, writeName, unchanged.floor, registration15);
@@ -145,13 +139,6 @@ void Bench::runPlain()
     byWeek.weekIndex = 3;
     search(QStringLiteral("weekday"), byWeek, QStringLiteral(",3,"));
     search(QStringLiteral("no criterion"), carelog::HistoryCriteria{}, QStringLiteral(","));
-    add(QStringLiteral("every history line (全ての履歴を表示)"), timesOf([&] {
-            history.refresh();
-            QStringList lines = history.plain();
-            lines.detach();
-        }),
-        scanName, repeatTimed(o.repeat, scan(QStringLiteral(","))), QStringLiteral("< 30 ms"));
-
     // The visit count as the form counts it: the history brought up to date,
     // then the pupil's count kept by the list.
     const QString idScan = QStringLiteral("a scan for the ID");
