@@ -133,12 +133,12 @@ QWidget* scrolledPart(QWidget* central)
     return central;
 }
 
-// Puts `part`, a widget of the central widget's layouts, into a scroll area
-// at its place; false when no layout holds it.
-bool scrollPart(QWidget* central, QWidget* part)
+// Puts `part`, a widget inside the central widget, into a scroll area at its
+// place in its parent's layout; false when no layout holds it.
+bool scrollPart(QWidget* part)
 {
     QWidget* holder = part->parentWidget();
-    if (!holder || !holder->layout() || (holder != central && !central->isAncestorOf(holder)))
+    if (!holder->layout())
         return false;
     QScrollArea* scroll = newScrollArea(holder, nullptr);
     QLayoutItem* was = holder->layout()->replaceWidget(part, scroll);
@@ -182,7 +182,7 @@ QSize scrollContent(QWidget* window, const QSize& designed, const QSize& room)
         if (part != central)
             around += (central->sizeHint() - part->sizeHint()).expandedTo(QSize(0, 0));
         part->setMinimumSize(scrolledMinimum(designed - around, room - around, part->minimumSizeHint()));
-        if (part == central || !scrollPart(central, part)) {
+        if (part == central || !scrollPart(part)) {
             main->takeCentralWidget();
             main->setCentralWidget(newScrollArea(main, central));
         }
