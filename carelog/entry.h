@@ -10,6 +10,8 @@
 namespace carelog {
 
 inline const QString kNoFindings = QStringLiteral("特記事項なし");
+// The visit count shown while no pupil is taken.
+inline const QString kNoVisitsCount = QStringLiteral("0");
 
 // The two visit times: time in (Einroom) and time out (Eoutroom).
 enum class VisitTime { In, Out };

@@ -8,6 +8,7 @@
 #include "entrycheckpanel.h"
 #include "envdialog.h"
 #include "formkit.h"
+#include "hintline.h"
 #include "history.h"
 #include "historysearchpanel.h"
 #include "kitirandialog.h"
@@ -50,6 +51,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -198,14 +200,18 @@ void TMainForm::buildWindow()
     PCbase->setTabVisible(bikou, false);
     tab_.build(kiroku);
     layout->addWidget(PCbase, 1);
+    // On a screen too small for the window only the page control scrolls:
+    // the buttons that end an entry stay in view at the window's bottom.
+    plat::scrollOnly(PCbase);
 
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(tab_.buildPtouroku(central));
     bottom->addStretch(1);
     BBclose = Named(new QPushButton(QStringLiteral("作業終了"), central), "BBclose");
     BBclose->setIcon(standardPictureIcon(QStyle::SP_DialogCloseButton, this));
     BBclose->setAutoDefault(false);
     connect(BBclose, &QPushButton::clicked, this, guardedSlot([this] { close(); }));
-    bottom->addWidget(BBclose);
+    bottom->addWidget(BBclose, 0, Qt::AlignBottom);
     layout->addLayout(bottom);
 
     // Hidden labels filled by the start-up.
@@ -223,6 +229,8 @@ void TMainForm::buildWindow()
 
     auto* status = statusBar();
     status->setObjectName(QStringLiteral("StatusBar1"));
+    Lhint = Named(new HintLine(status), "Lhint");
+    status->addWidget(Lhint, 1);
     // The last registration, beside the hints of the controls.
     Ltouroku = Named(new QLabel(status), "Ltouroku");
     status->addPermanentWidget(Ltouroku);
@@ -330,6 +338,7 @@ void TMainForm::connectClock()
 void TMainForm::connectEntry()
 {
     onKeyPress(tab_.Eid, [this](int key) { return EidKeyPress(key); });
+    connect(tab_.Eid, &QLineEdit::textEdited, this, guardedSlot([this] { EidChange(); }));
     for (QCheckBox* box : tab_.CBs)
         connect(box, &QCheckBox::clicked, this, guardedSlot([this] { CBs01Click(); }));
     for (QPushButton* button : {tab_.BBok, tab_.Bkakikake})
@@ -386,6 +395,16 @@ void TMainForm::connectPanels()
             placeSearchPanel();
         return false;
     });
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    // The hint of the control under the mouse goes to the status line.
+    if (event->type() == QEvent::StatusTip) {
+        Lhint->showHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
@@ -856,7 +875,7 @@ void TMainForm::ResetEntryForm()
     visit_.memo = kNoFindings;
     visit_.tantousya = state_.loggedInUser;
     visit_.rirekiDate = state_.today.todayWeekText;
-    visit_.rirekiCount = QStringLiteral("0");
+    visit_.rirekiCount = kNoVisitsCount;
     const int last = KeptLastRecordNumber(state_.today.schoolYearText, state_.lastRecord);
     if (tavor::ValidRecordNumber(last + 1))
         visit_.page = tavor::RecordNumberText(last + 1);
@@ -931,6 +950,17 @@ bool TMainForm::EidKeyPress(int /*key*/)
     return false;
 }
 
+void TMainForm::EidChange()
+{
+    // A visit names one pupil: the pupil shown goes as soon as the field no
+    // longer holds the key by which it was taken.
+    takeInput();
+    if (PupilAgrees(visit_))
+        return;
+    ForgetPupil(visit_);
+    tab_.show(visit_);
+}
+
 // ---------------------------------------------------------------- the check
 
 int TMainForm::CheckEntry()
@@ -999,6 +1029,11 @@ void TMainForm::BBokClick(QObject* sender)
         plat::showMessage(kHistoryDraftRefused);
         return;
     }
+    if (!PupilAgrees(takeInput())) {
+        plat::showMessage(kPupilNotTakenMessage);
+        tab_.Eid->setFocus();
+        return;
+    }
     if (!takeShownTimes())
         return;
     CBtanninExit();
@@ -1025,9 +1060,9 @@ void TMainForm::BBokClick(QObject* sender)
     // Where the visit went is told without stopping the nurse; only a disk
     // that did not confirm it needs her to know at once.
     const QString stored = tavor::RecordNumberText(registration_.record()->number);
-    Ltouroku->setText(result.numberTaken             ? kNumberTakenMessage.arg(proposed, stored)
-                      : kind == RegisterKind::Draft ? kDraftStoredMessage.arg(stored)
-                                                    : kStoredMessage.arg(stored));
+    const bool draft = kind == RegisterKind::Draft;
+    Ltouroku->setText(result.numberTaken ? (draft ? kDraftNumberTakenMessage : kNumberTakenMessage).arg(proposed, stored)
+                                         : (draft ? kDraftStoredMessage : kStoredMessage).arg(stored));
     returnToIdle();
     if (result.lineMissing)
         plat::showMessage(kLineMissingMessage.arg(stored));
@@ -1329,11 +1364,8 @@ void TMainForm::LrirekiKensakuClick()
 
 void TMainForm::BrirekiKenCanClick()
 {
-    ResetEntryForm();
     state_.mode.history = false;
-    state_.mode.designatedDay = false;
-    applyMode();
-    tab_.Eid->setFocus();
+    returnToIdle();
 }
 
 void TMainForm::BkensakuRirekiClick()

@@ -31,6 +31,7 @@ class LinkLabel;
 
 namespace carelog {
 
+class HintLine;
 class TEnvDialog;
 class TKitiranDialog;
 
@@ -93,6 +94,8 @@ public:
     void ResetEntryForm();
     void ResetPlaceRadios();
     bool EidKeyPress(int key);
+    // The pupil field changed by the nurse.
+    void EidChange();
     void CBs01Click();
     int CheckEntry();
     // "登録" (sender BBok) and "書きかけ登録" (sender Bkakikake).
@@ -134,6 +137,7 @@ public:
     void showDrafts();
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -233,7 +237,9 @@ private:
     QTabWidget* PCbase = nullptr;
     QTimer* Tsystimer = nullptr;
     QPushButton* BBclose = nullptr;
-    // The status line's note of the last registration.
+    // The status line: the hint of the control under the mouse, and the
+    // note of the last registration.
+    HintLine* Lhint = nullptr;
     QLabel* Ltouroku = nullptr;
 
     // Hidden labels showing the start folder and the school settings.

@@ -30,6 +30,8 @@ inline const QString kStoredMessage = QStringLiteral("書類番号 %1 で登録�
 inline const QString kDraftStoredMessage = QStringLiteral("書類番号 %1 を書きかけで登録しました。");
 inline const QString kNumberTakenMessage =
     QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 で登録しました。");
+inline const QString kDraftNumberTakenMessage =
+    QStringLiteral("書類番号 %1 は他の端末が使用したため、書類番号 %2 を書きかけで登録しました。");
 // A registration whose files are in place without the disk's confirmation.
 inline const QString kUnconfirmedMessage = QStringLiteral(
     "書類番号 %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。\nTavorの管理者に連絡をお願いします");

@@ -117,6 +117,24 @@ bool ValidPupilKey(const QString& key)
     return (key.size() == 5 || key.size() == 8) && asciiDigits(key);
 }
 
+bool PupilAgrees(const VisitEntry& e)
+{
+    return e.eid == e.memoId;
+}
+
+void ForgetPupil(VisitEntry& e)
+{
+    const VisitEntry reset;
+    e.memoId = reset.memoId;
+    e.grade = reset.grade;
+    e.cls = reset.cls;
+    e.seat = reset.seat;
+    e.name = reset.name;
+    e.gcn = reset.gcn;
+    e.tannin = reset.tannin;
+    e.rirekiCount = kNoVisitsCount;
+}
+
 int DraftLineFieldCount(const QString& line)
 {
     return int(SplitCommaText(line).size());

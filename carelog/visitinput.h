@@ -33,6 +33,19 @@ bool ValidPupilKey(const QString& key);
 inline const QString kBadPupilKeyMessage =
     QStringLiteral("年組席番号（５桁）または学籍番号（８桁）を半角数字で入力して下さい！");
 
+// A visit names one pupil: the pupil field holds the key by which the pupil
+// the visit shows was looked up (or the opened record's pupil ID), or the
+// field and the pupil are both empty. Registration refuses a visit whose
+// field was changed since its pupil was taken.
+bool PupilAgrees(const VisitEntry& e);
+inline const QString kPupilNotTakenMessage =
+    QStringLiteral("生徒ID欄の番号で生徒が呼び出されていません！\n"
+                   "年組席番号または学籍番号を入力して、エンターキーを押して下さい。");
+// Forgets the pupil of the visit: the record's pupil ID, grade, class, seat,
+// name, roster key, homeroom teacher and visit count are as after a reset;
+// the field itself and the rest of the visit stay.
+void ForgetPupil(VisitEntry& e);
+
 // The PIN of a protected record: one to four ASCII digits, value above 0.
 bool ValidSecuPin(const QString& pin);
 

@@ -28,7 +28,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace carelog {
 
@@ -91,10 +90,7 @@ void VisitTab::build(QWidget* tabPage)
     grid->addWidget(buildPdate(), 3, 0);
     grid->addWidget(buildPsyoken(), 4, 0);
     grid->addWidget(buildPkiroku(), 2, 1, 2, 1);
-    auto* right = new QVBoxLayout;
-    right->addWidget(buildPsyoti(), 1);
-    right->addWidget(buildPtouroku());
-    grid->addLayout(right, 4, 1);
+    grid->addWidget(buildPsyoti(), 4, 1);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(4, 1);
@@ -384,10 +380,13 @@ QWidget* VisitTab::buildPsyoti()
     return Psyoti;
 }
 
-QWidget* VisitTab::buildPtouroku()
+QFrame* VisitTab::buildPtouroku(QWidget* parent)
 {
-    Ptouroku = panel("Ptouroku", page);
+    // A flat panel: the row at the window's bottom takes no more height than
+    // its buttons.
+    Ptouroku = Named(new QFrame(parent), "Ptouroku");
     auto* row = new QHBoxLayout(Ptouroku);
+    row->setContentsMargins(0, 0, 0, 0);
     BBok = plainButton(QStringLiteral("登録"), "BBok", Ptouroku);
     BBok->setIcon(standardPictureIcon(QStyle::SP_DialogOkButton, Ptouroku));
     Bkakikake = plainButton(QStringLiteral("書きかけ登録"), "Bkakikake", Ptouroku,

@@ -41,8 +41,11 @@ class HistorySearchPanel;
 class RecordPinPanel;
 
 struct VisitTab {
-    // Builds every control on `page`.
+    // Builds every control on `page`, but the buttons that end an entry.
     void build(QWidget* page);
+    // Builds the buttons that end an entry ("登録", "書きかけ登録", "取りやめ")
+    // on `parent`: the window keeps them in view, outside the page.
+    QFrame* buildPtouroku(QWidget* parent);
 
     // Shows the whole visit (the hidden labels and the tags are views of it
     // as well).
@@ -137,7 +140,6 @@ private:
     QWidget* buildPdate();
     QWidget* buildPsyoken();
     QWidget* buildPsyoti();
-    QWidget* buildPtouroku();
     QWidget* buildPkiroku();
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QLayout>
@@ -17,6 +19,7 @@ namespace plat {
 namespace {
 
 const char* const kPlacedProperty = "tavorPlacedOnScreen";
+const char* const kScrolledPartProperty = "tavorScrolledPart";
 
 // The window manager's frame: its title bar and borders.
 struct Frame {
@@ -55,20 +58,57 @@ void showField(QScrollArea* scroll, QWidget* field)
                           place.height() / 2 + roomY);
 }
 
-// A scroll area around `content` that keeps the focused field in view:
-// whenever the focus moves to a widget of the content (by the keyboard, the
-// mouse or the program), the area scrolls to show it.
+// Keeps the field that gets the focus in view of `scroll`, when the keyboard
+// (Tab, a shortcut) or the program gives it the focus. A mouse press never
+// scrolls: the release would land elsewhere and the click be lost. A field
+// that gets the focus back as its window or a popup closes is scrolled to
+// only when it is not the field that had it before.
+class FieldFollower : public QObject {
+public:
+    explicit FieldFollower(QScrollArea* scroll) : QObject(scroll), scroll_(scroll)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || !watched->isWidgetType())
+            return false;
+        auto* field = static_cast<QWidget*>(watched);
+        if (!scroll_->widget() || !scroll_->widget()->isAncestorOf(field))
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const bool returns = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+        if (type == QEvent::FocusOut) {
+            left_ = returns ? field : nullptr;
+            return false;
+        }
+        const bool byMouse = reason == Qt::MouseFocusReason || QGuiApplication::mouseButtons() != Qt::NoButton;
+        if (!byMouse && !(returns && field == left_))
+            showField(scroll_, field);
+        left_ = nullptr;
+        return false;
+    }
+
+private:
+    QScrollArea* scroll_;
+    // The field that lost the focus to another window or a popup.
+    QPointer<QWidget> left_;
+};
+
+// A scroll area around `content` (set later when none is given) that keeps
+// the focused field in view (FieldFollower).
 QScrollArea* newScrollArea(QWidget* parent, QWidget* content)
 {
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(kScrollName);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(content);
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            showField(scroll, now);
-    });
+    if (content)
+        scroll->setWidget(content);
+    new FieldFollower(scroll);
     return scroll;
 }
 
@@ -82,11 +122,45 @@ QSize scrolledMinimum(const QSize& designed, const QSize& room, const QSize& lea
         .expandedTo(least);
 }
 
+// The part of a main window's central widget that scrollOnly named, or the
+// central widget itself.
+QWidget* scrolledPart(QWidget* central)
+{
+    for (QWidget* w : central->findChildren<QWidget*>()) {
+        if (w->property(kScrolledPartProperty).toBool() && w->window() == central->window())
+            return w;
+    }
+    return central;
+}
+
+// Puts `part`, a widget inside the central widget, into a scroll area at its
+// place in its parent's layout; false when no layout holds it.
+bool scrollPart(QWidget* part)
+{
+    QWidget* holder = part->parentWidget();
+    if (!holder->layout())
+        return false;
+    QScrollArea* scroll = newScrollArea(holder, nullptr);
+    QLayoutItem* was = holder->layout()->replaceWidget(part, scroll);
+    if (!was) {
+        delete scroll;
+        return false;
+    }
+    delete was;
+    scroll->setWidget(part);
+    // The sizes of the widgets around it are measured anew before the window
+    // is shown.
+    for (QWidget* w = holder; w && !w->isWindow(); w = w->parentWidget())
+        w->updateGeometry();
+    return true;
+}
+
 // Puts the window's content, at its designed size `designed`, into a scroll
 // area, and returns the window's size: the designed one, widened (or made
 // taller) by the scroll bar where only the other direction scrolls. A main
-// window scrolls its central widget; any other window moves its layout,
-// with the widgets in it, onto a page inside the scroll area.
+// window scrolls its central widget, or the part of it that scrollOnly
+// named; any other window moves its layout, with the widgets in it, onto a
+// page inside the scroll area.
 QSize scrollContent(QWidget* window, const QSize& designed, const QSize& room)
 {
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
@@ -97,15 +171,21 @@ QSize scrollContent(QWidget* window, const QSize& designed, const QSize& room)
         QWidget* central = main->centralWidget();
         if (!central || qobject_cast<QScrollArea*>(central))
             return designed;
-        int bars = 0;
+        // What stays in view around the scrolled part: the menu and status
+        // bars, and the rest of the central widget.
+        QSize around;
         if (QWidget* menu = main->menuWidget())
-            bars += menu->sizeHint().height();
+            around.rheight() += menu->sizeHint().height();
         if (QWidget* status = main->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-            bars += status->sizeHint().height();
-        central->setMinimumSize(scrolledMinimum(designed - QSize(0, bars), room - QSize(0, bars),
-                                                central->minimumSizeHint()));
-        main->takeCentralWidget();
-        main->setCentralWidget(newScrollArea(main, central));
+            around.rheight() += status->sizeHint().height();
+        QWidget* part = scrolledPart(central);
+        if (part != central)
+            around += (central->sizeHint() - part->sizeHint()).expandedTo(QSize(0, 0));
+        part->setMinimumSize(scrolledMinimum(designed - around, room - around, part->minimumSizeHint()));
+        if (part == central || !scrollPart(part)) {
+            main->takeCentralWidget();
+            main->setCentralWidget(newScrollArea(main, central));
+        }
         return size;
     }
     QLayout* layout = window->layout();
@@ -196,9 +276,16 @@ void placeOnScreen(QWidget* window)
     new FrameWatcher(window, area);
 }
 
+void scrollOnly(QWidget* part)
+{
+    part->setProperty(kScrolledPartProperty, true);
+}
+
 void scrollToTop(QWidget* window)
 {
-    if (auto* scroll = window->findChild<QScrollArea*>(kScrollName, Qt::FindDirectChildrenOnly)) {
+    for (QScrollArea* scroll : window->findChildren<QScrollArea*>(kScrollName)) {
+        if (scroll->window() != window)
+            continue;
         scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->minimum());
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->minimum());
     }

@@ -13,6 +13,12 @@ namespace plat {
 // main window and dialog when it is first shown.
 void placeOnScreen(QWidget* window);
 
+// Names the part of a main window's central widget that scrolls when the
+// window does not fit its screen; the rest of the central widget (a row of
+// buttons at its bottom, say) stays in view. Without it the whole central
+// widget scrolls. Called before the window is first shown.
+void scrollOnly(QWidget* part);
+
 // Shows the top left of a window whose content scrolls (placeOnScreen); a
 // window that fits its screen is left as it is.
 void scrollToTop(QWidget* window);

@@ -9,6 +9,8 @@
 #include "carelog/messages.h"
 #include "carelog/record.h"
 #include "carelog/history.h"
+#include "carelog/hokenexport.h"
+#include "carelog/kitiranlist.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
 
@@ -38,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusTipEvent>
 #include <QTimer>
 
 using namespace carelog;
@@ -118,6 +121,17 @@ protected:
         return out;
     }
     static bool visible(QWidget& form, const char* name) { return child<QWidget>(form, name)->isVisible(); }
+    // The pupil the form shows: grade, class, seat, name, roster key,
+    // homeroom teacher, visit count and the record's pupil ID.
+    static QString pupilShown(QWidget& form)
+    {
+        QStringList shown;
+        for (const char* label : {"Lgr", "Lcl", "Lcn", "Lname", "Lgcn"})
+            shown << text(form, label);
+        shown << child<QComboBox>(form, "CBtannin")->currentText() << text(form, "Lrirekicount")
+              << text(form, "LmemoID");
+        return shown.join(u'|');
+    }
 
     // The usable controls, the running clock and the shown panels, in one
     // line: what the state table decides.
@@ -149,6 +163,7 @@ const QString kDesignatedDayIdle = QStringLiteral("指定日入力モードで�
 const QString kDesignatedDayEntry =
     QStringLiteral("指定日入力モードで実行中:Pid Pcal Prireki Psyoken Psyoti BBok BBcan Bkakikake");
 const QString kHistoryIdle = QStringLiteral("履歴モードで実行中:Pcal search");
+const QString kNoPupil = QStringLiteral("||||||0|");
 const QString kHistoryEntry = QStringLiteral("履歴モードで実行中:Psyoken Psyoti BBok BBcan");
 
 // ---------------------------------------------------------------- a finished visit
@@ -837,18 +852,34 @@ TEST_F(EntryRoadTest, ANumberTakenMeanwhileIsNeverOverwritten)
 {
     auto form = openForm();
     EXPECT_EQ(text(*form, "Lpage"), "0001");
-    writeBytes(tavor::RecordPath("2019", 1), "other terminal");
-    accept(*form, "10105");
-    press(*form, "BBok");
     // The nurse is told where the visit went, on the status line: no box
-    // stops her.
-    EXPECT_TRUE(takeMessages().isEmpty());
-    EXPECT_EQ(text(*form, "Ltouroku"),
-              QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。"));
-    EXPECT_EQ(readBytes(tavor::RecordPath("2019", 1)), QByteArray("other terminal"));
-    EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", 2))).startsWith("0,0002,1///"));
+    // stops her. A draft says that it was stored as a draft.
+    const struct {
+        const char* button;
+        int taken;
+        QString notice;
+        const char* stored;
+    } cases[] = {
+        {"BBok", 1, QStringLiteral("書類番号 0001 は他の端末が使用したため、書類番号 0002 で登録しました。"),
+         "0,0002,1///"},
+        {"Bkakikake", 3,
+         QStringLiteral("書類番号 0003 は他の端末が使用したため、書類番号 0004 を書きかけで登録しました。"),
+         "0,0004,0///"},
+    };
+    for (const auto& c : cases) {
+        writeBytes(tavor::RecordPath("2019", c.taken), "other terminal");
+        accept(*form, "10105");
+        press(*form, c.button);
+        EXPECT_TRUE(takeMessages().isEmpty()) << c.button;
+        EXPECT_EQ(text(*form, "Ltouroku"), c.notice);
+        EXPECT_EQ(readBytes(tavor::RecordPath("2019", c.taken)), QByteArray("other terminal")) << c.button;
+        EXPECT_TRUE(unscrambledLines(readBytes(tavor::RecordPath("2019", c.taken + 1))).startsWith(c.stored))
+            << c.button;
+        EXPECT_EQ(text(*form, "Lpage"), tavor::RecordNumberText(c.taken + 2)) << c.button;
+    }
     EXPECT_TRUE(UnscrambleText(form->state().history.lines().value(0)).startsWith("0002,"));
-    EXPECT_EQ(text(*form, "Lpage"), "0003");
+    EXPECT_EQ(form->state().history.size(), 1);
+    EXPECT_TRUE(form->state().drafts.lines.value(0).startsWith("0004,"));
 }
 
 TEST_F(EntryRoadTest, TheCountTheSearchAndTheDraftPanelSeeOtherTerminalsWork)
@@ -1060,6 +1091,109 @@ TEST_F(EntryRoadTest, AKeyThatFindsNoPupilLeavesNothingOfTheLastOne)
         EXPECT_EQ(text(*form, "Lgr") + text(*form, "Lcl") + text(*form, "Lcn") + text(*form, "Lname"), "") << key;
         EXPECT_EQ(controls(*form), kNormalIdle) << key;
     }
+}
+
+// A visit names one pupil. Once the pupil field no longer holds the key by
+// which the pupil shown was taken, that pupil goes from the form, and neither
+// "登録" nor "書きかけ登録" stores the visit until Enter takes the pupil the
+// field names; the record, its history line and the month's list then name
+// that pupil alone.
+TEST_F(EntryRoadTest, AVisitIsStoredForThePupilItsFieldNamesOnly)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    ASSERT_EQ(text(*form, "Lname"), kYamada);
+    auto* eid = child<QLineEdit>(*form, "Eid");
+    eid->selectAll();
+    QTest::keyClicks(eid, "10106");
+    EXPECT_EQ(pupilShown(*form), kNoPupil);
+    press(*form, "CB01");
+    typeInto(*form, "Etaion", "36.5", false);
+    press(*form, "CBs02");
+    for (const char* button : {"Bkakikake", "BBok"}) {
+        press(*form, button);
+        EXPECT_EQ(takeMessages(), QStringList{kPupilNotTakenMessage}) << button;
+        EXPECT_TRUE(eid->hasFocus()) << button;
+    }
+    EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+    EXPECT_FALSE(plat::fileExists(tavor::RirekiPath("2019")));
+    EXPECT_FALSE(plat::fileExists(tavor::kKakikakePath));
+    EXPECT_EQ(controls(*form), kNormalEntry);
+
+    QTest::keyClick(eid, Qt::Key_Return);
+    EXPECT_EQ(pupilShown(*form), QStringLiteral("1|01|06|石井　結衣|10106|1001,佐藤　一郎|0|20190006"));
+    press(*form, "BBok");
+    EXPECT_TRUE(takeMessages().isEmpty());
+    const QString record = unscrambledLines(readBytes(tavor::RecordPath("2019", 1)));
+    EXPECT_TRUE(record.contains(QStringLiteral("///4,20190006///5,10106///6,石井　結衣///7,1001,佐藤　一郎///")))
+        << record.toStdString();
+    EXPECT_TRUE(record.contains("///15,36.5///21,10000000000000000000///")) << record.toStdString();
+    EXPECT_EQ(historyLines("2019"),
+              QStringList{QStringLiteral(
+                  "0001,20190606,67,4,600,2,600,2,20190006,10106,石井　結衣,1001:佐藤　一郎,sickbaymgr")});
+    KirokuCache cache;
+    const QStringList csv = MonthListLines(kListCsv, BuildMonthList("2019", "6", form->state().zigen, cache),
+                                           {"2019", "6", "2019/06/06"});
+    ASSERT_EQ(csv.size(), 3);
+    EXPECT_TRUE(csv[2].contains(QStringLiteral("10106:石井　結衣/20190006(1001:佐藤　一郎)"))) << csv[2].toStdString();
+    EXPECT_FALSE(csv[2].contains(QStringLiteral("山田"))) << csv[2].toStdString();
+}
+
+// Backspacing the field takes a roster key of five characters on the way
+// (20190: grade 2, class 01, seat 90, whose roster has no such pupil); none
+// of what it showed stays once the field holds anything else.
+TEST_F(EntryRoadTest, BackspacingThePupilFieldLeavesNothingOfAPupilShown)
+{
+    writeBytes(tavor::ClassRosterPath("2019", 2, 1), cp932Lines({QStringLiteral("1002,田中　花子")}));
+    auto form = openForm();
+    accept(*form, "10105");
+    auto* eid = child<QLineEdit>(*form, "Eid");
+    ASSERT_EQ(eid->text(), "20190005");
+    const struct {
+        Qt::Key key;
+        const char* left;
+    } keys[] = {{Qt::Key_Backspace, "2019000"}, {Qt::Key_Backspace, "201900"}, {Qt::Key_Backspace, "20190"},
+                {Qt::Key_Backspace, "2019"},    {Qt::Key_Backspace, "201"},    {Qt::Key_Backspace, "20"},
+                {Qt::Key_Backspace, "2"},       {Qt::Key_Backspace, ""},       {Qt::Key_3, "3"}};
+    for (const auto& k : keys) {
+        QTest::keyClick(eid, k.key);
+        ASSERT_EQ(eid->text(), QString::fromLatin1(k.left));
+        EXPECT_EQ(pupilShown(*form), kNoPupil) << k.left;
+    }
+}
+
+// The status line shows the hint of the control under the mouse beside the
+// note of the last registration: a hint longer than its room is cut with
+// "…" before the note, also when the note grows.
+TEST_F(EntryRoadTest, ALongHintStopsShortOfTheRegistrationNote)
+{
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBok");
+    auto* hint = child<QLabel>(*form, "Lhint");
+    auto* note = child<QLabel>(*form, "Ltouroku");
+    const QString eidHint = child<QWidget>(*form, "Eid")->statusTip();
+    QStatusTipEvent tip(eidHint);
+    QApplication::sendEvent(child<QWidget>(*form, "Eid"), &tip);
+    const auto apart = [&] {
+        QApplication::processEvents();
+        const QString shown = hint->text();
+        EXPECT_TRUE(shown.endsWith(u'…')) << shown.toStdString();
+        EXPECT_TRUE(eidHint.startsWith(shown.chopped(1))) << shown.toStdString();
+        EXPECT_LE(hint->fontMetrics().horizontalAdvance(shown), hint->contentsRect().width());
+        EXPECT_LT(hint->geometry().right(), note->geometry().left());
+        return hint->fontMetrics().horizontalAdvance(shown);
+    };
+    const int before = apart();
+    writeBytes(tavor::RecordPath("2019", 2), "other terminal");
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(note->text(), QStringLiteral("書類番号 0002 は他の端末が使用したため、書類番号 0003 で登録しました。"));
+    EXPECT_LT(apart(), before);
+    // The mouse leaving the control clears it.
+    QStatusTipEvent none{QString()};
+    QApplication::sendEvent(child<QWidget>(*form, "Eid"), &none);
+    EXPECT_EQ(hint->text(), "");
 }
 
 TEST_F(EntryRoadTest, ValuesThatWouldReadBackChangedAreRefused)
@@ -1405,51 +1539,182 @@ TEST_F(EntryRoadTest, AHistoryLineThatCannotBeAddedLeavesNothingStored)
 
 // ---------------------------------------------------------------- a 1280 x 720 screen
 
+// The form on a school laptop's screen, 1280 x 720: the test runs again in a
+// child process with that screen.
+class SchoolScreenTest : public HistoryRoadTest {
+protected:
+    bool runsOnSchoolScreen()
+    {
+        const QString screen = drives->filePath("screen.json");
+        QFile config(screen);
+        EXPECT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(R"({"screens": [{"name": "School", "x": 0, "y": 0, "width": 1280, "height": 720,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        config.close();
+        if (!RunsInChild({"QT_QPA_PLATFORM=offscreen:configfile=" + screen}))
+            return false;
+        EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720));
+        return true;
+    }
+    // A logged-in main form, placed on the screen as the program places it.
+    std::unique_ptr<TMainForm> openPlacedForm()
+    {
+        auto form = std::make_unique<TMainForm>();
+        plat::placeOnScreen(form.get());
+        showStarted(*form);
+        QApplication::setActiveWindow(form.get());
+        login(*form);
+        return form;
+    }
+    static QScrollArea* scrollOf(TMainForm& form)
+    {
+        auto* scroll = form.findChild<QScrollArea*>("ScreenFitScroll");
+        EXPECT_NE(scroll, nullptr);
+        return scroll;
+    }
+    // Whether `w` is wholly in view: inside the scrolled part's view, or for
+    // a widget outside it, inside the window.
+    static bool inView(TMainForm& form, QWidget* w)
+    {
+        QApplication::processEvents();
+        QScrollArea* scroll = scrollOf(form);
+        const bool scrolled = scroll->widget()->isAncestorOf(w);
+        QWidget* view = scrolled ? scroll->viewport() : static_cast<QWidget*>(&form);
+        return view->rect().contains(QRect(w->mapTo(view, QPoint(0, 0)), w->size()));
+    }
+    // Scrolls so that the bottom of the view cuts `w` in its middle.
+    static void cutAtTheBottom(TMainForm& form, QWidget* w)
+    {
+        QScrollArea* scroll = scrollOf(form);
+        const int middle = w->mapTo(scroll->widget(), QPoint(0, w->height() / 2)).y();
+        scroll->verticalScrollBar()->setValue(middle - scroll->viewport()->height());
+        QApplication::processEvents();
+    }
+    // A click of the mouse at `at` in `w`, given to the window as the screen
+    // gives it: the window finds what lies under the mouse at the press and
+    // at the release.
+    static void clickOnTheScreen(TMainForm& form, QWidget* w, QPoint at)
+    {
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, w->mapTo(&form, at));
+        QApplication::processEvents();
+    }
+};
+
 // The form is taller than a 1280 x 720 screen, so it scrolls, downwards only.
 // The field that gets the focus is always in view; after a registration the
 // form is seen from its top with the focus in the pupil field, and the status
 // line names the stored number.
-TEST_F(EntryRoadTest, OnA1280x720ScreenTheFocusedFieldIsAlwaysInView)
+TEST_F(SchoolScreenTest, TheFocusedFieldIsAlwaysInView)
 {
-    const QString screen = drives->filePath("screen.json");
-    QFile config(screen);
-    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-    config.write(R"({"screens": [{"name": "School", "x": 0, "y": 0, "width": 1280, "height": 720,
-                     "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    config.close();
-    if (!RunsInChild({"QT_QPA_PLATFORM=offscreen:configfile=" + screen}))
+    if (!runsOnSchoolScreen())
         return;
-    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720));
-    auto form = std::make_unique<TMainForm>();
-    plat::placeOnScreen(form.get());
-    showStarted(*form);
-    QApplication::setActiveWindow(form.get());
-    login(*form);
-    auto* scroll = form->findChild<QScrollArea*>("ScreenFitScroll");
-    ASSERT_NE(scroll, nullptr);
+    auto form = openPlacedForm();
+    QScrollArea* scroll = scrollOf(*form);
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    const auto inView = [scroll](QWidget* w) {
-        QApplication::processEvents();
-        const QRect shown(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
-        return scroll->viewport()->rect().contains(shown);
-    };
 
     accept(*form, "10105");
     for (const char* name : {"Msyoken", "CBs08", "BBok"}) {
         auto* field = child<QWidget>(*form, name);
         field->setFocus();
-        EXPECT_TRUE(inView(field)) << name;
+        EXPECT_TRUE(inView(*form, field)) << name;
     }
     EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
     press(*form, "BBok");
     EXPECT_TRUE(takeMessages().isEmpty());
     auto* eid = child<QLineEdit>(*form, "Eid");
     EXPECT_TRUE(eid->hasFocus());
-    EXPECT_TRUE(inView(eid));
+    EXPECT_TRUE(inView(*form, eid));
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
     auto* stored = child<QLabel>(*form, "Ltouroku");
-    EXPECT_EQ(stored->text(), QStringLiteral("書類番号 0001 で登録しました。"));
+    EXPECT_EQ(stored->text(), QStringLiteral("書類番号 0004 で登録しました。"));
     EXPECT_TRUE(stored->isVisible());
-    EXPECT_TRUE(form->rect().contains(QRect(stored->mapTo(form.get(), QPoint(0, 0)), stored->size())));
+    EXPECT_TRUE(inView(*form, stored));
+}
+
+// The buttons that end an entry are in view from the start, outside the
+// scrolled part, wherever the form is scrolled: a visit is entered and
+// stored without scrolling.
+TEST_F(SchoolScreenTest, TheButtonsThatEndAnEntryAreAlwaysInView)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    QScrollArea* scroll = scrollOf(*form);
+    ASSERT_EQ(scroll->verticalScrollBar()->value(), 0);
+    const char* const buttons[] = {"BBok", "Bkakikake", "BBcan", "BBclose"};
+    for (int value : {0, scroll->verticalScrollBar()->maximum()}) {
+        scroll->verticalScrollBar()->setValue(value);
+        for (const char* name : buttons) {
+            auto* button = child<QWidget>(*form, name);
+            EXPECT_FALSE(scroll->isAncestorOf(button)) << name;
+            EXPECT_TRUE(inView(*form, button)) << name << " at " << value;
+        }
+    }
+    scroll->verticalScrollBar()->setValue(0);
+
+    // A visit: the pupil, a symptom, its temperature, a treatment, "登録".
+    accept(*form, "10105");
+    for (const char* name : {"CB01", "Etaion", "CBs02"})
+        EXPECT_TRUE(inView(*form, child<QWidget>(*form, name))) << name;
+    press(*form, "CB01");
+    typeInto(*form, "Etaion", "36.5", false);
+    press(*form, "CBs02");
+    auto* ok = child<QPushButton>(*form, "BBok");
+    clickOnTheScreen(*form, ok, ok->rect().center());
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0004 で登録しました。"));
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+}
+
+// A mouse press never scrolls the form: one click on a box that is only half
+// in view ticks it, one click on a history hit opens it. The keyboard still
+// brings the field it moves to into view. Leaving history mode shows the
+// form from its top, its mode line in view.
+TEST_F(SchoolScreenTest, OneClickActsOnWhatIsHalfInView)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    QScrollArea* scroll = scrollOf(*form);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    accept(*form, "10105");
+    auto* consult = child<QCheckBox>(*form, "CBh01");
+    cutAtTheBottom(*form, consult);
+    const int cut = bar->value();
+    ASSERT_FALSE(inView(*form, consult));
+    clickOnTheScreen(*form, consult, QPoint(consult->height() / 4, consult->height() / 4));
+    EXPECT_TRUE(consult->isChecked());
+    EXPECT_TRUE(consult->hasFocus());
+    EXPECT_EQ(bar->value(), cut);
+    // Tab moves on to "その他" beside it, which comes into view.
+    QTest::keyClick(consult, Qt::Key_Tab);
+    auto* other = child<QCheckBox>(*form, "CBh02");
+    ASSERT_TRUE(other->hasFocus());
+    EXPECT_TRUE(inView(*form, other));
+    press(*form, "BBcan");
+
+    clickLink(*form, "LrirekiKensaku");
+    clickLink(*form, "LselAll");
+    auto* hits = child<QListWidget>(*form, "LBrirekiHitData");
+    ASSERT_EQ(hits->count(), 3);
+    cutAtTheBottom(*form, hits);
+    const QRect firstHit = hits->visualItemRect(hits->item(0));
+    const QPoint onFirstHit = hits->viewport()->mapTo(hits, firstHit.center());
+    ASSERT_LT(hits->mapTo(scroll->viewport(), onFirstHit).y(), scroll->viewport()->height());
+    clickOnTheScreen(*form, hits, onFirstHit);
+    EXPECT_EQ(controls(*form), kHistoryEntry);
+    EXPECT_EQ(text(*form, "Lpage"), hits->item(0)->text().left(4));
+    press(*form, "BBcan");
+    EXPECT_EQ(controls(*form), kHistoryIdle);
+
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    press(*form, "BrirekiKenCan");
+    EXPECT_EQ(controls(*form), kNormalIdle);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(inView(*form, child<QWidget>(*form, "LdousaMode")));
+    EXPECT_TRUE(child<QLineEdit>(*form, "Eid")->hasFocus());
 }

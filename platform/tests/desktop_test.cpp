@@ -12,9 +12,11 @@
 #include <QListView>
 #include <QLocale>
 #include <QMainWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QApplication>
 #include <QVBoxLayout>
 
@@ -28,6 +30,26 @@ protected:
         content->setObjectName(QStringLiteral("content"));
         content->setMinimumSize(size);
         return content;
+    }
+    // Shows `window` with a column of 40 fields, too tall for the screen,
+    // placed and active; returns its scroll area.
+    static QScrollArea* showTallWindow(QMainWindow& window, QList<QLineEdit*>& fields)
+    {
+        auto* central = new QWidget;
+        auto* column = new QVBoxLayout(central);
+        for (int i = 0; i < 40; ++i)
+            column->addWidget(fields.emplace_back(new QLineEdit));
+        window.setCentralWidget(central);
+        window.resize(300, available().height() + 400);
+        plat::placeOnScreen(&window);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        return qobject_cast<QScrollArea*>(window.centralWidget());
+    }
+    static bool inView(QScrollArea* scroll, QWidget* w)
+    {
+        QApplication::processEvents();
+        return scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()));
     }
     static void expectCentred(const QWidget& window)
     {
@@ -110,30 +132,96 @@ TEST_F(DesktopTest, LargeDialogScrollsItsLayoutAndSmallOneIsOnlyCentred)
 TEST_F(DesktopTest, TallWindowScrollsOnlyDownAndShowsTheFocusedField)
 {
     QMainWindow window;
-    auto* central = new QWidget;
-    auto* column = new QVBoxLayout(central);
     QList<QLineEdit*> fields;
-    for (int i = 0; i < 40; ++i)
-        column->addWidget(fields.emplace_back(new QLineEdit));
-    window.setCentralWidget(central);
-    window.resize(300, available().height() + 400);
-    plat::placeOnScreen(&window);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    auto* scroll = qobject_cast<QScrollArea*>(window.centralWidget());
+    QScrollArea* scroll = showTallWindow(window, fields);
     ASSERT_NE(scroll, nullptr);
     EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
     EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
-    const auto inView = [scroll](QWidget* w) {
-        QApplication::processEvents();
-        return scroll->viewport()->rect().contains(QRect(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size()));
-    };
-    EXPECT_FALSE(inView(fields.last()));
+    EXPECT_FALSE(inView(scroll, fields.last()));
     fields.last()->setFocus();
-    EXPECT_TRUE(inView(fields.last()));
+    EXPECT_TRUE(inView(scroll, fields.last()));
     plat::scrollToTop(&window);
     EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
-    EXPECT_TRUE(inView(fields.first()));
+    EXPECT_TRUE(inView(scroll, fields.first()));
+}
+
+// A main window that names the part of its central widget that scrolls
+// keeps the rest of it (a row of buttons) in view, wherever the part is
+// scrolled.
+TEST_F(DesktopTest, ANamedPartScrollsAndTheRestOfTheWindowStaysInView)
+{
+    QMainWindow window;
+    auto* central = new QWidget;
+    auto* column = new QVBoxLayout(central);
+    auto* part = new QWidget;
+    auto* fields = new QVBoxLayout(part);
+    for (int i = 0; i < 40; ++i)
+        fields->addWidget(new QLineEdit);
+    column->addWidget(part, 1);
+    auto* button = new QPushButton(QStringLiteral("登録"));
+    column->addWidget(button);
+    window.setCentralWidget(central);
+    plat::scrollOnly(part);
+    window.resize(300, available().height() + 400);
+    plat::placeOnScreen(&window);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_LE(window.frameGeometry().height(), available().height());
+    EXPECT_EQ(window.centralWidget(), central);
+    auto* scroll = central->findChild<QScrollArea*>(QStringLiteral("ScreenFitScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), part);
+    EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    EXPECT_GT(part->height(), scroll->viewport()->height()); // kept at its size, scrolled
+    for (int value : {0, scroll->verticalScrollBar()->maximum()}) {
+        scroll->verticalScrollBar()->setValue(value);
+        EXPECT_TRUE(window.rect().contains(QRect(button->mapTo(&window, QPoint(0, 0)), button->size()))) << value;
+    }
+    plat::scrollToTop(&window);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+}
+
+// The window scrolls to a field that the keyboard or the program gives the
+// focus, never to one the mouse presses: the release must land on what was
+// pressed. A field that gets the focus back as its window is activated again
+// is not scrolled to; one the program gave the focus meanwhile is.
+TEST_F(DesktopTest, AMousePressNeverScrollsTheWindow)
+{
+    QMainWindow window;
+    QList<QLineEdit*> fields;
+    QScrollArea* scroll = showTallWindow(window, fields);
+    ASSERT_NE(scroll, nullptr);
+    QScrollBar* bar = scroll->verticalScrollBar();
+
+    // A field that the view cuts in its middle, pressed in its upper half.
+    const int cut = 32;
+    QLineEdit* pressed = fields[cut];
+    bar->setValue(pressed->mapTo(scroll->widget(), QPoint(0, pressed->height() / 2)).y() - scroll->viewport()->height());
+    const int shown = bar->value();
+    ASSERT_FALSE(inView(scroll, pressed));
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, pressed->mapTo(&window, QPoint(8, 2)));
+    EXPECT_TRUE(pressed->hasFocus());
+    EXPECT_EQ(bar->value(), shown);
+
+    // Tab: the next field comes into view.
+    QTest::keyClick(pressed, Qt::Key_Tab);
+    ASSERT_TRUE(fields[cut + 1]->hasFocus());
+    EXPECT_TRUE(inView(scroll, fields[cut + 1]));
+    EXPECT_GT(bar->value(), shown);
+
+    // Away and back: the form stays where the nurse left it.
+    bar->setValue(0);
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(fields[cut + 1]->hasFocus());
+    EXPECT_EQ(bar->value(), 0);
+    // The program moved the focus while the window was not active: shown.
+    QApplication::setActiveWindow(nullptr);
+    fields.last()->setFocus();
+    QApplication::setActiveWindow(&window);
+    EXPECT_TRUE(fields.last()->hasFocus());
+    EXPECT_TRUE(inView(scroll, fields.last()));
 }
 
 TEST_F(DesktopTest, FileDialogShowsTheDrivesAndTakesATypedWindowsPath)
