@@ -209,6 +209,43 @@ TEST_F(SharedFolderTest, SaveStalledPastTheStaleTimeLosesNothing)
     expectEveryVisitOnceWithItsLine(terminals, 24);
 }
 
+// One terminal's whole share hangs while it adds a history line (its write
+// and its lock's beats wait), past the stale time: the others break its lock
+// and add their lines at the end it knew. Its write then lands over theirs.
+// Back again, it finds its lock lost after the write and links the year's
+// records in again before it tells its visit stored: once every terminal
+// has ended, without any restart or repair, every visit reported has its
+// record and exactly one history line.
+TEST_F(SharedFolderTest, ALineWrittenPastTheStaleTimeIsMendedBeforeTheVisitIsTold)
+{
+    const QString mark = host("C:\\hung");
+    QObject owner;
+    const auto terminalEnv = [](int t) {
+        return QStringList{QString("TAVOR_TERMINAL=301%1").arg(t), "TAVOR_TERMINAL_VISITS=8", "TAVOR_LOCK_STALE_MS=300"};
+    };
+    const QStringList hung{"LD_PRELOAD=" TAVOR_FAULT_SHIM, "TAVOR_STALL_PWRITE=/rireki/rireki_2019$",
+                           "TAVOR_STALL_SHARE=/HOKENSITU/", "TAVOR_STALL_MARK=" + mark,
+                           "ASAN_OPTIONS=verify_asan_link_order=0:" + qEnvironmentVariable("ASAN_OPTIONS")};
+    std::vector<QProcess*> terminals;
+    terminals.push_back(startTerminal("SharedFolderTerminal.*", terminalEnv(1) + hung, &owner));
+    while (!QFileInfo::exists(mark) && !terminals[0]->waitForFinished(10)) {
+    }
+    ASSERT_TRUE(QFileInfo::exists(mark)) << terminals[0]->readAllStandardError().toStdString();
+    const auto lines = [] {
+        QStringList history;
+        LoadRireki("2019", history);
+        return history.size();
+    };
+    const int before = lines();
+    for (int t = 2; t <= 3; ++t)
+        terminals.push_back(startTerminal("SharedFolderTerminal.*", terminalEnv(t), &owner));
+    while (lines() < before + 4 && !terminals[1]->waitForFinished(10)) {
+    }
+    QFile::remove(mark);
+
+    expectEveryVisitOnceWithItsLine(terminals, 24);
+}
+
 // Terminals registering at once on a real Windows-style share: a folder that
 // Samba serves on this machine, mounted twice through a FUSE SMB client, each
 // mount a computer of its own with its own client and caches (run by

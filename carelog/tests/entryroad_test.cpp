@@ -1537,6 +1537,44 @@ TEST_F(EntryRoadTest, AHistoryLineThatCannotBeAddedLeavesNothingStored)
     EXPECT_TRUE(readBytes(tavor::RirekiPath("2019")).startsWith(before));
 }
 
+// A new visit's line whose write fails and whose file cannot be cut back
+// either: the record stays, and the history may end with part of the line.
+// Before the nurse is told anything the year's records are linked in again:
+// the line is then in the history, whole and once, and the visit is told as
+// stored. When that fails too, the nurse is told that the line is not in
+// the history, and it is not.
+TEST_F(EntryRoadTest, AHistoryLineNeitherAddedNorCutBackIsToldAsItStands)
+{
+    const QStringList fault{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$", "TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$"};
+    if (!RunsInChildren({fault, fault + QStringList{"TAVOR_FAULT_WRITE=/rireki/.rireki_2019."}}, TAVOR_FAULT_SHIM))
+        return;
+    const bool relinkFails = !qEnvironmentVariable("TAVOR_FAULT_WRITE").isEmpty();
+    // A history that holds its mark alone: the visit's line is added at its end.
+    writeBytes(tavor::RirekiPath("2019"), QByteArray("\xFF\xFE", 2));
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList({"2019_0001"}));
+    // The record numbers of the history's whole lines (a cut end left out).
+    QStringList numbers;
+    for (const QString& line : HistoryLinesOfBytes(readBytes(tavor::RirekiPath("2019"))))
+        numbers << UnscrambleText(line).left(4);
+    if (relinkFails) {
+        EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
+                                      "書類番号 0001 の記録は保存しましたが、履歴に書き込めませんでした。\n"
+                                      "この記録は、次の起動時か、3分間操作がないときに履歴へ登録されます。"
+                                      "もう一度登録しないで下さい。")}));
+        EXPECT_EQ(numbers, QStringList());
+    } else {
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
+        EXPECT_EQ(numbers, QStringList({"0001"}));
+        EXPECT_TRUE(IsWholeHistoryFile(readBytes(tavor::RirekiPath("2019"))));
+    }
+    // Told as stored either way: the form is ready for the next visit.
+    EXPECT_EQ(form->state().history.numbers().size(), numbers.size());
+}
+
 // ---------------------------------------------------------------- a 1280 x 720 screen
 
 // The form on a school laptop's screen, 1280 x 720: the test runs again in a

@@ -505,3 +505,38 @@ TEST_F(VisitStoreTest, ADraftListThatCannotBeLookedAtIsNeverSavedFromNothing)
     EXPECT_EQ(readBytes(tavor::kKakikakePath), drafts);
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
 }
+
+// Two terminals whose share client answers the history's status as it first
+// saw it (a size and times that never follow another terminal's lines): each
+// registration still adds its line after every line the file holds, never
+// over another terminal's, and leaves no part of a line and no NUL.
+TEST_F(VisitStoreTest, AStatusAnsweredStaleNeverLetsALineGoOverAnother)
+{
+    if (!RunsInChild({"TAVOR_STALE_STAT=/rireki/rireki_2019$"}, TAVOR_FAULT_SHIM))
+        return;
+    HistoryList historyA("2019"), historyB("2019");
+    tavor::LineList draftsA, draftsB;
+    Registration a(historyA, draftsA), b(historyB, draftsB);
+    registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+    historyB.refresh();
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 4; ++i)
+            registerVisit(b, SampleVisit("20190002"), RegisterKind::Finished);
+        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+    }
+    const QByteArray bytes = readBytes(tavor::RirekiPath("2019"));
+    EXPECT_TRUE(IsWholeHistoryFile(bytes));
+    const QStringList lines = Utf16LELines(bytes);
+    QStringList numbers;
+    for (const QString& line : lines) {
+        EXPECT_FALSE(line.contains(QChar(0)));
+        const QString plain = UnscrambleText(line);
+        EXPECT_TRUE(IsHistoryLine(plain)) << plain.toStdString();
+        numbers << plain.left(4);
+    }
+    QStringList expected;
+    for (int n = 1; n <= 16; ++n)
+        expected << tavor::RecordNumberText(n);
+    EXPECT_EQ(numbers, expected);
+    EXPECT_EQ(historyA.numbers().size(), 16);
+}

@@ -8,6 +8,7 @@
 //   TAVOR_FAULT_PWRITE=<text> pwrite fails
 //   TAVOR_FAULT_FSYNC=<text>  fsync fails
 //   TAVOR_FAULT_CLOSE=<text>  close fails
+//   TAVOR_FAULT_FTRUNCATE=<text> ftruncate fails
 //   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
 //                             violation while another computer replaces it)
 //   TAVOR_FAULT_STAT=<text>   stat, lstat and fstatat fail with EACCES
@@ -149,7 +150,7 @@ std::string pathOf(int fd)
     return std::string(target, std::size_t(n));
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0};
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0};
 
 // The error of a failed open or stat: TAVOR_FAULT_ERRNO, or EACCES.
 int faultErrno()
@@ -293,6 +294,20 @@ extern "C" int fsync(int fd)
         return -1;
     }
     return next<int (*)(int)>("fsync")(fd);
+}
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    if (faulted(fd, "TAVOR_FAULT_FTRUNCATE", truncates)) {
+        errno = EIO;
+        return -1;
+    }
+    return next<int (*)(int, off_t)>("ftruncate")(fd, length);
+}
+
+extern "C" int ftruncate64(int fd, off_t length)
+{
+    return ftruncate(fd, length);
 }
 
 extern "C" DIR* opendir(const char* name)
