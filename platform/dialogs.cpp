@@ -110,16 +110,14 @@ QString chosenFile(const QFileDialog& dialog)
     return dialog.selectedFiles().constFirst();
 }
 
-// A save dialog's answer in a test: the queued path, or what the real dialog
-// takes of the queued typed text.
-QString seamSaveAnswer(const SeamState::SaveAnswer& answer, std::unique_ptr<DriveFileDialog> dialog)
+// In a test: what the real dialog, not shown, takes of `typed` typed into
+// its name field.
+QString typedInto(DriveFileDialog& dialog, const QString& typed)
 {
-    if (!answer.typed)
-        return answer.text;
-    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        edit->setText(answer.text);
-    dialog->accept();
-    return chosenFile(*dialog); // refused: the dialog stays open, and the user cancels it
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(typed);
+    dialog.accept();
+    return chosenFile(dialog); // refused: the dialog stays open, and the user cancels it
 }
 
 } // namespace
@@ -150,7 +148,9 @@ QString saveFileName(QWidget* parent, const QString& title, const QString& filte
             unexpected(QStringLiteral("save-file dialog \"%1\"").arg(title));
             return {};
         }
-        return seamSaveAnswer(answer, saveDialog(parent, title, filter, proposedFile, defaultSuffix));
+        if (!answer.typed)
+            return answer.text;
+        return typedInto(*saveDialog(parent, title, filter, proposedFile, defaultSuffix), answer.text);
     }
     const std::unique_ptr<DriveFileDialog> dialog = saveDialog(parent, title, filter, proposedFile, defaultSuffix);
     dialog->exec();

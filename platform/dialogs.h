@@ -52,7 +52,9 @@ public:
     static void queueSaveFile(const QString& path); // next saveFileName ("" = cancel)
     // The next saveFileName is the suite's real file dialog, not shown, into
     // whose name field `typed` is typed before it is confirmed: its answer is
-    // what the dialog takes, or a cancel when the dialog refuses the text.
+    // what the dialog takes, or a cancel when the dialog refuses the text
+    // (a file that exists would bring the dialog's own question whether to
+    // replace it, which no test answers).
     static void queueTypedSaveFile(const QString& typed);
     static void queuePrinterSetup(bool ok);       // next printerSetup
 

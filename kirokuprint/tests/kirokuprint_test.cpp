@@ -297,8 +297,10 @@ TEST_F(KirokuPrintTest, AMemoLongerThanAPageIsPrintedWholeInBothPrintModes)
     ASSERT_EQ(runProgram({"--pdf", pdfPath()}), 0);
     checkWhole("list", 3);
     const QStringList listPages = pagesOf(pdfPath());
-    for (const QString& page : listPages)
+    for (const QString& page : listPages) {
         EXPECT_TRUE(page.contains(QStringLiteral("整理番号")));
+        EXPECT_TRUE(page.contains(QStringLiteral("年月日曜"))); // as typed: no radical ⽉ or ⽇
+    }
     // Each page the row goes on over names its visit: its number, marked as
     // going on, its data number and its pupil.
     const QString pupil = flat(QStringLiteral("10105:山田　太郎/20190005(1001:佐藤　一郎)"));
