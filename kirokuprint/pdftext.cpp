@@ -129,7 +129,7 @@ std::optional<UnicodeMap> readUnicodeMap(const QByteArray& cmap)
             for (QByteArray low = tokens.next(); low != "endbfrange"; low = tokens.next()) {
                 const auto from = codeOf(low);
                 const auto to = codeOf(tokens.next());
-                if (!from || !to || *to < *from)
+                if (!from || !to || *to < *from || *to - *from > 0xFFFF)
                     return std::nullopt;
                 const QByteArray target = tokens.next();
                 if (target == "[") {

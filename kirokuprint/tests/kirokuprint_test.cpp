@@ -1,4 +1,6 @@
 #include "kirokuprint/handover.h"
+#include "kirokuprint/pdftext.h"
+#include "kirokuprint/printout.h"
 #include "kirokuprint/previewdialog.h"
 #include "kirokuprint/printdialog.h"
 #include "kirokuprint/printrun.h"
@@ -353,6 +355,40 @@ TEST_F(KirokuPrintTest, ThePdfsTextIsTheTextAsTyped)
     const QRegularExpression radical(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"));
     EXPECT_FALSE(text.contains(radical)) << text.toStdString();
     EXPECT_EQ(pageCount(pdfPath()), 1); // the mended text leaves the pages as they were
+}
+
+TEST_F(KirokuPrintTest, ToUnicodeMapsAreMendedInAnUpdateAppendedToThePdf)
+{
+    // A PDF in the form Qt writes, with a ToUnicode map in the three forms of
+    // a CMap: single codes, codes with a list, consecutive codes.
+    const QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+                            "4 beginbfrange\n<0001> <0001> <2F49>\n<0002> <0003> [<2F47> <301C> ]\n"
+                            "<0010> <0019> <0030>\n<0020> <0021> <2F47>\nendbfrange\n"
+                            "1 beginbfchar\n<0004> <0041>\nendbfchar\nendcmap\nend\nend\n";
+    const QByteArray body = "%PDF-1.4\n1 0 obj\n<< /Type /Font /ToUnicode 2 0 R >>\nendobj\n2 0 obj\n<< /Length "
+                            + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream\nendobj\n";
+    const QByteArray pdf = body + "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000063 00000 n \n"
+                                  "trailer\n<<\n/Size 3 \n/Info 1 0 R\n/Root 1 0 R\n>>\nstartxref\n"
+                           + QByteArray::number(body.size()) + " \n%%EOF\n";
+
+    // 月 and 日 printed, and ～: the map names them for ⽉, ⽇ and 〜.
+    const QByteArray mended = WithPrintedText(pdf, PrintedCharacters(QStringLiteral("月日～A0123456789"), PrintFaces()));
+    ASSERT_TRUE(mended.startsWith(pdf)); // the file as written, and an update after it
+    const QByteArray update = mended.mid(pdf.size());
+    for (const char* entry : {"<0001> <6708>", "<0002> <65E5>", "<0003> <FF5E>", "<0004> <0041>", "<0010> <0030>",
+                              "<0019> <0039>", "<0020> <65E5>", "<0021> <2F48>"})
+        EXPECT_TRUE(update.contains(entry)) << entry << "\n" << update.constData();
+    // The update's cross-reference: where it is, where the new map is, and
+    // the one before it.
+    const qsizetype xref = update.mid(update.lastIndexOf("startxref") + 10).trimmed().split('\n').first().toLongLong();
+    EXPECT_EQ(mended.mid(xref, 5), "xref\n");
+    const qsizetype object = mended.indexOf("\n2 1\n", xref) + 5;
+    EXPECT_EQ(mended.mid(mended.mid(object, 10).toLongLong(), 8), "2 0 obj\n");
+    EXPECT_TRUE(update.contains("/Root 1 0 R /Info 1 0 R /Prev " + QByteArray::number(body.size())));
+
+    // Nothing to mend: the PDF as it was.
+    EXPECT_EQ(WithPrintedText(pdf, PrintedCharacters(QStringLiteral("⽉⽇〜"), PrintFaces())), pdf);
 }
 
 TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
