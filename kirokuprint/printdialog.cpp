@@ -7,8 +7,10 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
+#include <QDir>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace kirokuprint {
@@ -18,30 +20,44 @@ PrintDialog::PrintDialog(QPrinter* printer, QWidget* parent) : QPrintDialog(prin
     // The parts of Qt's dialog that name the output file.
     fileEdit_ = findChild<QLineEdit*>(QStringLiteral("filename"));
     printers_ = findChild<QComboBox*>(QStringLiteral("printers"));
+    if (fileEdit_) {
+        const QString file = printer->outputFileName();
+        fileEdit_->setText(plat::windowsPath(file.isEmpty() ? ProposedPdf(printer->docName()) : file));
+    }
     if (auto* browse = findChild<QToolButton*>(QStringLiteral("fileBrowser"))) {
         disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
         connect(browse, &QAbstractButton::clicked, this, [this] { plat::guarded([this] { chooseFile(); }); });
     }
-    // The dialog checks the file before it accepts: the typed path is taken
-    // first, when the OK button is clicked (or pressed by Enter).
+    // Qt's dialog checks the file before it accepts (a folder? writable?
+    // replace it?): the typed path is taken, and a missing folder refused,
+    // before that check.
     if (auto* buttons = findChild<QDialogButtonBox*>()) {
-        connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                takeTypedPath();
+        disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+        connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+            if (takeTypedPath() && !QMetaObject::invokeMethod(this, "_q_checkFields"))
+                QPrintDialog::accept();
+            if (isVisible() && fileEdit_) // refused: the file as the user knows it again
+                fileEdit_->setText(plat::windowsPath(fileEdit_->text()));
         });
     }
+}
+
+QString PrintDialog::ProposedPdf(const QString& docName)
+{
+    static const QRegularExpression notInAName(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
+    QString name = QString(docName).replace(notInAName, QStringLiteral("_")).trimmed();
+    if (name.isEmpty())
+        name = QStringLiteral("保健室利用記録");
+    return QDir(plat::DriveFileDialog::defaultFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 void PrintDialog::chooseFile()
 {
     if (!fileEdit_)
         return;
-    const QString typed = fileEdit_->text().trimmed();
-    const QString folder = plat::DriveFileDialog::typedWindowsPath(typed).isEmpty()
-                               ? QString()
-                               : QFileInfo(plat::hostPath(typed)).path();
+    const QString proposed = plat::DriveFileDialog::typedPath(fileEdit_->text(), plat::DriveFileDialog::defaultFolder());
     const QString path = plat::saveFileName(this, QStringLiteral("PDFファイルに出力"), QStringLiteral("PDFファイル (*.pdf)"),
-                                            folder, QStringLiteral("pdf"));
+                                            proposed, QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
     fileEdit_->setText(plat::windowsPath(path));
@@ -50,19 +66,24 @@ void PrintDialog::chooseFile()
         printers_->setCurrentIndex(printers_->count() - 1);
 }
 
-void PrintDialog::takeTypedPath()
+bool PrintDialog::takeTypedPath()
 {
-    if (!fileEdit_)
-        return;
-    const QString host = plat::DriveFileDialog::typedWindowsPath(fileEdit_->text());
-    if (!host.isEmpty())
-        fileEdit_->setText(host);
+    if (!fileEdit_ || !fileEdit_->isEnabled()) // printing on a printer
+        return true;
+    const QString typed = fileEdit_->text();
+    const QString host = plat::DriveFileDialog::typedPath(typed, plat::DriveFileDialog::defaultFolder());
+    if (host.isEmpty())
+        return true; // Qt's check asks for a name
+    if (!plat::DriveFileDialog::folderIsThere(host, typed))
+        return false;
+    fileEdit_->setText(host);
+    return true;
 }
 
 void PrintDialog::accept()
 {
-    takeTypedPath();
-    QPrintDialog::accept();
+    if (takeTypedPath())
+        QPrintDialog::accept();
 }
 
 } // namespace kirokuprint

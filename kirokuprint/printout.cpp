@@ -1,6 +1,7 @@
 #include "printout.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -15,6 +16,10 @@ namespace {
 
 // The shares of the page width that the printed columns take.
 constexpr double kListWidths[kListPrintColumns] = {40, 60, 34, 48, 92, 200, 78, 100, 190, 90, 215};
+// The list's columns that name a visit: 整理番号, データ番号, 生徒情報/担任.
+constexpr qsizetype kListNumberColumn = 0;
+constexpr qsizetype kListRecordColumn = 3;
+constexpr qsizetype kListPupilColumn = 5;
 
 QFont printFont(double points, bool bold = false)
 {
@@ -23,6 +28,22 @@ QFont printFont(double points, bool bold = false)
     font.setBold(bold);
     return font;
 }
+
+// The painter of a print, which keeps the text it printed.
+class Canvas : public QPainter {
+public:
+    QString printed;
+    void drawText(const QPointF& at, const QString& text)
+    {
+        QPainter::drawText(at, text);
+        printed += text;
+    }
+    void drawText(const QRectF& band, int flags, const QString& text)
+    {
+        QPainter::drawText(band, flags, text);
+        printed += text;
+    }
+};
 
 // The page's geometry in device pixels, and the paddings derived from it.
 struct Page {
@@ -72,27 +93,42 @@ struct Cell {
     QFont font;
     bool shaded = false;
 };
+int lineCountOf(const QList<Cell>& cells)
+{
+    int n = 1;
+    for (const Cell& c : cells)
+        n = std::max(n, int(c.lines.size()));
+    return n;
+}
 struct Row {
     QList<double> widths;
     QList<Cell> cells;
-    int lineCount() const
-    {
-        int n = 1;
-        for (const Cell& c : cells)
-            n = std::max(n, int(c.lines.size()));
-        return n;
-    }
+    // On each page that the row goes on over, these cells (by column) stand
+    // again from their first line, so that the page names its row; the
+    // other cells go on with their lines.
+    QHash<qsizetype, Cell> again;
+    int lineCount() const { return lineCountOf(cells); }
+    int againLines() const { return again.isEmpty() ? 0 : lineCountOf(again.values()); }
+    // The lines that `count` lines of the row from line `from` take on a
+    // page: more where a page it goes on over needs them for the cells
+    // that stand again.
+    int linesShown(int from, int count) const { return from > 0 ? std::max(count, againLines()) : count; }
 };
+
+// `text` as a cell of `width` in `font`.
+Cell makeCell(const QString& text, const QFont& font, double width, bool shaded, const Page& page,
+              QPaintDevice* device)
+{
+    return {wrappedLines(text, font, width - 2 * page.pad, device), font, shaded};
+}
 
 // The texts `texts` as a row of cells of `widths`.
 Row makeRow(const QList<double>& widths, const QStringList& texts, const QList<QFont>& fonts,
             const QList<bool>& shaded, const Page& page, QPaintDevice* device)
 {
-    Row row{widths, {}};
-    for (qsizetype c = 0; c < widths.size(); ++c) {
-        const QFont& font = fonts.at(c);
-        row.cells << Cell{wrappedLines(texts.value(c), font, widths.at(c) - 2 * page.pad, device), font, shaded.at(c)};
-    }
+    Row row{widths, {}, {}};
+    for (qsizetype c = 0; c < widths.size(); ++c)
+        row.cells << makeCell(texts.value(c), fonts.at(c), widths.at(c), shaded.at(c), page, device);
     return row;
 }
 
@@ -124,26 +160,31 @@ PagePlan layOut(const QList<Row>& rows, double spacing, const Page& page, double
         left = laterRoom;
     };
     for (qsizetype r = 0; r < rows.size(); ++r) {
-        const int lines = rows.at(r).lineCount();
+        const Row& row = rows.at(r);
+        const int lines = row.lineCount();
         int from = 0;
         while (from < lines) {
             const int rest = lines - from;
-            if (pieceHeight(rest, spacing, page) <= left) {
+            const double restHeight = pieceHeight(row.linesShown(from, rest), spacing, page);
+            if (restHeight <= left) {
                 pages.last() << Piece{r, from, rest};
-                left -= pieceHeight(rest, spacing, page);
+                left -= restHeight;
                 break;
             }
             const bool pageUsed = !pages.last().isEmpty();
-            if (pageUsed && pieceHeight(rest, spacing, page) <= laterRoom) {
+            if (pageUsed && restHeight <= laterRoom) {
                 newPage(); // the whole rest fits on the next page
                 continue;
             }
+            // A piece holds one line at least, and on a page that the row
+            // goes on over the cells that stand again.
+            const int least = from > 0 ? std::max(1, row.againLines()) : 1;
             int fits = int(std::floor((left - 2 * page.pad) / spacing));
-            if (fits < 1 && pageUsed) {
+            if (fits < least && pageUsed) {
                 newPage();
                 continue;
             }
-            fits = std::clamp(fits, 1, rest); // a page takes one line at least
+            fits = std::clamp(fits, 1, rest);
             pages.last() << Piece{r, from, fits};
             from += fits;
             newPage();
@@ -162,13 +203,17 @@ double lineSpacing(const QList<QFont>& fonts, QPaintDevice* device)
     return spacing;
 }
 
-// Draws lines `from` to `from + count` of a row, its cells framed, at `top`.
-void drawPiece(QPainter& painter, const Page& page, double top, const Row& row, int from, int count, double spacing)
+// Draws lines `from` to `from + count` of a row, its cells framed, at
+// `top`; the height it took.
+double drawPiece(Canvas& painter, const Page& page, double top, const Row& row, int from, int count, double spacing)
 {
-    const double height = pieceHeight(count, spacing, page);
+    const double height = pieceHeight(row.linesShown(from, count), spacing, page);
     double x = page.area.left();
     for (qsizetype c = 0; c < row.cells.size(); ++c) {
-        const Cell& cell = row.cells.at(c);
+        const bool again = from > 0 && row.again.contains(c);
+        const Cell& cell = again ? row.again[c] : row.cells.at(c);
+        const int first = again ? 0 : from;
+        const int last = again ? int(cell.lines.size()) : from + count;
         const QRectF rect(x, top, row.widths.at(c), height);
         if (cell.shaded)
             painter.fillRect(rect, QColor(230, 230, 230));
@@ -177,24 +222,23 @@ void drawPiece(QPainter& painter, const Page& page, double top, const Row& row, 
         painter.setClipRect(rect);
         painter.setFont(cell.font);
         const double ascent = QFontMetricsF(cell.font, painter.device()).ascent();
-        for (int i = from; i < from + count && i < cell.lines.size(); ++i)
-            painter.drawText(QPointF(x + page.pad, top + page.pad + (i - from) * spacing + ascent), cell.lines.at(i));
+        for (int i = first; i < last && i < cell.lines.size(); ++i)
+            painter.drawText(QPointF(x + page.pad, top + page.pad + (i - first) * spacing + ascent), cell.lines.at(i));
         painter.restore();
         x += row.widths.at(c);
     }
+    return height;
 }
 
 // Draws the pieces of one page below `top`.
-void drawPieces(QPainter& painter, const Page& page, double top, const QList<Row>& rows, const QList<Piece>& pieces,
+void drawPieces(Canvas& painter, const Page& page, double top, const QList<Row>& rows, const QList<Piece>& pieces,
                 double spacing)
 {
-    for (const Piece& piece : pieces) {
-        drawPiece(painter, page, top, rows.at(piece.row), piece.from, piece.count, spacing);
-        top += pieceHeight(piece.count, spacing, page);
-    }
+    for (const Piece& piece : pieces)
+        top += drawPiece(painter, page, top, rows.at(piece.row), piece.from, piece.count, spacing);
 }
 
-void drawPageNumber(QPainter& painter, const Page& page, int number, int count)
+void drawPageNumber(Canvas& painter, const Page& page, int number, int count)
 {
     painter.setFont(printFont(8));
     const QRectF foot(page.area.left(), page.area.bottom() - page.footer * 0.7, page.area.width(), page.footer * 0.7);
@@ -202,7 +246,7 @@ void drawPageNumber(QPainter& painter, const Page& page, int number, int count)
 }
 
 // A heading line across the page: `left` and `right` in one band.
-double drawHeading(QPainter& painter, const Page& page, double top, const QFont& font, const QString& left,
+double drawHeading(Canvas& painter, const Page& page, double top, const QFont& font, const QString& left,
                    const QString& right)
 {
     const double height = QFontMetricsF(font, painter.device()).height() * 1.6;
@@ -214,7 +258,7 @@ double drawHeading(QPainter& painter, const Page& page, double top, const QFont&
     return height;
 }
 
-int paintList(const HandOver& h, QPagedPaintDevice& device, QPainter& painter)
+int paintList(const HandOver& h, QPagedPaintDevice& device, Canvas& painter)
 {
     const Page page = pageOf(device);
     double total = 0;
@@ -231,9 +275,18 @@ int paintList(const HandOver& h, QPagedPaintDevice& device, QPainter& painter)
     const Row header = makeRow(widths, h.header.mid(0, kListPrintColumns), headFonts,
                                QList<bool>(kListPrintColumns, true), page, &device);
     QList<Row> rows;
-    for (const QStringList& line : h.lines)
-        rows << makeRow(widths, line.mid(0, kListPrintColumns), cellFonts, QList<bool>(kListPrintColumns, false), page,
-                        &device);
+    for (const QStringList& line : h.lines) {
+        Row row = makeRow(widths, line.mid(0, kListPrintColumns), cellFonts, QList<bool>(kListPrintColumns, false),
+                          page, &device);
+        // A row that goes on over more pages names its visit on each: its
+        // number (marked as going on), data number and pupil.
+        row.again.insert(kListNumberColumn, makeCell(line.value(kListNumberColumn) + QStringLiteral("\n続き"),
+                                                     cellFonts.at(kListNumberColumn), widths.at(kListNumberColumn),
+                                                     false, page, &device));
+        for (const qsizetype c : {kListRecordColumn, kListPupilColumn})
+            row.again.insert(c, row.cells.at(c));
+        rows << row;
+    }
     const double titleHeight = QFontMetricsF(titleFont, &device).height() * 1.6;
     const double headHeight = pieceHeight(header.lineCount(), spacing, page);
     const double room = page.bottom() - page.area.top() - headHeight;
@@ -259,7 +312,7 @@ struct Sheet {
     PagePlan pages;
 };
 
-int paintSheets(const HandOver& h, QPagedPaintDevice& device, QPainter& painter)
+int paintSheets(const HandOver& h, QPagedPaintDevice& device, Canvas& painter)
 {
     const Page page = pageOf(device);
     const QList<double> widths{page.area.width() * 0.28, page.area.width() * 0.72};
@@ -320,9 +373,14 @@ QString HandOverTitle(const HandOver& handOver)
     return handOver.kind == HandOver::Kind::MonthList ? handOver.title : QStringLiteral("保健室利用記録・個票");
 }
 
-int PaintHandOver(const HandOver& handOver, QPagedPaintDevice& device)
+QList<QFont> PrintFaces()
 {
-    QPainter painter;
+    return {printFont(10), printFont(10, true)};
+}
+
+int PaintHandOver(const HandOver& handOver, QPagedPaintDevice& device, QString* printed)
+{
+    Canvas painter;
     if (!painter.begin(&device))
         return 0;
     painter.setPen(QPen(Qt::black, device.logicalDpiX() / 200.0));
@@ -330,6 +388,8 @@ int PaintHandOver(const HandOver& handOver, QPagedPaintDevice& device)
                                                                  : paintSheets(handOver, device, painter);
     if (!painter.end())
         return 0;
+    if (printed)
+        *printed = painter.printed;
     return pages;
 }
 

@@ -1,5 +1,6 @@
 #include "printrun.h"
 
+#include "pdftext.h"
 #include "previewdialog.h"
 #include "printdialog.h"
 #include "printout.h"
@@ -39,7 +40,13 @@ Loaded LoadHandOver(const QString& path)
     const QString shown = plat::windowsPath(path);
     if (!plat::fileExists(path))
         return {std::nullopt, QStringLiteral("印刷するデータが見つかりません！\n") + shown};
-    std::optional<HandOver> handOver = ParseHandOver(plat::readFile(path));
+    QByteArray bytes;
+    try {
+        bytes = plat::readFile(path);
+    } catch (const plat::PlatformError&) { // there, but not readable (a pipe, a refused read)
+        return {std::nullopt, QStringLiteral("印刷するデータを読み込めません！\n") + shown};
+    }
+    std::optional<HandOver> handOver = ParseHandOver(bytes);
     if (!handOver)
         return {std::nullopt, QStringLiteral("印刷データの形式が正しくありません！\n") + shown};
     if (handOver->lines.isEmpty())
@@ -52,17 +59,18 @@ Printed WritePdf(const HandOver& handOver, const QPageLayout& layout, const QStr
     const Printed failed{false, QStringLiteral("PDFファイルを作成できませんでした！\n") + plat::windowsPath(path)};
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
+    QString printed;
     {
         QPdfWriter writer(&pdf);
         writer.setResolution(1200);
         writer.setPageLayout(layout);
         writer.setTitle(HandOverTitle(handOver));
         writer.setCreator(kPrintCaption);
-        if (PaintHandOver(handOver, writer) == 0)
+        if (PaintHandOver(handOver, writer, &printed) == 0)
             return failed;
     }
     try {
-        plat::writeFileAtomic(path, pdf.data());
+        plat::writeFileAtomic(path, WithPrintedText(pdf.data(), PrintedCharacters(printed, PrintFaces())));
     } catch (const plat::PlatformError&) {
         return failed;
     }
@@ -93,9 +101,7 @@ int finish(const PrintRequest& request, const Printed& printed)
     return printed.done ? 0 : 1;
 }
 
-} // namespace
-
-int RunPrint(const PrintRequest& request)
+int print(const PrintRequest& request)
 {
     const Loaded loaded = LoadHandOver(request.handOver);
     if (!loaded.handOver)
@@ -118,6 +124,18 @@ int RunPrint(const PrintRequest& request)
     if (dialog.exec() != QDialog::Accepted)
         return 0;
     return finish(request, PrintHandOver(handOver, printer));
+}
+
+} // namespace
+
+int RunPrint(const PrintRequest& request)
+{
+    try {
+        return print(request);
+    } catch (const std::exception& error) { // told as the request's road tells a failure
+        const auto* platformError = dynamic_cast<const plat::PlatformError*>(&error);
+        return finish(request, {false, platformError ? platformError->message() : QString::fromLocal8Bit(error.what())});
+    }
 }
 
 } // namespace kirokuprint

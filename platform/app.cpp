@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <clocale>
+
 namespace plat {
 
 namespace {
@@ -43,10 +45,17 @@ void showShareWait(bool waiting)
         QApplication::restoreOverrideCursor();
 }
 
+// The argument count, once the environment is prepared for Qt.
+int& preparedJapanese(int& argc)
+{
+    prepareJapanese();
+    return argc;
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv, const QString& title)
-    : QApplication(argc, argv)
+    : QApplication(preparedJapanese(argc), argv)
 {
     setShareWaitHook(showShareWait);
     setApplicationName(title);
@@ -58,8 +67,83 @@ Application::Application(int& argc, char** argv, const QString& title)
     setArguments(args);
 }
 
+namespace {
+
+constexpr char kJapanese[] = "ja_JP.UTF-8";
+
+// The categories whose variables Qt reads for its system locale.
+constexpr const char* kQtsCategories[] = {"LC_NUMERIC", "LC_TIME",        "LC_MONETARY",
+                                          "LC_MESSAGES", "LC_MEASUREMENT", "LC_COLLATE"};
+
+// Qt's own texts that its Japanese catalogue (qtbase_ja) leaves out: the file
+// dialog's kinds of entry and parts of the print dialog.
+class QtTextsLeftOut : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                      int /*n*/) const override
+    {
+        struct Text {
+            const char* context;
+            const char* source;
+            const char* japanese;
+        };
+        static const Text kTexts[] = {
+            {"QAbstractFileIconProvider", "Drive", "ドライブ"},
+            {"QAbstractFileIconProvider", "File", "ファイル"},
+            {"QAbstractFileIconProvider", "Folder", "フォルダ"},
+            {"QAbstractFileIconProvider", "Shortcut", "ショートカット"},
+            {"QAbstractFileIconProvider", "Unknown", "不明"},
+            {"QPrintPropertiesWidget", "Advanced", "詳細設定"},
+            {"QPrintPropertiesWidget", "There are conflicts in some options. Please fix them.",
+             "一部のオプションが矛盾しています。設定を直して下さい。"},
+            {"QPrintSettingsOutput", "Double Sided Printing", "両面印刷"},
+            {"QPrintSettingsOutput", "Off", "なし"},
+            {"QPrintSettingsOutput", "Long side binding", "長辺綴じ"},
+            {"QPrintSettingsOutput", "Short side binding", "短辺綴じ"},
+            {"QPrintSettingsOutput", "Pages", "ページ指定"},
+            {"QPrintSettingsOutput",
+             "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated by a hyphen. "
+             "E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+             "ページまたは範囲をカンマで区切って指定します。範囲は二つの数をハイフンでつないで指定します。"
+             "例：3,5-7,9 は 3、5、6、7、9 ページを印刷します。"},
+        };
+        for (const Text& t : kTexts) {
+            if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.source) == 0)
+                return QString::fromUtf8(t.japanese);
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+void prepareJapanese()
+{
+    // LC_ALL would override every category: the character set it names
+    // stays, as LC_CTYPE.
+    const QByteArray all = qgetenv("LC_ALL");
+    if (!all.isEmpty()) {
+        qputenv("LC_CTYPE", all);
+        qunsetenv("LC_ALL");
+    }
+    for (const char* category : kQtsCategories)
+        qputenv(category, kJapanese);
+    qputenv("LANGUAGE", "ja");
+}
+
 void useJapanese(QCoreApplication& app)
 {
+    // The application object set the C library's locale from the environment
+    // as a whole, which fails on a machine without a Japanese locale: then
+    // each category as far as the machine has it (the character set above
+    // all).
+    if (!std::setlocale(LC_ALL, "")) {
+        for (int category : {LC_CTYPE, LC_NUMERIC, LC_TIME, LC_COLLATE, LC_MONETARY, LC_MESSAGES, LC_PAPER, LC_NAME,
+                             LC_ADDRESS, LC_TELEPHONE, LC_MEASUREMENT, LC_IDENTIFICATION})
+            std::setlocale(category, "");
+    }
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     QLocale::setDefault(japanese);
     auto* translator = new QTranslator(&app);
@@ -68,6 +152,7 @@ void useJapanese(QCoreApplication& app)
         QCoreApplication::installTranslator(translator);
     else
         delete translator;
+    QCoreApplication::installTranslator(new QtTextsLeftOut(&app));
 }
 
 void useJapaneseType()

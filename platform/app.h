@@ -30,7 +30,15 @@ private:
     bool placesWindows_ = true;
 };
 
-// The Japanese locale and Qt's Japanese translations for `app`.
+// Before the application object is made: the locale variables of the
+// environment name Japanese for what Qt reads of them (the system locale, by
+// which Qt's file dialog shows sizes and dates), whatever the desktop's
+// language; the C library keeps the desktop's character set. Programs the
+// suite starts inherit them.
+void prepareJapanese();
+// The Japanese locale and Qt's Japanese translations for `app`, with Qt's
+// own texts that its Japanese catalogue leaves out; the C library's locale
+// as far as the machine has it. After prepareJapanese.
 void useJapanese(QCoreApplication& app);
 // The windows' type: a Japanese sans-serif face, whatever the session's
 // language, so that the kana, kanji and Latin letters of a text come from one

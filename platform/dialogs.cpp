@@ -1,13 +1,16 @@
 #include "dialogs.h"
 
 #include "drivefiledialog.h"
+#include "paths.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <deque>
+#include <memory>
 
 namespace plat {
 
@@ -18,7 +21,11 @@ struct SeamState {
     DialogSeam::FailureHandler onUnexpected;
     std::deque<bool> answers;
     std::deque<QString> openFiles;
-    std::deque<QString> saveFiles;
+    struct SaveAnswer {
+        QString text;
+        bool typed = false; // typed into the real dialog
+    };
+    std::deque<SaveAnswer> saveFiles;
     std::deque<bool> printerAnswers;
     std::vector<ShownDialog> shown;
 };
@@ -29,9 +36,9 @@ SeamState& seam()
     return state;
 }
 
-void record(ShownDialog::Kind kind, const QString& title, const QString& text)
+void record(ShownDialog::Kind kind, const QString& title, const QString& text, const QString& proposed = {})
 {
-    seam().shown.push_back({kind, title, text});
+    seam().shown.push_back({kind, title, text, proposed});
 }
 
 void unexpected(const QString& what)
@@ -82,6 +89,39 @@ bool askYesNo(const QString& text, const QString& title)
         == QMessageBox::Yes;
 }
 
+namespace {
+
+std::unique_ptr<DriveFileDialog> saveDialog(QWidget* parent, const QString& title, const QString& filter,
+                                            const QString& proposedFile, const QString& defaultSuffix)
+{
+    auto dialog = std::make_unique<DriveFileDialog>(parent, title, filter, QString());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(defaultSuffix);
+    if (!proposedFile.isEmpty())
+        dialog->proposeFile(proposedFile);
+    return dialog;
+}
+
+// The file a dialog that has ended was confirmed with, or empty.
+QString chosenFile(const QFileDialog& dialog)
+{
+    if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+// In a test: what the real dialog, not shown, takes of `typed` typed into
+// its name field.
+QString typedInto(DriveFileDialog& dialog, const QString& typed)
+{
+    if (auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        edit->setText(typed);
+    dialog.accept();
+    return chosenFile(dialog); // refused: the dialog stays open, and the user cancels it
+}
+
+} // namespace
+
 QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                      const QString& initialFolder)
 {
@@ -94,27 +134,27 @@ QString openFileName(QWidget* parent, const QString& title, const QString& filte
     }
     DriveFileDialog dialog(parent, title, filter, initialFolder);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    dialog.exec();
+    return chosenFile(dialog);
 }
 
 QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& initialFolder, const QString& defaultSuffix)
+                     const QString& proposedFile, const QString& defaultSuffix)
 {
     if (seam().active) {
-        record(ShownDialog::Kind::SaveFile, title, filter);
-        QString path;
-        if (!popFront(seam().saveFiles, path))
+        record(ShownDialog::Kind::SaveFile, title, filter, proposedFile.isEmpty() ? QString() : hostPath(proposedFile));
+        SeamState::SaveAnswer answer;
+        if (!popFront(seam().saveFiles, answer)) {
             unexpected(QStringLiteral("save-file dialog \"%1\"").arg(title));
-        return path;
+            return {};
+        }
+        if (!answer.typed)
+            return answer.text;
+        return typedInto(*saveDialog(parent, title, filter, proposedFile, defaultSuffix), answer.text);
     }
-    DriveFileDialog dialog(parent, title, filter, initialFolder);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    const std::unique_ptr<DriveFileDialog> dialog = saveDialog(parent, title, filter, proposedFile, defaultSuffix);
+    dialog->exec();
+    return chosenFile(*dialog);
 }
 
 bool printerSetup(QWidget* parent)
@@ -148,7 +188,8 @@ void DialogSeam::deactivate()
 bool DialogSeam::active() { return seam().active; }
 void DialogSeam::queueAnswer(bool yes) { seam().answers.push_back(yes); }
 void DialogSeam::queueOpenFile(const QString& path) { seam().openFiles.push_back(path); }
-void DialogSeam::queueSaveFile(const QString& path) { seam().saveFiles.push_back(path); }
+void DialogSeam::queueSaveFile(const QString& path) { seam().saveFiles.push_back({path, false}); }
+void DialogSeam::queueTypedSaveFile(const QString& typed) { seam().saveFiles.push_back({typed, true}); }
 void DialogSeam::queuePrinterSetup(bool ok) { seam().printerAnswers.push_back(ok); }
 
 std::vector<ShownDialog> DialogSeam::takeShown()

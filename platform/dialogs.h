@@ -23,8 +23,11 @@ bool askYesNo(const QString& text, const QString& title);
 // File dialogs: the chosen file's path, or an empty text when cancelled.
 QString openFileName(QWidget* parent, const QString& title, const QString& filter,
                      const QString& initialFolder = {});
+// The save dialog proposes `proposedFile` (Windows form or host path: the
+// dialog opens on its folder with its name filled in); without it, it opens
+// on the default folder (DriveFileDialog::defaultFolder).
 QString saveFileName(QWidget* parent, const QString& title, const QString& filter,
-                     const QString& initialFolder = {}, const QString& defaultSuffix = {});
+                     const QString& proposedFile = {}, const QString& defaultSuffix = {});
 // Printer set-up dialog; true when confirmed.
 bool printerSetup(QWidget* parent);
 
@@ -33,6 +36,7 @@ struct ShownDialog {
     Kind kind;
     QString title;
     QString text;
+    QString proposed; // the file that a save dialog proposed
 };
 
 class DialogSeam {
@@ -46,6 +50,12 @@ public:
     static void queueAnswer(bool yes);            // next askYesNo
     static void queueOpenFile(const QString& path); // next openFileName ("" = cancel)
     static void queueSaveFile(const QString& path); // next saveFileName ("" = cancel)
+    // The next saveFileName is the suite's real file dialog, not shown, into
+    // whose name field `typed` is typed before it is confirmed: its answer is
+    // what the dialog takes, or a cancel when the dialog refuses the text
+    // (a file that exists would bring the dialog's own question whether to
+    // replace it, which no test answers).
+    static void queueTypedSaveFile(const QString& typed);
     static void queuePrinterSetup(bool ok);       // next printerSetup
 
     // Every dialog shown since the last take, in order.

@@ -50,3 +50,12 @@ bool RunsInChildren(const QList<QStringList>& cases, const QString& preload)
     }
     return false;
 }
+
+QList<QStringList> NonJapaneseDesktops()
+{
+    QStringList none;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MONETARY", "LC_MESSAGES",
+                                 "LC_MEASUREMENT", "LC_COLLATE", "LANGUAGE"})
+        none << QString::fromLatin1(variable) + u'=';
+    return {none + QStringList{"LANG=en_US.UTF-8", "LANGUAGE=en_US:en"}, none + QStringList{"LANG=C", "LC_ALL=C.UTF-8"}};
+}

@@ -20,3 +20,8 @@ bool RunsInChild(const QStringList& environment, const QString& preload = {});
 // The same with one child for each environment of `cases`, one after the
 // other.
 bool RunsInChildren(const QList<QStringList>& cases, const QString& preload = {});
+
+// For RunsInChildren: desktops whose language is not Japanese, an English
+// one and a bare one that sets LC_ALL, with none of the locale variables of
+// this process (which speaks Japanese) passed on.
+QList<QStringList> NonJapaneseDesktops();

@@ -258,6 +258,19 @@ TEST_F(KitiranDialogTest, TheListCsvGoesWhereTheNurseSaysAndTheCurrentFolderCome
     trigger(d, "N6");
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル D:\\TavorData\\none\\list.csv を作成できません。")});
 
+    // Typed into the file dialog: a path into a folder that is not there is
+    // refused there, naming the folder, and nothing is written anywhere;
+    // the path typed is where the list goes.
+    plat::DialogSeam::queueTypedSaveFile("D:\\nofolder\\x.csv");
+    trigger(d, "N6");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("フォルダ D:\\nofolder がありません。\nフォルダ名を確かめて下さい。")});
+    EXPECT_FALSE(QFile::exists(host("D:\\x.csv")));
+    EXPECT_FALSE(QFile::exists(host("D:\\nofolder")));
+    plat::DialogSeam::queueTypedSaveFile("D:\\TavorData\\typed");
+    trigger(d, "N6");
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("D:\\TavorData\\typed.csv に出力しました。")});
+    EXPECT_EQ(readBytes("D:\\TavorData\\typed.csv"), readBytes(path));
+
     child<QComboBox>(d, "CBnendo")->setEditText("2018");
     plat::DialogSeam::queueSaveFile(path);
     trigger(d, "N6");

@@ -1,4 +1,6 @@
 #include "kirokuprint/handover.h"
+#include "kirokuprint/pdftext.h"
+#include "kirokuprint/printout.h"
 #include "kirokuprint/previewdialog.h"
 #include "kirokuprint/printdialog.h"
 #include "kirokuprint/printrun.h"
@@ -8,12 +10,15 @@
 #include "carelog/hokenexport.h"
 #include "carelog/tests/visitfiles.h"
 #include "platform/paths.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -23,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace kirokuprint;
 
@@ -44,17 +50,19 @@ int pageCount(const QString& pdf)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
-// A text without its white space, in the forms that NFKC gives.
+// A text without its white space (pdftotext gives the ideographic space as
+// a blank).
 QString flat(const QString& text)
 {
-    return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s+")));
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    return QString(text).remove(space);
 }
 
+// The text layer of a page, as searching or copying the PDF finds it.
 QString pageText(const QString& pdf, int page)
 {
     const QString n = QString::number(page);
-    // In drawing order, so that a wrapped cell reads as one text; the font's
-    // radical forms (⽉ for 月) back to the usual characters.
+    // In drawing order, so that a wrapped cell reads as one text.
     const QString text = poppler("pdftotext", {"-f", n, "-l", n, "-raw", pdf, "-"});
     return flat(text);
 }
@@ -74,8 +82,11 @@ protected:
         plat::createFolder(tavor::kPrintFolder);
     }
 
-    // Runs the print program with `arguments`; its exit code.
-    int runProgram(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr)
+    // Runs the print program with `arguments`; its exit code. With a
+    // watchdog, a program still running after that many seconds (waiting for
+    // an answer that nobody gives) is killed, and the test fails.
+    int runProgram(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr,
+                   int watchdogSeconds = -1)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -83,7 +94,13 @@ protected:
         env.insert("TAVOR_DRIVES", plat::drivesFolder());
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(KIROKUPRINT_PROGRAM), arguments);
-        EXPECT_TRUE(p.waitForFinished(-1));
+        if (!p.waitForFinished(watchdogSeconds < 0 ? -1 : watchdogSeconds * 1000)) {
+            p.kill();
+            p.waitForFinished(-1);
+            ADD_FAILURE() << "kirokuprint " << arguments.join(u' ').toStdString() << " still ran after "
+                          << watchdogSeconds << " s";
+            return -1;
+        }
         if (errors)
             *errors = QString::fromLocal8Bit(p.readAllStandardError());
         if (output)
@@ -244,6 +261,18 @@ TEST_F(KirokuPrintTest, EveryFailureIsToldExitsNonZeroAndWritesNoPdf)
     EXPECT_TRUE(QDir(host("D:\\")).entryList(QDir::Hidden | QDir::Files).filter(".tmp").isEmpty());
 }
 
+TEST_F(KirokuPrintTest, AHandOverThatCannotBeReadIsToldOnStandardErrorWhenUnattended)
+{
+    // A pipe in place of the hand-over file: there, but no file to read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(host(tavor::kPrintHandOverPath)).constData(), 0600), 0);
+    QString errors, output;
+    EXPECT_EQ(runProgram({"--pdf", pdfPath()}, &errors, &output, 30), 1);
+    EXPECT_TRUE(errors.contains(QStringLiteral("印刷するデータを読み込めません！\nC:\\TavorTmp\\tavorHokenkiroku.$$$\n")))
+        << errors.toStdString();
+    EXPECT_EQ(output, "");
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
 TEST_F(KirokuPrintTest, AMemoLongerThanAPageIsPrintedWholeInBothPrintModes)
 {
     visitfiles::WriteVisit("2019", 1, longVisit());
@@ -270,8 +299,19 @@ TEST_F(KirokuPrintTest, AMemoLongerThanAPageIsPrintedWholeInBothPrintModes)
     ASSERT_EQ(runProgram({"--pdf", pdfPath()}), 0);
     checkWhole("list", 3);
     const QStringList listPages = pagesOf(pdfPath());
-    for (const QString& page : listPages)
+    for (const QString& page : listPages) {
         EXPECT_TRUE(page.contains(QStringLiteral("整理番号")));
+        EXPECT_TRUE(page.contains(QStringLiteral("年月日曜"))); // as typed: no radical ⽉ or ⽇
+    }
+    // Each page the row goes on over names its visit: its number, marked as
+    // going on, its data number and its pupil.
+    const QString pupil = flat(QStringLiteral("10105:山田　太郎/20190005(1001:佐藤　一郎)"));
+    EXPECT_EQ(listPages.first().count(pupil), 1);
+    for (qsizetype p = 1; p < listPages.size(); ++p) {
+        EXPECT_TRUE(listPages.at(p).contains(QStringLiteral("1続き"))) << p + 1;
+        EXPECT_TRUE(listPages.at(p).contains(QStringLiteral("0001"))) << p + 1;
+        EXPECT_TRUE(listPages.at(p).contains(pupil)) << p + 1;
+    }
     EXPECT_TRUE(listPages.last().contains(QStringLiteral("所見121行目")));
     EXPECT_TRUE(listPages.last().contains(QStringLiteral("0002"))); // the next row follows
 
@@ -293,6 +333,64 @@ TEST_F(KirokuPrintTest, AMemoLongerThanAPageIsPrintedWholeInBothPrintModes)
     EXPECT_TRUE(sheetPages.last().contains(QStringLiteral("0002")));
 }
 
+TEST_F(KirokuPrintTest, ThePdfsTextIsTheTextAsTyped)
+{
+    // Characters whose glyph the print's face shares with a character of a
+    // lower code point: a Kangxi radical (⽉ ⽇ ⽬ ⾷ ⻑), 〜, ‧, ∕.
+    carelog::VisitEntry e = visitfiles::Visit();
+    e.name = QStringLiteral("月日　目食");
+    e.memo = QStringLiteral("長い～・／方一立用");
+    visitfiles::WriteVisit("2019", 1, e);
+    carelog::KirokuCache cache;
+    const carelog::KitiranList list = carelog::BuildMonthList("2019", "12", carelog::ZigenTable{}, cache);
+    ASSERT_EQ(carelog::ExportMonthList(carelog::kListPrint, tavor::kPrintHandOverPath, list, {"2019", "12", "2019/12/05"})
+                  .result,
+              carelog::kExportWritten);
+    ASSERT_EQ(runProgram({"--pdf", pdfPath()}), 0);
+    const QString text = poppler("pdftotext", {"-raw", pdfPath(), "-"});
+    for (const QString& typed : {QStringLiteral("月日"), QStringLiteral("目食"), QStringLiteral("長い～・／方一立用"),
+                                 QStringLiteral("2019年度12月の保健室利用記録一覧"), QStringLiteral("年月日曜"),
+                                 QStringLiteral("10:00～10:30")})
+        EXPECT_TRUE(text.contains(typed)) << typed.toStdString() << "\n" << text.toStdString();
+    const QRegularExpression radical(QStringLiteral("[\\x{2E80}-\\x{2FDF}]"));
+    EXPECT_FALSE(text.contains(radical)) << text.toStdString();
+    EXPECT_EQ(pageCount(pdfPath()), 1); // the mended text leaves the pages as they were
+}
+
+TEST_F(KirokuPrintTest, ToUnicodeMapsAreMendedInAnUpdateAppendedToThePdf)
+{
+    // A PDF in the form Qt writes, with a ToUnicode map in the three forms of
+    // a CMap: single codes, codes with a list, consecutive codes.
+    const QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+                            "4 beginbfrange\n<0001> <0001> <2F49>\n<0002> <0003> [<2F47> <301C> ]\n"
+                            "<0010> <0019> <0030>\n<0020> <0021> <2F47>\nendbfrange\n"
+                            "1 beginbfchar\n<0004> <0041>\nendbfchar\nendcmap\nend\nend\n";
+    const QByteArray body = "%PDF-1.4\n1 0 obj\n<< /Type /Font /ToUnicode 2 0 R >>\nendobj\n2 0 obj\n<< /Length "
+                            + QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream\nendobj\n";
+    const QByteArray pdf = body + "xref\n0 3\n0000000000 65535 f \n0000000009 00000 n \n0000000063 00000 n \n"
+                                  "trailer\n<<\n/Size 3 \n/Info 1 0 R\n/Root 1 0 R\n>>\nstartxref\n"
+                           + QByteArray::number(body.size()) + " \n%%EOF\n";
+
+    // 月 and 日 printed, and ～: the map names them for ⽉, ⽇ and 〜.
+    const QByteArray mended = WithPrintedText(pdf, PrintedCharacters(QStringLiteral("月日～A0123456789"), PrintFaces()));
+    ASSERT_TRUE(mended.startsWith(pdf)); // the file as written, and an update after it
+    const QByteArray update = mended.mid(pdf.size());
+    for (const char* entry : {"<0001> <6708>", "<0002> <65E5>", "<0003> <FF5E>", "<0004> <0041>", "<0010> <0030>",
+                              "<0019> <0039>", "<0020> <65E5>", "<0021> <2F48>"})
+        EXPECT_TRUE(update.contains(entry)) << entry << "\n" << update.constData();
+    // The update's cross-reference: where it is, where the new map is, and
+    // the one before it.
+    const qsizetype xref = update.mid(update.lastIndexOf("startxref") + 10).trimmed().split('\n').first().toLongLong();
+    EXPECT_EQ(mended.mid(xref, 5), "xref\n");
+    const qsizetype object = mended.indexOf("\n2 1\n", xref) + 5;
+    EXPECT_EQ(mended.mid(mended.mid(object, 10).toLongLong(), 8), "2 0 obj\n");
+    EXPECT_TRUE(update.contains("/Root 1 0 R /Info 1 0 R /Prev " + QByteArray::number(body.size())));
+
+    // Nothing to mend: the PDF as it was.
+    EXPECT_EQ(WithPrintedText(pdf, PrintedCharacters(QStringLiteral("⽉⽇〜"), PrintFaces())), pdf);
+}
+
 TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
 {
     visitfiles::WriteVisit("2019", 1, longVisit());
@@ -303,8 +401,21 @@ TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
               carelog::kExportWritten);
     plat::createFolder("D:\\import");
     const PrintRequest request{tavor::kPrintHandOverPath, {}};
+    const QString proposed = QStringLiteral("D:\\2019年度12月の保健室利用記録一覧.pdf");
 
-    // "…" opens the suite's file dialog; its choice shows in Windows form.
+    // The output file starts as the print's name on the data drive, in
+    // Windows form: printing to a file without "…" writes it there.
+    inModal([&proposed](QWidget* dialog) {
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), proposed);
+        toFile(dialog);
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(RunPrint(request), 0);
+    EXPECT_EQ(takeMessages(), QStringList{proposed + QStringLiteral(" に出力しました。")});
+    EXPECT_GE(pageCount(host(proposed)), 3);
+
+    // "…" opens the suite's file dialog on that file; its choice shows in
+    // Windows form.
     plat::DialogSeam::queueSaveFile(host("D:\\import\\chosen.pdf"));
     inModal([](QWidget* dialog) {
         dialog->findChild<QToolButton*>("fileBrowser")->click();
@@ -314,10 +425,30 @@ TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
     EXPECT_EQ(RunPrint(request), 0);
     EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("D:\\import\\chosen.pdf に出力しました。")});
     EXPECT_GE(pageCount(host("D:\\import\\chosen.pdf")), 3);
-    int fileDialogs = 0;
-    for (const plat::ShownDialog& shown : plat::DialogSeam::takeShown())
-        fileDialogs += shown.kind == plat::ShownDialog::Kind::SaveFile;
-    EXPECT_EQ(fileDialogs, 1);
+    QStringList proposedToChooser;
+    for (const plat::ShownDialog& shown : plat::DialogSeam::takeShown()) {
+        if (shown.kind == plat::ShownDialog::Kind::SaveFile)
+            proposedToChooser << shown.proposed;
+    }
+    EXPECT_EQ(proposedToChooser, QStringList{host(proposed)});
+
+    // A typed path into a folder that is not there is refused, naming the
+    // folder; the dialog stays open.
+    inModal([this](QWidget* dialog) {
+        toFile(dialog);
+        dialog->findChild<QLineEdit*>("filename")->setText("D:\\nofolder\\x.pdf");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("フォルダ D:\\nofolder がありません。\nフォルダ名を確かめて下さい。")});
+        EXPECT_EQ(dialog->findChild<QLineEdit*>("filename")->text(), "D:\\nofolder\\x.pdf");
+        // A bare name is a file on the data drive.
+        dialog->findChild<QLineEdit*>("filename")->setText("bare.pdf");
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(RunPrint(request), 0);
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("D:\\bare.pdf に出力しました。")});
+    EXPECT_FALSE(QFile::exists(host("D:\\x.pdf")));
+    EXPECT_FALSE(QFile::exists(host("D:\\nofolder")));
 
     // A typed Windows path is the file it names, through the OK button.
     inModal([](QWidget* dialog) {
@@ -351,6 +482,59 @@ TEST_F(KirokuPrintTest, ThePrintDialogChoosesAndTakesPdfFilesTheSuitesWay)
     const Printed printed = PrintHandOver(*LoadHandOver(tavor::kPrintHandOverPath).handOver, none);
     EXPECT_FALSE(printed.done);
     EXPECT_EQ(printed.message, QStringLiteral("印刷できませんでした！"));
+}
+
+TEST_F(KirokuPrintTest, ThePrintDialogSpeaksJapaneseWhateverTheDesktopsLanguage)
+{
+    if (!RunsInChildren(NonJapaneseDesktops()))
+        return;
+    // What a dialog says: its labels, buttons, group and tab titles, tips.
+    const auto textsOf = [](const QWidget* dialog) {
+        QStringList texts;
+        for (const QWidget* w : dialog->findChildren<QWidget*>()) {
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                texts << label->text();
+            if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+                texts << button->text();
+            if (const auto* group = qobject_cast<const QGroupBox*>(w))
+                texts << group->title();
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(w)) {
+                for (int i = 0; i < tabs->count(); ++i)
+                    texts << tabs->tabText(i);
+            }
+            texts << w->toolTip();
+        }
+        return texts;
+    };
+    QPrinter printer(QPrinter::HighResolution);
+    PrintDialog dialog(&printer);
+    dialog.show();
+    QStringList texts = textsOf(&dialog);
+    // Its property pages.
+    inModal([&texts, &textsOf](QWidget* properties) {
+        texts += textsOf(properties);
+        static_cast<QDialog*>(properties)->reject();
+    });
+    dialog.findChild<QPushButton*>("properties")->click();
+    EXPECT_TRUE(texts.contains(QStringLiteral("詳細設定"))) << texts.join(u'|').toStdString();
+    // (PDF and OK are Japanese too.)
+    static const QRegularExpression english(QStringLiteral("\\b(?!(PDF|OK)\\b)[A-Za-z]{2,}"));
+    for (const QString& text : texts)
+        EXPECT_FALSE(text.contains(english)) << text.toStdString();
+}
+
+TEST_F(KirokuPrintTest, TheProposedPdfIsNamedAfterThePrintOnTheDataDrive)
+{
+    const struct {
+        QString docName;
+        QString pdf;
+    } cases[] = {
+        {QStringLiteral("保健室利用記録・個票"), QStringLiteral("D:\\保健室利用記録・個票.pdf")},
+        {QStringLiteral("2019年度1/2月の\\一覧:*?\"<>|"), QStringLiteral("D:\\2019年度1_2月の_一覧_______.pdf")},
+        {QStringLiteral(" "), QStringLiteral("D:\\保健室利用記録.pdf")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::windowsPath(PrintDialog::ProposedPdf(c.docName)), c.pdf) << c.docName.toStdString();
 }
 
 TEST_F(KirokuPrintTest, ThePreviewPrintsThroughTheSameDialog)

@@ -1,11 +1,13 @@
 #include "platform/drivefiledialog.h"
 #include "platform/paths.h"
 #include "platform/windowplace.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
 #include <QAbstractItemModel>
 #include <QDialog>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,9 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QApplication>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <langinfo.h>
 
 class DesktopTest : public TavorTest {
 protected:
@@ -252,6 +256,87 @@ TEST_F(DesktopTest, FileDialogShowsTheDrivesAndTakesATypedWindowsPath)
 
     EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("\\TavorData")), host("\\TavorData"));
     EXPECT_EQ(plat::DriveFileDialog::typedWindowsPath(QStringLiteral("syokuin.csv")), "");
+}
+
+TEST_F(DesktopTest, FileDialogRefusesATypedPathIntoAFolderThatIsNotThere)
+{
+    QDir().mkpath(host("D:\\import"));
+    writeBytes("D:\\syokuin.csv", "1001\r\n"); // a file of the typed name in the dialog's folder
+    const QString missing = QStringLiteral("フォルダ %1 がありません。\nフォルダ名を確かめて下さい。");
+    struct Case {
+        QFileDialog::AcceptMode mode;
+        QString typed;
+        QString refusal; // empty: taken
+        QString file;
+    };
+    const Case cases[] = {
+        {QFileDialog::AcceptSave, "D:\\nofolder\\x.pdf", missing.arg("D:\\nofolder"), {}},
+        {QFileDialog::AcceptSave, "D:\\no\\folder\\x.pdf", missing.arg("D:\\no\\folder"), {}},
+        {QFileDialog::AcceptSave, "Q:\\x.pdf", missing.arg("Q:\\"), {}},
+        {QFileDialog::AcceptSave, "nofolder\\x.pdf", missing.arg("D:\\nofolder"), {}},
+        {QFileDialog::AcceptSave, "nofolder/x.pdf", missing.arg("D:\\nofolder"), {}},
+        {QFileDialog::AcceptOpen, "D:\\nofolder\\syokuin.csv", missing.arg("D:\\nofolder"), {}},
+        {QFileDialog::AcceptSave, "D:\\import\\x.pdf", {}, host("D:\\import\\x.pdf")},
+        {QFileDialog::AcceptSave, "import\\x.pdf", {}, host("D:\\import\\x.pdf")},
+        {QFileDialog::AcceptSave, "x.pdf", {}, host("D:\\x.pdf")},
+        {QFileDialog::AcceptOpen, "syokuin.csv", {}, host("D:\\syokuin.csv")},
+    };
+    for (const Case& c : cases) {
+        plat::DriveFileDialog dialog(nullptr, QStringLiteral("出力"), QString(), QString());
+        dialog.setAcceptMode(c.mode);
+        if (c.mode == QFileDialog::AcceptOpen)
+            dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.show();
+        dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(c.typed);
+        dialog.accept();
+        const QStringList messages = takeMessages();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted) << c.typed.toStdString();
+            EXPECT_EQ(dialog.selectedFiles(), QStringList{c.file}) << c.typed.toStdString();
+            EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+        } else {
+            EXPECT_TRUE(dialog.isVisible()) << c.typed.toStdString(); // refused: the dialog stays open
+            EXPECT_EQ(messages, QStringList{c.refusal}) << c.typed.toStdString();
+        }
+    }
+    // Nothing was made where the refused paths pointed.
+    QStringList onD = QDir(host("D:\\")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    onD.sort();
+    EXPECT_EQ(onD, QStringList({"Tavor", "import", "syokuin.csv"}));
+    EXPECT_EQ(QDir(plat::drivesFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList({"C", "D"}));
+}
+
+TEST_F(DesktopTest, QtsFileDialogSpeaksJapaneseWhateverTheDesktopsLanguage)
+{
+    if (!RunsInChildren(NonJapaneseDesktops()))
+        return;
+    EXPECT_EQ(QLocale::system().language(), QLocale::Japanese);
+    if (qgetenv("LC_CTYPE") == "C.UTF-8") { // the C library keeps the desktop's character set
+        EXPECT_STREQ(nl_langinfo(CODESET), "UTF-8");
+    }
+    QDir().mkpath(host("D:\\import"));
+    writeBytes("D:\\import\\syokuin.csv", QByteArray(1000, '1'));
+    QFile file(host("D:\\import\\syokuin.csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2019, 12, 13), QTime(10, 17)), QFileDevice::FileModificationTime));
+    file.close();
+
+    plat::DriveFileDialog dialog(nullptr, QStringLiteral("開く"), QString(), QStringLiteral("D:\\import"));
+    dialog.setViewMode(QFileDialog::Detail);
+    auto* model = qobject_cast<QFileSystemModel*>(dialog.findChild<QTreeView*>(QStringLiteral("treeView"))->model());
+    ASSERT_NE(model, nullptr);
+    const auto columns = [model](const QString& path) {
+        const QModelIndex entry = model->index(host(path));
+        QStringList texts;
+        for (int column = 1; column <= 3; ++column)
+            texts << model->index(entry.row(), column, entry.parent()).data().toString();
+        return texts;
+    };
+    const QStringList csv = columns("D:\\import\\syokuin.csv");
+    EXPECT_EQ(csv.at(0), QStringLiteral("1,000 バイト"));
+    EXPECT_EQ(csv.at(2), QStringLiteral("2019/12/13 10:17"));
+    EXPECT_EQ(columns("D:\\import").at(1), QStringLiteral("フォルダ"));
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("サイズ"));
 }
 
 TEST_F(DesktopTest, TestsRunOnTheScreenOfASchoolLaptop)
