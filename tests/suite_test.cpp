@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "rostermk/mainform.h"
 #include "testsupport/tavortest.h"
+#include "tests/controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,30 +18,6 @@
 #include <QTest>
 
 namespace {
-
-template <typename W = QWidget>
-W* control(QWidget& form, const char* name)
-{
-    W* widget = form.findChild<W*>(QLatin1String(name));
-    if (!widget)
-        ADD_FAILURE() << "no control " << name;
-    return widget;
-}
-
-void click(QWidget& form, const char* name)
-{
-    QTest::mouseClick(control(form, name), Qt::LeftButton);
-}
-
-// Picks an item of a combo as a user does with the mouse.
-void choose(QWidget& form, const char* name, const QString& item)
-{
-    auto* box = control<QComboBox>(form, name);
-    const int index = box->findText(item);
-    ASSERT_GE(index, 0) << item.toStdString();
-    box->setCurrentIndex(index);
-    emit box->activated(index);
-}
 
 void previewAndAccept(QWidget& form, const char* menu, const char* run, const QString& path)
 {

@@ -11,6 +11,7 @@
 #include "termset/mainform.h"
 #include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
+#include "tests/controls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,20 +26,6 @@ const QString kUserPath = QStringLiteral("\\TavorData\\ENV\\tvuser.txt");
 const QString kSyozoku1Path = QStringLiteral("\\TavorData\\ENV\\tvsys_syokuin_syozoku1.txt");
 const QString kIdPath = QStringLiteral("\\TavorData\\SEITO\\2019\\SEITO_ID_1");
 const QString kClassPath = QStringLiteral("\\TavorData\\SEITO\\2019\\SEITO_101");
-
-template <typename W = QWidget>
-W* control(QWidget& form, const char* name)
-{
-    W* widget = form.findChild<W*>(QLatin1String(name));
-    if (!widget)
-        ADD_FAILURE() << "no control " << name;
-    return widget;
-}
-
-void click(QWidget& form, const char* name)
-{
-    QTest::mouseClick(control(form, name), Qt::LeftButton);
-}
 
 QStringList schoolLines()
 {
@@ -124,9 +111,7 @@ TEST_F(UnreadableFileTest, RostermkSavesNoGradeWhoseFilesItCouldNotLookAt)
 
     rostermk::TMainForm form;
     form.show();
-    auto* grade = control<QComboBox>(form, "CBgrade");
-    grade->setCurrentIndex(grade->findText(QStringLiteral("1学年")));
-    emit grade->activated(grade->currentIndex());
+    choose(form, "CBgrade", QStringLiteral("1学年"));
     EXPECT_EQ(takeMessages(), QStringList({notOpened(kIdPath)}));
     form.BsaveAllClick();
     click(form, "Bsave01");
