@@ -3,11 +3,11 @@
 #include "mounts.h"
 #include "paths.h"
 #include "files.h"
+#include "leftovers.h"
 #include "sharedio.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 #include <QThread>
@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cerrno>
 #include <condition_variable>
-#include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
 #include <optional>
@@ -41,11 +40,16 @@ constexpr int kLongestSightingMs = 1000;
 
 enum class Ownership { Mine, NotMine, Unknown };
 
+// How long a taker waits before it looks again at a lock that the share
+// would not show it.
+constexpr int kLookAgainMs = 50;
+
 // The outcome of an attempt to take the lock.
 enum class Taking {
     Taken,
     Held,    // another terminal's lock is there
     NotMine, // made, but another terminal broke it at once
+    Unknown, // not made, and the share would not show what stands there
     Failed,  // the lock could not be made or written
 };
 
@@ -70,6 +74,63 @@ bool setRangeLock(int fd, short type, int command)
     range.l_start = kRangeStart;
     range.l_len = 1;
     return ::fcntl(fd, command, &range) == 0;
+}
+
+// What a look at the lock's name finds.
+enum class Sight {
+    There,
+    Missing,
+    Unknowable, // the share refuses the look for the moment
+    Failed,     // the folder cannot be looked into (a local disk's error)
+};
+
+Sight lookForName(const QByteArray& lock, MountKind mount)
+{
+    struct stat st {};
+    if (::lstat(lock.constData(), &st) == 0)
+        return Sight::There;
+    if (sharedio::isMissingError(errno))
+        return Sight::Missing;
+    return sharedio::passingError(errno, mount) ? Sight::Unknowable : Sight::Failed;
+}
+
+// Whether a refused mkdir may pass: a share's passing error, such as a
+// client's lost contact (EIO), not a refusal to make anything there (a
+// missing folder, a read-only one, no right to write in it).
+bool refusalMayPass(int error, MountKind mount)
+{
+    return sharedio::passingError(error, mount) && error != EACCES && error != EPERM;
+}
+
+// What a refused mkdir of the lock means (`error` its error). A share may
+// answer a refusal, or even "no such file", for a name that is taken: what
+// stands there is looked at. A lock that the share would not show is looked
+// at again, and while it still cannot be seen, nothing is known of it: the
+// taker tries again (it is busy to the end of the wait), never a failed
+// write. A name that is missing after a refusal that cannot pass is a lock
+// that cannot be made.
+Taking afterRefusal(const QByteArray& lock, int error, MountKind mount)
+{
+    if (error == EEXIST)
+        return Taking::Held;
+    Sight sight = lookForName(lock, mount);
+    if (sight == Sight::Unknowable) {
+        QThread::msleep(kLookAgainMs);
+        sight = lookForName(lock, mount);
+        if (sight == Sight::Missing)
+            return Taking::Unknown; // the share answers again: another try
+    }
+    switch (sight) {
+    case Sight::There:
+        return Taking::Held;
+    case Sight::Missing:
+        return refusalMayPass(error, mount) ? Taking::Unknown : Taking::Failed;
+    case Sight::Unknowable:
+        return Taking::Unknown;
+    case Sight::Failed:
+        break;
+    }
+    return Taking::Failed;
 }
 
 // What a waiting terminal sees of a lock: the content and identity of the
@@ -140,44 +201,16 @@ Sightings& sightings()
     return instance;
 }
 
-// Removes a lock, a folder with what it holds (its holder file, and what a
-// client may have left of it, such as .fuse_hidden files) or a lock file of
-// the earlier form.
-void removeLock(const QByteArray& path)
-{
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0)
-        return;
-    if (!S_ISDIR(st.st_mode)) {
-        sharedio::unlinkRetrying(path);
-        return;
-    }
-    if (DIR* dir = ::opendir(path.constData())) {
-        QList<QByteArray> names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                names << name;
-        }
-        ::closedir(dir);
-        for (const QByteArray& name : names)
-            sharedio::unlinkRetrying(path + '/' + name);
-    }
-    sharedio::removeFolderRetrying(path);
-}
-
 // Renames a lock aside, which frees its name at once, and removes it: only
 // one terminal wins that rename, and what it moved is then its own to
-// remove. False when the lock was gone first.
+// remove (what stays there, a look of a later save removes). False when the
+// lock was gone first.
 bool moveAsideAndRemove(const QByteArray& host)
 {
-    const QFileInfo lock(QFile::decodeName(host));
-    const QByteArray aside = QFile::encodeName(lock.absolutePath() + QStringLiteral("/.") + lock.fileName()
-                                               + QLatin1Char('.') + sharedio::uniqueTag()
-                                               + QStringLiteral(".stale"));
+    const QByteArray aside = newLockAsidePath(host);
     if (sharedio::renameRetrying(host, aside) != 0)
         return false;
-    removeLock(aside);
+    removeWithItsFiles(aside);
     return true;
 }
 
@@ -262,14 +295,10 @@ struct FileLock::Holder {
     // One attempt to take the lock: the folder made, the holder file
     // written in it (with the byte-range lock where the mount has them),
     // then read back, as another terminal may have broken the lock at once.
-    Taking take(bool serverLocks)
+    Taking take(MountKind mount)
     {
-        if (::mkdir(host.constData(), 0755) != 0) {
-            // A share may answer a refusal, or even "no such file", for a
-            // name that is taken.
-            struct stat st {};
-            return errno == EEXIST || ::lstat(host.constData(), &st) == 0 ? Taking::Held : Taking::Failed;
-        }
+        if (::mkdir(host.constData(), 0755) != 0)
+            return afterRefusal(host, errno, mount);
         const int fd = sharedio::createExclusive(holderFile);
         if (fd < 0) {
             if (errno == ENOENT || errno == EEXIST)
@@ -281,7 +310,7 @@ struct FileLock::Holder {
         // Without the byte-range lock (a server that refuses it) the folder
         // alone excludes, and the beat tells that the holder is alive.
         bool closed = true;
-        if (written && serverLocks && setRangeLock(fd, F_WRLCK, F_OFD_SETLK))
+        if (written && mount == MountKind::ServerLocks && setRangeLock(fd, F_WRLCK, F_OFD_SETLK))
             rangeFd = fd;
         else
             closed = ::close(fd) == 0;
@@ -326,7 +355,7 @@ struct FileLock::Holder {
         const bool anothers = content && content->startsWith(kTokenMark) && !content->startsWith(mine)
                               && !mine.startsWith(*content);
         if (!anothers)
-            removeLock(host);
+            removeWithItsFiles(host);
     }
 
     // Removes the lock when it is still this holder's.
@@ -344,9 +373,29 @@ struct FileLock::Holder {
             return;
         sharedio::unlinkRetrying(holderFile);
         // A folder that a share will not remove (a file a client left in
-        // it) is moved out of the others' way.
-        if (sharedio::removeFolderRetrying(host) != 0)
+        // it) is moved out of the others' way, unless what stands there now
+        // is another terminal's lock.
+        if (sharedio::removeFolderRetrying(host) != 0 && standsAsMine())
             moveAsideAndRemove(host);
+    }
+
+    // Whether what stands at the lock's path is still this holder's lock on
+    // its way out: a folder whose holder file names this holder or is gone
+    // (this holder removed it). Another terminal's lock, taken after this
+    // one was broken, names its holder (a taker caught between making the
+    // folder and naming itself finds its lock lost, as with a lock broken
+    // as stale); a lock that cannot be looked into is left alone.
+    bool standsAsMine() const
+    {
+        struct stat st {};
+        if (::lstat(host.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
+        const int fd = sharedio::openFresh(holderFile);
+        if (fd < 0)
+            return errno == ENOENT;
+        const std::optional<QByteArray> content = sharedio::readAll(fd);
+        ::close(fd);
+        return content && content->startsWith(token + ' ');
     }
 };
 
@@ -485,7 +534,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
     QElapsedTimer sighted;
     int lookMs = kFirstLookMs;
     for (;;) {
-        switch (holder->take(mount == MountKind::ServerLocks)) {
+        switch (holder->take(mount)) {
         case Taking::Taken: {
             Beats::instance().add(holder, holder->beatMs);
             std::unique_ptr<FileLock> lock(new FileLock(holder));
@@ -505,6 +554,7 @@ std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs,
             }
             break;
         case Taking::NotMine:
+        case Taking::Unknown:
             break;
         }
         const qint64 left = waitMs - timer.elapsed();

@@ -43,9 +43,11 @@ public:
     static constexpr int kClientCacheWaitMs = 1500;
 
     // Takes the lock `lockPath` (a program path), waiting up to `waitMs`.
-    // Null when another terminal held it all that time. A lock that cannot
-    // be made or written (a missing or read-only folder, a write or a close
-    // that fails) is a failed write, not a busy lock: what this call made is
+    // Null when another terminal held it all that time, or when the share
+    // would not show what stands at its name (a client's outage), which is
+    // never taken for a lock that cannot be made. A lock that cannot be made
+    // or written (a missing or read-only folder, a write or a close that
+    // fails) is a failed write, not a busy lock: what this call made is
     // removed, and PlatformError naming the lock is thrown.
     // `staleMs` 0 means the default stale time.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
@@ -60,7 +62,10 @@ public:
     bool stillMine();
 
     // Releases the lock: removes the lock folder only when it is still this
-    // holder's.
+    // holder's. One that the share will not remove is moved aside, once it
+    // is seen to be still this holder's (never another terminal's lock
+    // taken meanwhile); what stays aside, a later save's look removes once
+    // it is stale (see leftovers.h).
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <condition_variable>
 #include <cstring>
+#include <string_view>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,55 +23,50 @@ namespace plat {
 
 namespace {
 
+// The endings of a save's temporary file and of a lock moved aside.
 constexpr char kTempEnd[] = ".tmp";
-constexpr std::size_t kTempEndSize = sizeof kTempEnd - 1;
+constexpr char kAsideEnd[] = ".stale";
 // What a FUSE client (sshfs, and others that hide a file removed while it is
 // open until its last close) leaves in a folder: .fuse_hidden<number>.
 constexpr char kClientLeftover[] = ".fuse_hidden";
 
-// A hidden name ending as a temporary file does.
-bool endsLikeTemporary(const char* name)
+// A hidden name ending in `end`.
+bool hiddenEndingIn(std::string_view name, std::string_view end)
 {
-    const std::size_t length = std::strlen(name);
-    return name[0] == '.' && length > kTempEndSize && std::strcmp(name + length - kTempEndSize, kTempEnd) == 0;
+    return name.size() > end.size() && name.front() == '.' && name.ends_with(end);
 }
 
-// A temporary file of a save: ".<file name>.<tag>.tmp", the tag as
-// sharedio::uniqueTag makes it (computer, process, 64 random bits in hex):
-// the length of <file name>, or 0 when `name` is no such file.
-std::size_t savedNameLength(const char* name)
+// A name that a save's temporary file or a lock moved aside carries:
+// ".<file name>.<tag><end>", the tag as sharedio::uniqueTag makes it
+// (computer, process, 64 random bits in hex): the length of <file name>, or
+// 0 when `name` is no such name.
+std::size_t taggedNameLength(std::string_view name, std::string_view end)
 {
-    if (!endsLikeTemporary(name))
+    if (!hiddenEndingIn(name, end))
         return 0;
-    const std::size_t length = std::strlen(name);
     // The tag: "<computer>-<process>-<16 hex digits>", without a dot.
-    const char* tagEnd = name + length - kTempEndSize;
-    const char* tag = tagEnd;
-    while (tag > name + 1 && tag[-1] != '.')
-        --tag;
-    if (tag <= name + 2)
+    const std::string_view beforeEnd = name.substr(0, name.size() - end.size());
+    const std::size_t dot = beforeEnd.rfind('.');
+    if (dot == std::string_view::npos || dot < 2)
         return 0;
-    const std::size_t tagLength = std::size_t(tagEnd - tag);
+    const std::string_view tag = beforeEnd.substr(dot + 1);
     constexpr std::size_t kRandomDigits = 16;
-    if (tagLength < kRandomDigits + 4 || tag[tagLength - kRandomDigits - 1] != '-')
+    if (tag.size() < kRandomDigits + 4 || tag[tag.size() - kRandomDigits - 1] != '-')
         return 0;
-    for (std::size_t i = tagLength - kRandomDigits; i < tagLength; ++i) {
-        const char c = tag[i];
+    for (const char c : tag.substr(tag.size() - kRandomDigits)) {
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return 0;
     }
-    const char* process = tag + tagLength - kRandomDigits - 1;
-    const char* processStart = process;
-    while (processStart > tag && processStart[-1] >= '0' && processStart[-1] <= '9')
-        --processStart;
-    if (processStart == process || processStart <= tag + 1 || processStart[-1] != '-')
+    const std::string_view beforeRandom = tag.substr(0, tag.size() - kRandomDigits - 1);
+    const std::size_t processStart = beforeRandom.find_last_not_of("0123456789") + 1;
+    if (processStart == beforeRandom.size() || processStart < 2 || beforeRandom[processStart - 1] != '-')
         return 0;
-    return std::size_t(tag - 1 - (name + 1));
+    return dot - 1;
 }
 
-bool isClientLeftover(const char* name)
+bool isClientLeftover(std::string_view name)
 {
-    return std::strncmp(name, kClientLeftover, sizeof kClientLeftover - 1) == 0;
+    return name.starts_with(kClientLeftover);
 }
 
 // One look into a folder: what it removes, and against which file's time.
@@ -123,6 +119,15 @@ FolderLooks& folderLooks()
     return looks;
 }
 
+// Whether `look` removes the temporary file `name`: one of a save (not a
+// name made by hand), of the saved file or, with OfTheFolder, of any file.
+bool removesTemporary(std::string_view name, const Look& look)
+{
+    const std::size_t savedLength = taggedNameLength(name, kTempEnd);
+    const std::string_view saved(look.savedName.constData(), std::size_t(look.savedName.size()));
+    return savedLength > 0 && (look.whose == Leftovers::OfTheFolder || name.substr(1, savedLength) == saved);
+}
+
 qint64 modifiedMs(const struct stat& st)
 {
     return qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
@@ -145,22 +150,22 @@ void lookInto(const Look& look)
     const int folderFd = ::dirfd(dir);
     bool sawLeftovers = false;
     while (const dirent* found = ::readdir(dir)) {
-        const char* name = found->d_name;
-        const bool clientLeftover = isClientLeftover(name);
-        if (!clientLeftover && !endsLikeTemporary(name))
+        const std::string_view name = found->d_name;
+        const bool aside = taggedNameLength(name, kAsideEnd) > 0;
+        const bool temporary = hiddenEndingIn(name, kTempEnd);
+        if (!aside && !temporary && !isClientLeftover(name))
             continue;
         sawLeftovers = true;
-        if (!clientLeftover) {
-            const std::size_t savedLength = savedNameLength(name);
-            const bool ofTheFile = savedLength == std::size_t(look.savedName.size())
-                                   && std::memcmp(name + 1, look.savedName.constData(), savedLength) == 0;
-            if (savedLength == 0 || (look.whose == Leftovers::OfTheFile && !ofTheFile))
-                continue;
-        }
+        if (temporary && !removesTemporary(name, look))
+            continue;
         struct stat st {};
-        if (::fstatat(folderFd, name, &st, 0) == 0 && S_ISREG(st.st_mode)
-            && modifiedMs(saved) - modifiedMs(st) > FileLock::kDefaultStaleMs)
-            ::unlinkat(folderFd, name, 0);
+        if (::fstatat(folderFd, found->d_name, &st, 0) != 0
+            || modifiedMs(saved) - modifiedMs(st) <= FileLock::kDefaultStaleMs)
+            continue;
+        if (aside)
+            removeWithItsFiles(QFile::encodeName(look.folder) + '/' + found->d_name);
+        else if (S_ISREG(st.st_mode))
+            ::unlinkat(folderFd, found->d_name, 0);
     }
     ::closedir(dir);
     folderLooks().seen(look.folder, sawLeftovers);
@@ -236,6 +241,37 @@ QString newTemporaryPath(const QFileInfo& target)
 {
     return target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
            + sharedio::uniqueTag() + QLatin1String(kTempEnd);
+}
+
+QByteArray newLockAsidePath(const QByteArray& lock)
+{
+    const QFileInfo info(QFile::decodeName(lock));
+    return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+                             + sharedio::uniqueTag())
+           + kAsideEnd;
+}
+
+void removeWithItsFiles(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return;
+    if (!S_ISDIR(st.st_mode)) {
+        sharedio::unlinkRetrying(path);
+        return;
+    }
+    if (DIR* dir = ::opendir(path.constData())) {
+        QList<QByteArray> names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names << name;
+        }
+        ::closedir(dir);
+        for (const QByteArray& name : names)
+            sharedio::unlinkRetrying(path + '/' + name);
+    }
+    sharedio::removeFolderRetrying(path);
 }
 
 void removeLeftoversSoon(const QFileInfo& target, Leftovers whose)

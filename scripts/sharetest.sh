@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Serves a folder with Samba on this machine (loopback only), mounts it twice
-# through the FUSE SMB client smbnetfs with the client's default options (two
-# computers, each with its own client and its own caches), runs terminals'
-# registrations of the health room on both mounts, then unmounts and stops
-# Samba.
+# Serves a folder with Samba on this machine (loopback only), mounts it four
+# times through the FUSE SMB client smbnetfs with the client's default options
+# (four computers, each with its own client and its own caches), runs
+# terminals' registrations of the health room, then unmounts and stops Samba.
+# Two rounds of four terminals: two on each of two mounts (a mount's caches
+# also refreshed by its neighbour's writes), then one on each mount, as
+# schools have it (one computer, one terminal).
 # Usage: scripts/sharetest.sh [build folder]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +18,9 @@ port=4455
 while ss -ltn 2>/dev/null | grep -q ":$port "; do port=$((port + 1)); done
 
 work=$(mktemp -d /tmp/tavor-share.XXXXXX)
-mnts=("$work/mnt1" "$work/mnt2")
+terminals=4
+mnts=()
+for n in $(seq "$terminals"); do mnts+=("$work/mnt$n"); done
 smbd_pid=""
 cleanup() {
   for mnt in "${mnts[@]}"; do
@@ -77,6 +81,13 @@ for mnt in "${mnts[@]}"; do
   folders+=("$folder")
 done
 
-TAVOR_SHARE_FOLDER="${folders[0]}" TAVOR_SHARE_MOUNT="${mnts[0]}" \
-TAVOR_SHARE_FOLDER2="${folders[1]}" TAVOR_SHARE_MOUNT2="${mnts[1]}" QT_QPA_PLATFORM=offscreen \
-  "$tests" --gtest_filter='SharedFolderTest.TerminalsOnASambaShareLoseNothing'
+# Runs the terminals on the first $1 mounts, taking them in turn.
+run_terminals() {
+  local shares
+  shares=$(IFS='|'; echo "${folders[*]:0:$1}")
+  echo "sharetest: $terminals terminals on $1 mounts"
+  TAVOR_SHARE_FOLDERS="$shares" TAVOR_SHARE_MOUNT="${mnts[0]}" TAVOR_SHARE_TERMINALS=$terminals \
+  QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='SharedFolderTest.TerminalsOnASambaShareLoseNothing'
+}
+run_terminals 2
+run_terminals "$terminals"

@@ -247,24 +247,29 @@ TEST_F(SharedFolderTest, ALineWrittenPastTheStaleTimeIsMendedBeforeTheVisitIsTol
 }
 
 // Terminals registering at once on a real Windows-style share: a folder that
-// Samba serves on this machine, mounted twice through a FUSE SMB client, each
-// mount a computer of its own with its own client and caches (run by
-// scripts/sharetest.sh, which gives the two mounted folders). Nothing is lost,
-// nothing is there twice, and no save fails that a retry would have absorbed
-// (a failed registration fails its terminal).
+// Samba serves on this machine, mounted several times through a FUSE SMB
+// client, each mount a computer of its own with its own client and caches
+// (run by scripts/sharetest.sh, which gives the mounted folders and how many
+// terminals run: with fewer mounts than terminals, a mount's caches are also
+// refreshed by its neighbour's writes; with one terminal per mount, only by
+// what the terminal reads). The terminals take the mounts in turn. Nothing is
+// lost, nothing is there twice, and no save fails that a retry would have
+// absorbed (a failed registration fails its terminal).
 TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
 {
-    const QString share = qEnvironmentVariable("TAVOR_SHARE_FOLDER");
-    const QString share2 = qEnvironmentVariable("TAVOR_SHARE_FOLDER2");
-    if (share.isEmpty() || share2.isEmpty())
-        GTEST_SKIP() << "run by scripts/sharetest.sh on a share mounted twice";
+    const QStringList shares = qEnvironmentVariable("TAVOR_SHARE_FOLDERS").split('|', Qt::SkipEmptyParts);
+    const int terminalCount = qEnvironmentVariableIntValue("TAVOR_SHARE_TERMINALS");
+    if (shares.size() < 2 || terminalCount < 1)
+        GTEST_SKIP() << "run by scripts/sharetest.sh on a share mounted more than once";
     // The drives folder on the share: drive D and the data tree live there,
     // seen by each computer through its own mount.
     const QString drivesName = "/drives-" + QString::number(QCoreApplication::applicationPid());
-    const QString drivesOnShare = share + drivesName;
-    ASSERT_TRUE(QDir().mkpath(drivesOnShare + "/D/Tavor/Bin"));
-    qputenv("TAVOR_DRIVES", drivesOnShare.toLocal8Bit());
-    ASSERT_TRUE(QDir::setCurrent(drivesOnShare + "/D/Tavor/Bin"));
+    QStringList drivesOnShares;
+    for (const QString& share : shares)
+        drivesOnShares << share + drivesName;
+    ASSERT_TRUE(QDir().mkpath(drivesOnShares[0] + "/D/Tavor/Bin"));
+    qputenv("TAVOR_DRIVES", drivesOnShares[0].toLocal8Bit());
+    ASSERT_TRUE(QDir::setCurrent(drivesOnShares[0] + "/D/Tavor/Bin"));
     makeDataTree();
     const std::optional<QString> notice = tavor::FuseDataDriveNotice(host("\\TavorData"));
     EXPECT_EQ(notice, QStringLiteral("データドライブ %1 は FUSE でマウントされています。\n"
@@ -272,23 +277,26 @@ TEST_F(SharedFolderTest, TerminalsOnASambaShareLoseNothing)
                                      "他の端末の記録が履歴検索や件数に現れるまで数分かかることがあります。\n"
                                      "共有フォルダはカーネルの CIFS クライアントか NFS でマウントすることをお勧めします。")
                           .arg(qEnvironmentVariable("TAVOR_SHARE_MOUNT")));
-    const QString drivesOnShare2 = share2 + drivesName;
-    while (!QFileInfo::exists(drivesOnShare2 + "/D/Tavor/Bin")) // the other client's cache
-        QThread::msleep(50);
+    for (const QString& drives : drivesOnShares) {
+        while (!QFileInfo::exists(drives + "/D/Tavor/Bin")) // the other clients' caches
+            QThread::msleep(50);
+    }
 
+    constexpr int kVisits = 60;
     QObject owner;
     std::vector<QProcess*> terminals;
-    for (int t = 1; t <= 4; ++t) {
-        const QString drives = t % 2 ? drivesOnShare : drivesOnShare2;
+    for (int t = 1; t <= terminalCount; ++t) {
+        const QString& drives = drivesOnShares[(t - 1) % drivesOnShares.size()];
         terminals.push_back(startTerminal("SharedFolderTerminal.*",
-                                          {QString("TAVOR_TERMINAL=401%1").arg(t), "TAVOR_TERMINAL_VISITS=15",
+                                          {QString("TAVOR_TERMINAL=40%1").arg(t, 2, 10, QChar('0')),
+                                           QString("TAVOR_TERMINAL_VISITS=%1").arg(kVisits / terminalCount),
                                            "TAVOR_DRIVES=" + drives},
                                           &owner, drives + "/D/Tavor/Bin"));
     }
-    expectEveryVisitOnceWithItsLine(terminals, 60, 3000);
+    expectEveryVisitOnceWithItsLine(terminals, kVisits / terminalCount * terminalCount, 3000);
     // No lock, no lock broken aside, no temporary file is left.
     EXPECT_EQ(QDir(host("\\TavorData\\HOKENSITU\\rireki"))
                   .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
               QStringList{"rireki_2019"});
-    QDir(drivesOnShare).removeRecursively();
+    QDir(drivesOnShares[0]).removeRecursively();
 }

@@ -12,8 +12,9 @@
 //   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
 //                             violation while another computer replaces it)
 //   TAVOR_FAULT_STAT=<text>   stat, lstat and fstatat fail with EACCES
-//   TAVOR_FAULT_ERRNO=<name>  the error of those two instead: EACCES, EPERM,
-//                             EIO, ESTALE or EBUSY
+//   TAVOR_FAULT_MKDIR=<text>  mkdir fails with EACCES
+//   TAVOR_FAULT_ERRNO=<name>  the error of those three instead: EACCES,
+//                             EPERM, EIO, ESTALE, EBUSY or EROFS
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
@@ -25,6 +26,7 @@
 //                             waits until it is gone (once per process)
 //   TAVOR_STALL_OPENDIR=<text> opendir of such a folder does the same
 //   TAVOR_STALL_PWRITE=<text> pwrite of such a file does the same
+//   TAVOR_STALL_RMDIR=<text>  rmdir of such a folder does the same
 //   TAVOR_STALL_SHARE=<text>  while a stall waits, open, pwrite and fsync of
 //                             such paths wait too, on any thread (a share
 //                             that hangs whole)
@@ -150,9 +152,9 @@ std::string pathOf(int fd)
     return std::string(target, std::size_t(n));
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0};
+std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0}, mkdirs{0};
 
-// The error of a failed open or stat: TAVOR_FAULT_ERRNO, or EACCES.
+// The error of a failed open, stat or mkdir: TAVOR_FAULT_ERRNO, or EACCES.
 int faultErrno()
 {
     const char* name = std::getenv("TAVOR_FAULT_ERRNO");
@@ -165,6 +167,8 @@ int faultErrno()
         return ESTALE;
     if (wanted == "EBUSY")
         return EBUSY;
+    if (wanted == "EROFS")
+        return EROFS;
     return EACCES;
 }
 
@@ -332,7 +336,18 @@ extern "C" int mkdir(const char* path, mode_t mode)
 {
     if (counted(path))
         ++countedMkdirs;
+    if (namedPathMatches(path, "TAVOR_FAULT_MKDIR") && timesLeft(mkdirs)) {
+        errno = faultErrno();
+        return -1;
+    }
     return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
+}
+
+extern "C" int rmdir(const char* path)
+{
+    if (namedPathMatches(path, "TAVOR_STALL_RMDIR"))
+        stallUntilMarkGone();
+    return next<int (*)(const char*)>("rmdir")(path);
 }
 
 // The open of `symbol` (open or open64), unless it is to fail.

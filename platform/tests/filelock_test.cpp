@@ -1,5 +1,6 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
+#include "platform/leftovers.h"
 #include "platform/paths.h"
 #include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
@@ -11,8 +12,11 @@
 #include <QProcess>
 #include <QThread>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <set>
 #include <signal.h>
+#include <sys/stat.h>
+#include <thread>
 
 class FileLockTest : public TavorTest {};
 
@@ -22,6 +26,15 @@ QStringList everyEntry(const QString& hostFolder)
 {
     return QDir(hostFolder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                                       QDir::Name);
+}
+
+// Sets the modification time of `hostPath` (a file or a folder) `seconds`
+// back.
+void age(const QString& hostPath, int seconds)
+{
+    const struct timespec now = {::time(nullptr) - seconds, 0};
+    const struct timespec times[2] = {now, now};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(hostPath).constData(), times, 0), 0) << hostPath.toStdString();
 }
 
 } // namespace
@@ -274,4 +287,121 @@ TEST_F(FileLockTest, SaveStalledPastTheStaleTimeLosesNothing)
     const std::set<QByteArray> distinct(lines.begin(), lines.end());
     EXPECT_EQ(lines.size(), 90);
     EXPECT_EQ(distinct.size(), 90u);
+}
+
+// Child mode: takes the lock TAVOR_TAKE_LOCK (a program path) through the
+// fault library, waiting half a second: "taken", "busy" or "failed" (a failed
+// write naming the lock) must be TAVOR_TAKE_EXPECT.
+TEST(FileLockChild, TakeThroughAFaultyShare)
+{
+    const QString target = qEnvironmentVariable("TAVOR_TAKE_LOCK");
+    if (target.isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    QString outcome;
+    try {
+        const auto lock = plat::FileLock::acquire(target, 500);
+        outcome = lock ? "taken" : "busy";
+        EXPECT_TRUE(!lock || lock->stillMine());
+    } catch (const plat::PlatformError& error) {
+        outcome = "failed";
+        EXPECT_EQ(error.message(), plat::PlatformError(plat::PlatformError::Kind::Write, target).message());
+    }
+    EXPECT_EQ(outcome, qEnvironmentVariable("TAVOR_TAKE_EXPECT"));
+}
+
+// A share client's outage (smbnetfs gives EIO for a few seconds; here a
+// kernel client's share, as the fault library makes it) refuses the lock's
+// mkdir and the look at what stands there alike: the lock is looked at
+// again, and while it cannot be seen the taker goes on trying within its wait,
+// busy at its end, never a failed write; an outage that passes within the
+// wait costs nothing. A lock that truly cannot be made (a read-only folder,
+// no right to write, a local disk's error) is a failed write; nothing is left.
+TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
+{
+    const QStringList outage = {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$",
+                                "TAVOR_FAULT_ERRNO=EIO"};
+    struct Case {
+        const char* what;
+        QStringList environment;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"an outage through the whole wait", outage, "busy"},
+        // Three refused attempts: the last one's look finds no lock.
+        {"an outage that passes", outage + QStringList{"TAVOR_FAULT_TIMES=3"}, "taken"},
+        {"a read-only folder", {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_ERRNO=EROFS"},
+         "failed"},
+        {"no right to write", {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$"}, "failed"},
+        {"a local disk's error", {"TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$", "TAVOR_FAULT_ERRNO=EIO"},
+         "failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString output;
+        EXPECT_TRUE(RunChildTests("FileLockChild.TakeThroughAFaultyShare",
+                                  c.environment + QStringList{"TAVOR_TAKE_LOCK=C:\\x.lock",
+                                                              QString("TAVOR_TAKE_EXPECT=") + c.outcome},
+                                  &output, TAVOR_FAULT_SHIM))
+            << output.toStdString();
+        EXPECT_EQ(everyEntry(host("C:\\")), QStringList());
+    }
+}
+
+// A lock folder that the share will not remove at release (a file that a
+// client left in it) is moved aside and removed while it is still this
+// holder's. When the holder's rmdir meets another terminal's lock (this one
+// was broken and taken meanwhile: the fault library holds the rmdir while
+// the test does that), that lock is left alone.
+TEST_F(FileLockTest, ALockThatWillNotGoIsMovedAsideOnlyWhileItIsThisHoldersOwn)
+{
+    if (!RunsInChild({"TAVOR_STALL_RMDIR=/x.lock$", "TAVOR_STALL_MARK=" + host("C:\\releasing"),
+                      "TAVOR_SHARE_RETRY_MS=100"},
+                     TAVOR_FAULT_SHIM))
+        return;
+    auto lock = plat::FileLock::acquire("C:\\y.lock");
+    ASSERT_TRUE(lock);
+    writeBytes("C:\\y.lock\\.fuse_hidden0000000100000002", "left by a client");
+    lock.reset();
+    EXPECT_EQ(everyEntry(host("C:\\")), QStringList());
+
+    lock = plat::FileLock::acquire("C:\\x.lock");
+    ASSERT_TRUE(lock);
+    const QByteArray other = "tavor-lock OTHERPC-7-00000000000000aa 0000000001\r\n";
+    std::thread otherTerminal([&] {
+        const QString releasing = qEnvironmentVariable("TAVOR_STALL_MARK");
+        while (!QFileInfo::exists(releasing))
+            QThread::msleep(5);
+        EXPECT_TRUE(QDir(host("C:\\x.lock")).removeRecursively());
+        writeBytes("C:\\x.lock\\holder", other);
+        QFile::remove(releasing);
+    });
+    lock.reset();
+    otherTerminal.join();
+    EXPECT_EQ(everyEntry(host("C:\\")), QStringList{"x.lock"});
+    EXPECT_EQ(readBytes("C:\\x.lock\\holder"), other);
+}
+
+// What stays of a lock moved aside (a lock folder with its holder file and
+// what a client left in it, or a lock file of the earlier form) is removed by
+// a later save's look into its folder once it is older than the stale time,
+// as a stopped save's temporary file is; one moved aside just now stays, as
+// does a name that no move aside makes.
+TEST_F(FileLockTest, LocksLeftAsideAreRemovedOnceStale)
+{
+    writeBytes("C:\\sub\\keep.txt", "old");
+    const auto leaveAside = [&](const QString& name, const QStringList& files, int seconds) {
+        for (const QString& file : files)
+            writeBytes("C:\\sub\\" + name + "\\" + file, "tavor-lock OTHERPC-7-00000000000000aa 0000000001\r\n");
+        if (files.isEmpty())
+            writeBytes("C:\\sub\\" + name, "tavor-lock OTHERPC-7-00000000000000aa\r\n");
+        age(host("C:\\sub\\" + name), seconds);
+    };
+    leaveAside(".rireki_2019.lock.OTHERPC-12-00ff00ff00ff00ff.stale", {"holder", ".fuse_hidden0000000100000002"}, 600);
+    leaveAside(".kakikake.lock.OTHERPC-13-00ff00ff00ff00fe.stale", {}, 600);  // the earlier form
+    leaveAside(".tvhoken_user.lock.OTHERPC-14-00ff00ff00ff00fd.stale", {"holder"}, 1); // being removed now
+    leaveAside(".notes.stale", {"holder"}, 600);                                        // no lock's
+    plat::writeFileAtomic("C:\\sub\\keep.txt", "new");
+    plat::finishLeftoverLooks();
+    EXPECT_EQ(everyEntry(host("C:\\sub")),
+              QStringList({".notes.stale", ".tvhoken_user.lock.OTHERPC-14-00ff00ff00ff00fd.stale", "keep.txt"}));
 }
