@@ -58,14 +58,17 @@ bool HistoryList::refreshTo(const std::optional<plat::FileStamp>& now)
     } else if (fileBytes_) {
         // Read over the bytes of the file as the list knows it: only what
         // changed is copied, and only the lines after those it shares with
-        // the known file are decoded.
+        // the known file are decoded. A file that another terminal only added
+        // lines to is read from its known end on.
         const qsizetype knownSize = fileBytes_->size();
-        qsizetype same = 0;
-        try {
-            same = ReadHistoryFileOver(year_, *fileBytes_);
-        } catch (...) {
-            forget(); // no longer the lines' bytes
-            throw;
+        qsizetype same = knownSize;
+        if (!readAddedLines(*now)) {
+            try {
+                same = ReadHistoryFileOver(year_, *fileBytes_);
+            } catch (...) {
+                forget(); // no longer the lines' bytes
+                throw;
+            }
         }
         if (!takeChanges(knownSize, same)) {
             QByteArray bytes = std::move(*fileBytes_);
@@ -83,6 +86,19 @@ bool HistoryList::refreshTo(const std::optional<plat::FileStamp>& now)
     stamp_ = now;
     stale_ = false;
     return true;
+}
+
+bool HistoryList::readAddedLines(const plat::FileStamp& now)
+{
+    QByteArray& bytes = *fileBytes_;
+    const qsizetype knownSize = bytes.size();
+    if (!stamp_ || stale_ || now.fileNumber != stamp_->fileNumber || stamp_->size != knownSize
+        || now.size <= knownSize)
+        return false;
+    if (plat::readAppended(tavor::RirekiPath(year_), bytes, stamp_->fileNumber) && IsWholeHistoryFile(bytes))
+        return true;
+    bytes.truncate(knownSize); // a line being added meanwhile: read whole, as any read that is not whole
+    return false;
 }
 
 void HistoryList::takeAll(QByteArray* bytes)

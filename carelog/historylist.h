@@ -106,6 +106,10 @@ private:
     // Whether the line goes after every other line of the file as the list
     // holds it in its written form.
     bool goesAtTheEnd(int number, const QString& scrambledLine) const;
+    // Reads what another terminal added at the end of the file whose stamp
+    // is `now` into the known bytes (see plat::readAppended); false, the
+    // bytes as they were, when the file is not only longer.
+    bool readAddedLines(const plat::FileStamp& now);
     // Reads the file's new `bytes` whole; the list keeps them (they are
     // moved from) when they are the file as it would write it.
     void takeAll(QByteArray* bytes);

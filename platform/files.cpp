@@ -14,6 +14,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <mutex>
 #include <fcntl.h>
@@ -372,6 +373,27 @@ std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, co
     if (!present)
         return std::nullopt;
     return same;
+}
+
+bool readAppended(const QString& path, QByteArray& bytes, quint64 fileNumber)
+{
+    constexpr qsizetype kBlock = 4096;
+    const int fd = sharedio::openFreshFile(QFile::encodeName(hostPath(path)));
+    if (fd < 0)
+        return false;
+    const qsizetype knownSize = bytes.size();
+    const qsizetype from = std::max<qsizetype>(0, knownSize - kBlock) / kBlock * kBlock;
+    struct stat st {};
+    QByteArray read;
+    const bool grown = mountKindOfFile(fd) != MountKind::Fuse && ::fstat(fd, &st) == 0
+                       && quint64(st.st_ino) == fileNumber && st.st_size > knownSize
+                       && sharedio::readFrom(fd, from, read);
+    ::close(fd);
+    const qsizetype same = knownSize - from;
+    if (!grown || read.size() <= same || std::memcmp(read.constData(), bytes.constData() + from, size_t(same)) != 0)
+        return false;
+    bytes.append(read.constData() + same, read.size() - same);
+    return true;
 }
 
 std::optional<QByteArray> readFileIfPresent(const QString& path, const WholeCheck& whole)

@@ -80,6 +80,16 @@ bool readFileInto(const QString& path, QByteArray& bytes, const WholeCheck& whol
 // `bytes` then hold nothing to use.
 std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, const WholeCheck& whole = {});
 
+// Reads what another terminal added at the end of a file that this terminal
+// knows as `bytes` (its whole content then), when it has only grown since:
+// the file opened now still has the file number `fileNumber` (a save that
+// replaces a file gives it a new one, and only an addition at the end
+// changes a file in place), it is longer, and its last known block reads
+// the same. The bytes added are appended to `bytes`. False, `bytes` as they
+// were, when the file is not so or anything fails, and on a FUSE mount,
+// whose file numbers need not follow a replace: the caller reads it whole.
+bool readAppended(const QString& path, QByteArray& bytes, quint64 fileNumber);
+
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and
 // closed, then renamed over the target, and the folder is synced. Every step

@@ -275,6 +275,24 @@ bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
     }
 }
 
+bool readFrom(int fd, qsizetype from, QByteArray& into)
+{
+    const AlignedBuffer piece = alignedBuffer();
+    if (!piece)
+        return false;
+    for (qsizetype at = from;;) {
+        const ssize_t n = ::pread(fd, piece.get(), kReadChunk, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        into.append(piece.get(), qsizetype(n));
+        at += n;
+    }
+}
+
 std::optional<QByteArray> readAll(int fd)
 {
     QByteArray bytes;

@@ -67,6 +67,9 @@ qsizetype readAllOver(int fd, QByteArray& bytes);
 // nothing may follow it. The size that the client keeps of the file is never
 // asked. False on a read error too.
 bool endsAs(int fd, const QByteArray& bytes, qsizetype size);
+// Reads the open file `fd` from `from` to its end, appending to `into`;
+// false on a read error.
+bool readFrom(int fd, qsizetype from, QByteArray& into);
 // stat(), tried again for the share retry time while the share refuses for
 // a moment (see passingError). 0, or -1 with errno set (ENOENT or ENOTDIR:
 // nothing there, see isMissingError).

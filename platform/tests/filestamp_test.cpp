@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -60,4 +62,53 @@ TEST_F(FileStampTest, AFolderStampChangesWithEverySaveIntoIt)
     EXPECT_NE(plat::folderStamp("\\TavorData\\records"), before);
     EXPECT_THROW(plat::folderStamp("\\TavorData\\records\\a"), plat::PlatformError);
     EXPECT_EQ(plat::folderStamp("\\TavorData\\none"), std::nullopt);
+}
+
+// What another terminal added at a known file's end is read from the known
+// end on, only when the file kept its file number (nothing replaced it), is
+// longer and still holds its last known block; otherwise nothing is taken,
+// and the caller reads the file whole.
+TEST_F(FileStampTest, WhatWasAddedAtAKnownEndIsReadAloneOnlyWhenTheFileOnlyGrew)
+{
+    plat::createFolder("\\TavorData");
+    const QString path = "\\TavorData\\lines.txt";
+    QByteArray known;
+    for (int i = 0; i < 500; ++i)
+        known += "line " + QByteArray::number(i) + "\r\n";
+    const auto appendInPlace = [&](const QByteArray& added) {
+        QFile file(host(path));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(added);
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool read;
+    };
+    const Case cases[] = {
+        {"lines added in place", [&] { appendInPlace("added 1\r\nadded 2\r\n"); }, true},
+        {"nothing added", [] {}, false},
+        {"replaced by a save, longer", [&] { plat::writeFileAtomic(path, known + "added\r\n"); }, false},
+        {"its last known block changed in place",
+         [&] {
+             QFile file(host(path));
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(known.size() - 4);
+             file.write("X\r\nmore\r\n");
+         },
+         false},
+        {"cut shorter in place", [&] { ASSERT_TRUE(QFile::resize(host(path), known.size() - 10)); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(path, known);
+        const quint64 fileNumber = plat::fileStamp(path)->fileNumber;
+        c.change();
+        QByteArray bytes = known;
+        EXPECT_EQ(plat::readAppended(path, bytes, fileNumber), c.read);
+        EXPECT_EQ(bytes, c.read ? readBytes(path) : known);
+    }
+    QByteArray bytes = known;
+    EXPECT_FALSE(plat::readAppended("\\TavorData\\missing.txt", bytes, 1));
+    EXPECT_EQ(bytes, known);
 }
