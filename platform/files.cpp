@@ -377,12 +377,11 @@ std::optional<qsizetype> readFileOver(const QString& path, QByteArray& bytes, co
 
 bool readAppended(const QString& path, QByteArray& bytes, quint64 fileNumber)
 {
-    constexpr qsizetype kBlock = 4096;
     const int fd = sharedio::openFreshFile(QFile::encodeName(hostPath(path)));
     if (fd < 0)
         return false;
     const qsizetype knownSize = bytes.size();
-    const qsizetype from = std::max<qsizetype>(0, knownSize - kBlock) / kBlock * kBlock;
+    const qsizetype from = sharedio::lastBlockStart(knownSize);
     struct stat st {};
     QByteArray read;
     const bool grown = mountKindOfFile(fd) != MountKind::Fuse && ::fstat(fd, &st) == 0

@@ -252,27 +252,20 @@ qsizetype readAllOver(int fd, QByteArray& bytes)
     return same < 0 ? at : same;
 }
 
-bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
+qsizetype lastBlockStart(qsizetype size)
 {
     constexpr qsizetype kBlock = 4096;
+    return std::max<qsizetype>(0, size - kBlock) / kBlock * kBlock;
+}
+
+bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
+{
     if (size < 0 || size > bytes.size())
         return false;
-    const AlignedBuffer piece = alignedBuffer();
-    if (!piece)
-        return false;
-    qsizetype at = std::max<qsizetype>(0, size - kBlock) / kBlock * kBlock;
-    for (;;) {
-        const ssize_t n = ::pread(fd, piece.get(), kReadChunk, off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 || at + n > size)
-            return false;
-        if (n == 0)
-            return at == size;
-        if (std::memcmp(piece.get(), bytes.constData() + at, std::size_t(n)) != 0)
-            return false;
-        at += n;
-    }
+    const qsizetype from = lastBlockStart(size);
+    QByteArray read;
+    return readFrom(fd, from, read) && read.size() == size - from
+           && std::memcmp(read.constData(), bytes.constData() + from, std::size_t(read.size())) == 0;
 }
 
 bool readFrom(int fd, qsizetype from, QByteArray& into)

@@ -61,6 +61,10 @@ bool readAllInto(int fd, QByteArray& into);
 // the file's). The number of bytes at the start that were the same, or -1 on
 // a read error (errno set; the bytes then hold no content to use).
 qsizetype readAllOver(int fd, QByteArray& bytes);
+// Where the last whole block of a file `size` bytes long starts, at least
+// a block (more than a line) before its end: a multiple of the block size,
+// as reads that bypass a client's caches need.
+qsizetype lastBlockStart(qsizetype size);
 // Whether the open file `fd` (opened by openFresh, so that its reads go past
 // a FUSE client's caches) is `size` bytes long and ends as `bytes` does
 // before `size`: its last block (more than a line) is read and compared, and
