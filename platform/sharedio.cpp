@@ -147,26 +147,25 @@ AlignedBuffer alignedBuffer()
     return buffer;
 }
 
-// Reads a file opened to bypass the client's caches (O_DIRECT) to its end,
-// appending to `into`, through an aligned buffer.
-bool readDirectInto(int fd, QByteArray& into)
+} // namespace
+
+bool readFrom(int fd, qsizetype from, QByteArray& into)
 {
-    const AlignedBuffer buffer = alignedBuffer();
-    if (!buffer)
+    const AlignedBuffer piece = alignedBuffer();
+    if (!piece)
         return false;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.get(), kReadChunk);
+    for (qsizetype at = from;;) {
+        const ssize_t n = ::pread(fd, piece.get(), kReadChunk, off_t(at));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
             return false;
         if (n == 0)
             return true;
-        into.append(buffer.get(), qsizetype(n));
+        into.append(piece.get(), qsizetype(n));
+        at += n;
     }
 }
-
-} // namespace
 
 bool readAllInto(int fd, QByteArray& into)
 {
@@ -175,7 +174,7 @@ bool readAllInto(int fd, QByteArray& into)
     into.truncate(0);
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0 && (flags & O_DIRECT) != 0)
-        return readDirectInto(fd, into);
+        return readFrom(fd, 0, into); // a file opened past the client's caches
     // Read straight into the bytes' own room: one read more than the file's
     // size finds its end, and a file that grew meanwhile is read on.
     struct stat st {};
@@ -268,23 +267,6 @@ bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
            && std::memcmp(read.constData(), bytes.constData() + from, std::size_t(read.size())) == 0;
 }
 
-bool readFrom(int fd, qsizetype from, QByteArray& into)
-{
-    const AlignedBuffer piece = alignedBuffer();
-    if (!piece)
-        return false;
-    for (qsizetype at = from;;) {
-        const ssize_t n = ::pread(fd, piece.get(), kReadChunk, off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return false;
-        if (n == 0)
-            return true;
-        into.append(piece.get(), qsizetype(n));
-        at += n;
-    }
-}
 
 std::optional<QByteArray> readAll(int fd)
 {
