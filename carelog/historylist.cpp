@@ -267,6 +267,20 @@ bool HistoryList::committed(const plat::PlatformError& error)
     return error.kind() == plat::PlatformError::Kind::Unconfirmed;
 }
 
+void HistoryList::knowAppended()
+{
+    // The append's check read the file's end alone. Where the file's status
+    // may come from a client's caches, its stamp now may still be that of
+    // the file as this list knew it although another terminal changed a
+    // line before that end: no stamp is taken, and the next refresh reads
+    // the file. A local disk's status is the file's own.
+    const QString path = tavor::RirekiPath(year_);
+    if (plat::stampIsFirstHand(path))
+        stamp_ = plat::fileStamp(path);
+    else
+        stale_ = true;
+}
+
 bool HistoryList::goesAtTheEnd(int number, const QString& scrambledLine) const
 {
     return fileBytes_.has_value() && !hasLineOf(number) && insertionPoint(scrambledLine) == lines_.size();
@@ -347,7 +361,7 @@ std::optional<plat::CreateResult> HistoryList::appendWithNewRecord(const QString
             throw;
         }
         insertAt(lines_.size(), scrambledLine);
-        stamp_ = plat::fileStamp(path);
+        knowAppended();
         throw;
     } catch (...) {
         takeBack();
@@ -358,7 +372,7 @@ std::optional<plat::CreateResult> HistoryList::appendWithNewRecord(const QString
         return result;
     }
     insertAt(lines_.size(), scrambledLine);
-    stamp_ = plat::fileStamp(path);
+    knowAppended();
     return result;
 }
 

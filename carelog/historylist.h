@@ -64,8 +64,11 @@ public:
     // plat::createThenReplaceLocked), read again whole first. Nothing is ever
     // written from bytes not confirmed against the file as it stands.
     // Only when both were written (also when the disk did not confirm them:
-    // PlatformError of kind Unconfirmed) does the list take the line in and
-    // remember the stamp of what it wrote; otherwise it stays as it was.
+    // PlatformError of kind Unconfirmed) does the list take the line in;
+    // otherwise it stays as it was. After a whole write it remembers the
+    // stamp of what it wrote; after a line added at the end, only where the
+    // file's status is its own (see plat::stampIsFirstHand), else the next
+    // refresh reads the file.
     // Throws plat::PlatformError (EndUnknown: the record stays, and the
     // list knows nothing of the file any longer).
     plat::CreateResult saveWithNewRecordLocked(int number, const QString& scrambledLine, const QString& recordPath,
@@ -103,6 +106,10 @@ private:
                                                           const QByteArray& recordBytes, plat::FileLock& lock);
     plat::CreateResult replaceWithNewRecord(int number, const QString& scrambledLine, const QString& recordPath,
                                             const QByteArray& recordBytes, plat::FileLock& lock);
+    // Takes in what is known of the file after this list added a line at its
+    // end: the stamp where the file's status is its own, else none (the next
+    // refresh reads the file).
+    void knowAppended();
     // Whether the line goes after every other line of the file as the list
     // holds it in its written form.
     bool goesAtTheEnd(int number, const QString& scrambledLine) const;

@@ -1,6 +1,7 @@
 #include "filestamp.h"
 
 #include "files.h"
+#include "mounts.h"
 #include "paths.h"
 #include "sharedio.h"
 #include "sharewait.h"
@@ -87,6 +88,11 @@ std::optional<FileStamp> fileStamp(const QString& path)
 std::optional<FileStamp> openedFileStamp(const QString& path)
 {
     return withOpenedFile<FileStamp>(path, [](int, const struct stat& st) { return std::optional(stampOf(st)); });
+}
+
+bool stampIsFirstHand(const QString& path)
+{
+    return mountKindOf(hostPath(path)) == MountKind::Local;
 }
 
 std::optional<FileStamp> folderStamp(const QString& path)

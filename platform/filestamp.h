@@ -27,6 +27,11 @@ std::optional<FileStamp> fileStamp(const QString& path);
 // what it knows of a file when it is opened (the kernel's SMB and NFS
 // clients do; a FUSE client may still answer from its caches).
 std::optional<FileStamp> openedFileStamp(const QString& path);
+// Whether the stamp of the file at `path` comes from the disk that holds it
+// (a local disk), never from a client's caches: a share's client (the
+// kernel's or a FUSE one) may answer a file's status as it kept it, also the
+// status of a version of the file that was replaced since.
+bool stampIsFirstHand(const QString& path);
 // The stamp of a folder: it changes whenever a file in it is made, renamed
 // or removed (a save into it included).
 std::optional<FileStamp> folderStamp(const QString& path);

@@ -2,6 +2,7 @@
 #include "carelog/record.h"
 #include "carelog/history.h"
 #include "carelog/historylist.h"
+#include "carelog/historysearch.h"
 #include "carelog/registration.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
@@ -402,7 +403,7 @@ TEST_F(VisitStoreTest, RepairGivesEveryFinishedRecordOneHistoryLineAndNoDraftLin
     SaveHistory("2019", history);
     SaveDraftList(drafts);
 
-    EXPECT_GT(LinkInUnreachedRecords("2019", ZigenTable()), 0);
+    EXPECT_GT(LinkInUnreachedRecords("2019", ZigenTable()).changes(), 0);
     const LinesOfRecords lines = linesOfRecords("2019");
     for (const Stored& s : stored) {
         SCOPED_TRACE(s.number);
@@ -414,7 +415,7 @@ TEST_F(VisitStoreTest, RepairGivesEveryFinishedRecordOneHistoryLineAndNoDraftLin
     LoadDraftList(after);
     EXPECT_TRUE(after.lines.contains(nextYearsDraft));
     // A second start finds nothing to do.
-    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()), 0);
+    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()).changes(), 0);
 }
 
 // A terminal killed while creating a record leaves the record's temporary
@@ -463,7 +464,7 @@ TEST_F(VisitStoreTest, TheFirstLookTakesOnlyRecordNamesForRecords)
     EXPECT_FALSE(UnreachedRecordsSeen("2019", history, {}));
     writeBytes(tavor::RecordPath("2019", 7), record(7));
     EXPECT_TRUE(UnreachedRecordsSeen("2019", history, {}));
-    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()), 1);
+    EXPECT_EQ(LinkInUnreachedRecords("2019", ZigenTable()).changes(), 1);
     history.refresh();
     EXPECT_EQ(history.numbers(), QList<int>({1, 7}));
     EXPECT_FALSE(UnreachedRecordsSeen("2019", history, {}));
@@ -539,4 +540,41 @@ TEST_F(VisitStoreTest, AStatusAnsweredStaleNeverLetsALineGoOverAnother)
         expected << tavor::RecordNumberText(n);
     EXPECT_EQ(numbers, expected);
     EXPECT_EQ(historyA.numbers().size(), 16);
+}
+
+// A terminal whose share client answers the history's status from its caches:
+// the path's status alone (the open file's status is the file's own, as a
+// kernel client revalidates a file at its open), or the open file's too. A
+// registers 80 visits of one pupil; B corrects the second record, more than a
+// block before the file's end and without changing its line's length, to
+// another pupil; A registers twice more. A's counts, brought up to date as
+// the entry form does, are the file's.
+TEST_F(VisitStoreTest, ACorrectionBeforeTheEndIsSeenThroughAStatusAnsweredStale)
+{
+    if (!RunsInChildren({{"TAVOR_STALE_PATH_STAT=/rireki/rireki_2019$"},
+                         {"TAVOR_STALE_STAT=/rireki/rireki_2019$", "TAVOR_FAKE_MOUNT=cifs"}},
+                        TAVOR_FAULT_SHIM))
+        return;
+    HistoryList historyA("2019"), historyB("2019");
+    tavor::LineList draftsA, draftsB;
+    Registration a(historyA, draftsA), b(historyB, draftsB);
+    for (int i = 0; i < 80; ++i)
+        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+    ASSERT_GT(readBytes(tavor::RirekiPath("2019")).size(), 2 * 4096);
+    historyB.refresh();
+    b.startOpened({tavor::RecordPath("2019", 2), 2, "2019", {}}, "2019");
+    VisitEntry corrected = SampleVisit("20190002");
+    corrected.page = tavor::RecordNumberText(2);
+    ASSERT_EQ(b.registerVisit(corrected, RegisterKind::Finished).outcome, RegisterOutcome::Done);
+    for (int i = 0; i < 2; ++i)
+        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+
+    QStringList pupils;
+    for (const QString& line : Utf16LELines(readBytes(tavor::RirekiPath("2019"))))
+        pupils << HistoryField(UnscrambleText(line), 8);
+    ASSERT_EQ(pupils.count("20190002"), 1);
+    ASSERT_EQ(pupils.count("20190001"), 81);
+    historyA.refresh();
+    EXPECT_EQ(historyA.visitsOf("20190002"), 1);
+    EXPECT_EQ(historyA.visitsOf("20190001"), 81);
 }

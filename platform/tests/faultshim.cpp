@@ -20,6 +20,8 @@
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
 //                             process first saw of it (size, times, file
 //                             number), as a client that keeps what it saw
+//   TAVOR_STALE_PATH_STAT=<text> the same for stat of the path alone; fstat
+//                             of the open file answers it as it is
 //   TAVOR_FAKE_MOUNT=<kind>   statfs and fstatfs of any path answer the file
 //                             system of a share: "cifs" or "fuse"
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
@@ -181,10 +183,10 @@ std::map<std::string, struct stat>& staleSeen()
 }
 
 // Answers a stat of `path` that succeeded with what was first seen of it,
-// where its stat is answered stale.
-void answerStale(const std::string& path, struct stat* st)
+// where its stat is answered stale (by `variable`).
+void answerStale(const std::string& path, struct stat* st, const char* variable = "TAVOR_STALE_STAT")
 {
-    if (!namedPathMatches(path, "TAVOR_STALE_STAT"))
+    if (!namedPathMatches(path, variable))
         return;
     const std::lock_guard guard(staleMutex);
     const auto [it, first] = staleSeen().emplace(path, *st);
@@ -391,8 +393,10 @@ extern "C" int stat(const char* path, struct stat* st)
     if (statFaulted(path))
         return failedStat();
     const int result = next<int (*)(const char*, struct stat*)>("stat")(path, st);
-    if (result == 0)
+    if (result == 0) {
         answerStale(path, st);
+        answerStale(path, st, "TAVOR_STALE_PATH_STAT");
+    }
     return result;
 }
 
