@@ -77,6 +77,9 @@ constexpr int kTimerInterval = 30000;
 // nothing reaches: a line that another terminal's client dropped comes back
 // within minutes.
 constexpr qint64 kIdleLinkSeconds = 180;
+// How often a mend of the history that waits for another terminal's lock
+// tries again.
+constexpr int kMendRetryMs = 500;
 
 // Calls `noted` at every key or mouse input that the application gets, for as
 // long as it lives.
@@ -239,6 +242,11 @@ void TMainForm::buildWindow()
     Tsystimer->setObjectName(QStringLiteral("Tsystimer"));
     Tsystimer->setInterval(kTimerInterval);
     connect(Tsystimer, &QTimer::timeout, this, guardedSlot([this] { TsystimerTimer(); }));
+    // Runs while a registration's mend of the history waits for the lock.
+    Tsyuuhuku = new QTimer(this);
+    Tsyuuhuku->setObjectName(QStringLiteral("Tsyuuhuku"));
+    Tsyuuhuku->setInterval(kMendRetryMs);
+    connect(Tsyuuhuku, &QTimer::timeout, this, guardedSlot([this] { TsyuuhukuTimer(); }));
 
     connectClock();
     connectEntry();
@@ -545,7 +553,7 @@ void TMainForm::linkInAtStart()
 
 void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
 {
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts) == 0)
+    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts).changes() == 0)
         return;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)
@@ -582,6 +590,26 @@ void TMainForm::TsystimerTimer()
     followTheDate();
     SetNowAndPeriod();
     linkInWhenIdle();
+}
+
+void TMainForm::TsyuuhukuTimer()
+{
+    // A failure (a share out for a while) is tried again at the next turn.
+    bool mended = false;
+    try {
+        mended = registration_.mendHistory();
+    } catch (const plat::PlatformError&) {
+    }
+    if (!mended)
+        return;
+    Tsyuuhuku->stop();
+    showDrafts();
+    Ltouroku->setText(kHistoryMendedNote);
+}
+
+void TMainForm::showRegistrationNote(const QString& note)
+{
+    Ltouroku->setText(registration_.historyMending() ? note + kHistoryMendingNote : note);
 }
 
 void TMainForm::runClock()
@@ -1061,10 +1089,14 @@ void TMainForm::BBokClick(QObject* sender)
     // that did not confirm it needs her to know at once.
     const QString stored = tavor::RecordNumberText(registration_.record()->number);
     const bool draft = kind == RegisterKind::Draft;
-    Ltouroku->setText(result.numberTaken ? (draft ? kDraftNumberTakenMessage : kNumberTakenMessage).arg(proposed, stored)
-                                         : (draft ? kDraftStoredMessage : kStoredMessage).arg(stored));
+    showRegistrationNote(result.numberTaken
+                             ? (draft ? kDraftNumberTakenMessage : kNumberTakenMessage).arg(proposed, stored)
+                             : (draft ? kDraftStoredMessage : kStoredMessage).arg(stored));
     returnToIdle();
-    if (result.lineMissing)
+    if (result.historyMending) {
+        Tsyuuhuku->start();
+        plat::showMessage(kHistoryMendingMessage.arg(stored));
+    } else if (result.lineMissing)
         plat::showMessage(kLineMissingMessage.arg(stored));
     else if (!result.unconfirmed.isEmpty())
         plat::showMessage(kUnconfirmedMessage.arg(stored));

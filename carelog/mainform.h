@@ -63,6 +63,9 @@ public:
     void FormCreate();
     void FormActivate();
     void TsystimerTimer();
+    // Tries again the mend of the history that a registration left waiting
+    // for another terminal's lock, until it is done.
+    void TsyuuhukuTimer();
 
     // Login.
     bool EusernameKeyPress(int key);
@@ -194,6 +197,9 @@ private:
     void checkPassed();
     void placeSearchPanel();
     void showRegisterOutcome(const RegisterResult& result);
+    // The status line's note of the last registration, with the mend of the
+    // history while it waits.
+    void showRegistrationNote(const QString& note);
 
     // Opening a stored record: after its PIN, when it has one.
     void beginOpen(const StoredRecord& record, const QStringList& recordLines);
@@ -236,6 +242,7 @@ private:
 
     QTabWidget* PCbase = nullptr;
     QTimer* Tsystimer = nullptr;
+    QTimer* Tsyuuhuku = nullptr;
     QPushButton* BBclose = nullptr;
     // The status line: the hint of the control under the mouse, and the
     // note of the last registration.

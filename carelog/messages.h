@@ -40,6 +40,14 @@ inline const QString kUnconfirmedMessage = QStringLiteral(
 inline const QString kLineMissingMessage = QStringLiteral(
     "書類番号 %1 の記録は保存しましたが、履歴に書き込めませんでした。\n"
     "この記録は、次の起動時か、3分間操作がないときに履歴へ登録されます。もう一度登録しないで下さい。");
+// A registration after which the history could not be mended yet: another
+// terminal holds its lock; the form tries again until it is free.
+inline const QString kHistoryMendingMessage = QStringLiteral(
+    "書類番号 %1 を登録しましたが、他の端末の保存と重なったため、履歴を修復しています。\n"
+    "修復は、他の端末の保存が終わりしだい行われます。もう一度登録しないで下さい。");
+// What the status line adds while that mend waits, and says once it is done.
+inline const QString kHistoryMendingNote = QStringLiteral("（履歴を修復するため、他の端末の保存が終わるのを待っています…）");
+inline const QString kHistoryMendedNote = QStringLiteral("履歴の修復が終わりました。");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace carelog {
 
@@ -147,7 +148,7 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     }
     record_ = record;
     if (!stillHeld(locks))
-        relinkYear(year, record.number, !draft, locks, result);
+        relinkYear(year, record.number, !draft, false, locks, result);
     return RegisterOutcome::Done;
 }
 
@@ -160,6 +161,7 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     HistoryList other;
     HistoryList& history = year == history_.schoolYear() ? history_ : (other = HistoryList(year));
     int tried = 0;
+    bool endUnknown = false;
     NewRecord made;
     try {
         made = ClaimRecordNumber(year, proposed, [&](int number, const QString& path) {
@@ -174,7 +176,7 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
         // The record is in place, but its line could be neither added nor
         // cut back: the history may end with part of it.
         made = {NewRecord::Outcome::Created, tried, {}};
-        result.lineMissing = true;
+        endUnknown = true;
     }
     if (made.outcome == NewRecord::Outcome::NumbersFull)
         return RegisterOutcome::NumbersFull;
@@ -187,8 +189,8 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     record_ = record;
     result.numberTaken = made.number != proposed;
     result.unconfirmed = made.unconfirmed;
-    if (result.lineMissing || !stillHeld(locks))
-        relinkYear(year, made.number, true, locks, result);
+    if (endUnknown || !stillHeld(locks))
+        relinkYear(year, made.number, true, endUnknown, locks, result);
     return RegisterOutcome::Done;
 }
 
@@ -197,30 +199,58 @@ bool Registration::stillHeld(HeldLocks& locks)
     return std::all_of(locks.begin(), locks.end(), [](const auto& lock) { return lock->stillMine(); });
 }
 
-void Registration::relinkYear(const QString& year, int number, bool finished, HeldLocks& locks,
+void Registration::relinkYear(const QString& year, int number, bool finished, bool endUnknown, HeldLocks& locks,
                               RegisterResult& result)
 {
     locks.clear();
-    const bool current = year == history_.schoolYear();
-    if (current)
+    if (year == history_.schoolYear())
         history_.forget();
     static const ZigenTable noZigen;
     try {
-        LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen);
-        HistoryList fresh(year);
-        fresh.refresh();
-        result.lineMissing = finished && !fresh.numbers().contains(number);
-        if (current)
-            history_ = std::move(fresh);
-        tavor::LineList drafts;
-        drafts.encoding = drafts_.encoding;
-        LoadDraftList(drafts);
-        drafts_ = drafts;
+        const LinkInResult linked = LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen);
+        const HistoryList fresh = rereadLists(year);
+        if (linked.busy) {
+            mendYear_ = year;
+            result.historyMending = true;
+            return;
+        }
+        const bool lined = fresh.numbers().contains(number);
+        result.lineMissing = finished && !lined;
+        // A line added without its sync is on the disk only once a whole
+        // write of the history, synced, has followed.
+        if (endUnknown && lined && linked.historyLines == 0)
+            result.unconfirmed << tavor::RirekiPath(year);
     } catch (const plat::PlatformError&) {
         // The record is stored all the same; whether its line is there is
         // not known, and the next repair sees to it.
         result.lineMissing = finished;
     }
+}
+
+HistoryList Registration::rereadLists(const QString& year)
+{
+    HistoryList fresh(year);
+    fresh.refresh();
+    if (year == history_.schoolYear())
+        history_ = fresh;
+    tavor::LineList drafts;
+    drafts.encoding = drafts_.encoding;
+    LoadDraftList(drafts);
+    drafts_ = drafts;
+    return fresh;
+}
+
+bool Registration::mendHistory()
+{
+    if (!mendYear_)
+        return true;
+    static const ZigenTable noZigen;
+    // One attempt at the locks: the window asks again soon.
+    const LinkInResult linked = LinkInUnreachedRecords(*mendYear_, zigen_ ? *zigen_ : noZigen, 0);
+    if (linked.busy)
+        return false;
+    rereadLists(*std::exchange(mendYear_, std::nullopt));
+    return true;
 }
 
 } // namespace carelog

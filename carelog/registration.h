@@ -48,6 +48,10 @@ struct RegisterResult {
     // Done, the record in place, but its history line could not be written:
     // the start-up repair, or an idle terminal's, links it in.
     bool lineMissing = false;
+    // Done, but the year's history, which a write past a lost lock may have
+    // damaged, could not be mended yet: another terminal holds its lock.
+    // Registration::mendHistory tries again.
+    bool historyMending = false;
 };
 
 // Where the open entry is stored, once it is.
@@ -83,6 +87,17 @@ public:
     // draft that is finished loses its draft line at the same time.
     RegisterResult registerVisit(const VisitEntry& e, RegisterKind kind);
 
+    // Whether a registration left the year's history to be mended (see
+    // RegisterResult::historyMending).
+    bool historyMending() const { return mendYear_.has_value(); }
+    // Tries that mend again, taking the locks only when they are free now
+    // (the window asks again and again until then): every finished record
+    // of the year given its one history line, every draft its draft line,
+    // and the lists read again. True when no mend is left to do. Throws
+    // plat::PlatformError when a file cannot be read or written (the mend
+    // is still to do).
+    bool mendHistory();
+
 private:
     using HeldLocks = std::vector<std::unique_ptr<plat::FileLock>>;
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
@@ -95,8 +110,17 @@ private:
     // the year's records are linked in again under fresh locks (every
     // finished record given its one history line, every draft its draft
     // line, the records being the truth) and the lists read again. Sets
-    // `result.lineMissing` when record `number`, finished, still has no line.
-    void relinkYear(const QString& year, int number, bool finished, HeldLocks& locks, RegisterResult& result);
+    // `result.historyMending` when the locks could not be had (the mend is
+    // left to mendHistory), and `result.lineMissing` when it failed and
+    // record `number`, finished, still has no line. `endUnknown`: the
+    // record's line was added at the history's end without its sync; unless
+    // the relink wrote the history again itself, the file is named in
+    // `result.unconfirmed`.
+    void relinkYear(const QString& year, int number, bool finished, bool endUnknown, HeldLocks& locks,
+                    RegisterResult& result);
+    // Reads the year's lists again after a relink; returns its history as
+    // read.
+    HistoryList rereadLists(const QString& year);
     // Whether every lock of `locks` is still this terminal's.
     static bool stillHeld(HeldLocks& locks);
 
@@ -105,6 +129,7 @@ private:
     const ZigenTable* zigen_;
     QString schoolYear_;
     std::optional<StoredRecord> record_;
+    std::optional<QString> mendYear_; // the year whose history is still to be mended
 };
 
 } // namespace carelog

@@ -288,30 +288,32 @@ bool UnreachedRecordsSeen(const QString& schoolYear, const HistoryList& history,
     return ListRepair(schoolYear, historyNumbers(history.numbers()), drafts).needed();
 }
 
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen)
+LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, int lockWaitMs)
 {
     HistoryList history(schoolYear);
     history.refresh();
     tavor::LineList drafts;
     LoadDraftList(drafts);
-    return LinkInUnreachedRecords(schoolYear, zigen, history, drafts.lines);
+    return LinkInUnreachedRecords(schoolYear, zigen, history, drafts.lines, lockWaitMs);
 }
 
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const HistoryList& knownHistory,
-                           const QStringList& knownDrafts)
+LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen,
+                                    const HistoryList& knownHistory, const QStringList& knownDrafts, int lockWaitMs)
 {
     // A first look without the locks: most starts find nothing to do.
     if (!UnreachedRecordsSeen(schoolYear, knownHistory, knownDrafts))
-        return 0;
+        return {};
     QStringList history;
     tavor::LineList drafts;
 
-    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear));
+    LinkInResult result;
+    result.busy = true;
+    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear), lockWaitMs);
     if (!historyLock)
-        return 0;
-    const auto draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
+        return result;
+    const auto draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath, lockWaitMs);
     if (!draftLock)
-        return 0;
+        return result;
     LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
     const ListRepair repair(schoolYear, historyNumbers(history), drafts.lines);
@@ -336,10 +338,13 @@ int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, c
     // The history first: a finished record keeps its draft line until its
     // history line is there.
     if (historyChanges > 0 && !SaveHistoryLocked(schoolYear, history, *historyLock))
-        return 0;
+        return result;
+    result.historyLines = historyChanges;
     if (draftChanges > 0 && !SaveDraftListLocked(drafts, *draftLock))
-        return historyChanges;
-    return historyChanges + draftChanges;
+        return result;
+    result.draftLines = draftChanges;
+    result.busy = false;
+    return result;
 }
 
 QString SharedBusyMessage()

@@ -25,6 +25,9 @@ namespace carelog {
 
 class HistoryList;
 
+// How long a repair waits for the locks of the lists: as a registration does.
+inline constexpr int kLinkInLockWaitMs = 5000;
+
 // A new record file of `schoolYear`, created under the year's history lock:
 // the record's content goes to a hidden temporary file that takes the
 // proposed number, or, when that number is taken, the next free one. A
@@ -81,20 +84,31 @@ SharedUpdate UpdateDraftListShared(tavor::LineList& drafts,
 void RemoveDraftLine(QStringList& lines, const QString& line);
 void PutDraftLine(QStringList& lines, const QString& line);
 
+// What a repair of a school year's lists did.
+struct LinkInResult {
+    // Another terminal held a lock all the wait, or took it meanwhile:
+    // nothing (more) was changed, and the repair is still to be done.
+    bool busy = false;
+    int historyLines = 0; // history lines put in: the history file written whole
+    int draftLines = 0;   // draft lines put in or taken out
+    int changes() const { return historyLines + draftLines; }
+};
+
 // The start-up repair of a school year, under the locks, for a terminal that
 // stopped between writing a record and its lines: every finished record gets
 // exactly one history line and loses any draft line (a draft finished up to
 // its record only), and a draft that no draft line reaches gets its draft
 // line; the lines are built from the record with the period names of
 // `zigen`. A draft stays a draft, and no record file is changed. Empty or
-// unreadable record files are passed over. Returns how many lines were put
-// in or taken out; 0 as well when another terminal holds a lock (the next
-// start repairs).
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen);
+// unreadable record files are passed over. The locks are waited for up to
+// `lockWaitMs` (0: a single attempt); busy when they could not be had.
+LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen,
+                                    int lockWaitMs = kLinkInLockWaitMs);
 // The same, with the history and draft lines that the caller has just read
 // for the first look; the locked pass reads them again.
-int LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen, const HistoryList& knownHistory,
-                           const QStringList& knownDrafts);
+LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen,
+                                    const HistoryList& knownHistory, const QStringList& knownDrafts,
+                                    int lockWaitMs = kLinkInLockWaitMs);
 // That first look alone, without the locks: true when the year's record
 // files (their numbers taken straight from the folder's names) and the lists
 // as `history` and `drafts` hold them show a record to link in or a line to

@@ -39,6 +39,10 @@ bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
         if (result.outcome != RegisterOutcome::Done)
             std::fprintf(stderr, "%s not stored (outcome %d): %s\n", qPrintable(e.memoId), int(result.outcome),
                          result.message.toLocal8Bit().constData());
+        // A mend of the history left waiting for another terminal's lock is
+        // tried again until it is done, as the entry form does.
+        while (!registration.mendHistory())
+            QThread::msleep(50);
         return result.outcome == RegisterOutcome::Done;
     }
 }

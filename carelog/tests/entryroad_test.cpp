@@ -13,6 +13,9 @@
 #include "carelog/kitiranlist.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
+#include "carelog/registration.h"
+#include "carelog/historylist.h"
+#include "platform/filelock.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -42,6 +45,10 @@
 #include <QRadioButton>
 #include <QStatusTipEvent>
 #include <QTimer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
 
 using namespace carelog;
 
@@ -1537,24 +1544,38 @@ TEST_F(EntryRoadTest, AHistoryLineThatCannotBeAddedLeavesNothingStored)
     EXPECT_TRUE(readBytes(tavor::RirekiPath("2019")).startsWith(before));
 }
 
-// A new visit's line whose write fails and whose file cannot be cut back
-// either: the record stays, and the history may end with part of the line.
-// Before the nurse is told anything the year's records are linked in again:
-// the line is then in the history, whole and once, and the visit is told as
-// stored. When that fails too, the nurse is told that the line is not in
-// the history, and it is not.
+// A new visit's line whose write or sync fails and whose file cannot be cut
+// back either: the record stays, and the history may end with part of the
+// line, or with the whole line that the disk never confirmed. Before the
+// nurse is told anything the year's records are linked in again: the line is
+// then in the history, whole and once, and the visit is told as stored. A
+// line that was there but never synced is told as not confirmed on the disk,
+// unless the relink wrote the history again (another terminal's record
+// lacked its line), which syncs it. When the relink fails too, the nurse is
+// told that the line is not in the history, and it is not.
 TEST_F(EntryRoadTest, AHistoryLineNeitherAddedNorCutBackIsToldAsItStands)
 {
-    const QStringList fault{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$", "TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$"};
-    if (!RunsInChildren({fault, fault + QStringList{"TAVOR_FAULT_WRITE=/rireki/.rireki_2019."}}, TAVOR_FAULT_SHIM))
+    const QStringList cut{"TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$"};
+    const QStringList notWritten = cut + QStringList{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$"};
+    const QStringList notSynced = cut + QStringList{"TAVOR_FAULT_FSYNC=/rireki/rireki_2019$"};
+    if (!RunsInChildren({notWritten, notWritten + QStringList{"TAVOR_FAULT_WRITE=/rireki/.rireki_2019."}, notSynced,
+                         notSynced + QStringList{"TAVOR_CASE=another record"}},
+                        TAVOR_FAULT_SHIM))
         return;
     const bool relinkFails = !qEnvironmentVariable("TAVOR_FAULT_WRITE").isEmpty();
+    const bool synced = qEnvironmentVariable("TAVOR_FAULT_FSYNC").isEmpty();
+    const bool anotherRecord = !qEnvironmentVariable("TAVOR_CASE").isEmpty();
     // A history that holds its mark alone: the visit's line is added at its end.
     writeBytes(tavor::RirekiPath("2019"), QByteArray("\xFF\xFE", 2));
     auto form = openForm();
+    if (anotherRecord) {
+        // Another terminal's record that stopped before its line.
+        writeBytes(tavor::RecordPath("2019", 1), RecordFileBytes(BuildHokenRecord(SampleVisit("20190001"), 1, false)));
+    }
     accept(*form, "10105");
     press(*form, "BBok");
-    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")), QStringList({"2019_0001"}));
+    const QString stored = anotherRecord ? "0002" : "0001";
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")).last(), "2019_" + stored);
     // The record numbers of the history's whole lines (a cut end left out).
     QStringList numbers;
     for (const QString& line : HistoryLinesOfBytes(readBytes(tavor::RirekiPath("2019"))))
@@ -1566,13 +1587,103 @@ TEST_F(EntryRoadTest, AHistoryLineNeitherAddedNorCutBackIsToldAsItStands)
                                       "もう一度登録しないで下さい。")}));
         EXPECT_EQ(numbers, QStringList());
     } else {
-        EXPECT_TRUE(takeMessages().isEmpty());
-        EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。"));
-        EXPECT_EQ(numbers, QStringList({"0001"}));
+        if (synced || anotherRecord)
+            EXPECT_TRUE(takeMessages().isEmpty());
+        else
+            EXPECT_EQ(takeMessages(), QStringList({QStringLiteral("書類番号 0001 を保存しましたが、ディスクへの書き込みを確認"
+                                                                  "できませんでした。\nTavorの管理者に連絡をお願いします")}));
+        EXPECT_TRUE(text(*form, "Ltouroku").endsWith(QStringLiteral("書類番号 %1 で登録しました。").arg(stored)));
+        EXPECT_EQ(numbers, anotherRecord ? QStringList({"0001", "0002"}) : QStringList({"0001"}));
         EXPECT_TRUE(IsWholeHistoryFile(readBytes(tavor::RirekiPath("2019"))));
     }
     // Told as stored either way: the form is ready for the next visit.
     EXPECT_EQ(form->state().history.numbers().size(), numbers.size());
+}
+
+// Child mode of the test below: the other terminal. Once the first
+// terminal's share hangs (TAVOR_OTHER_MARK appears) it stores a visit,
+// breaking the first terminal's lock, then holds the history's lock while the
+// first terminal resumes (it removes the mark), until TAVOR_OTHER_RELEASE
+// appears.
+TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
+{
+    const QString mark = qEnvironmentVariable("TAVOR_OTHER_MARK");
+    if (mark.isEmpty())
+        GTEST_SKIP() << "run by EntryRoadTest.AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItIsFree";
+    while (!QFileInfo::exists(mark))
+        QThread::msleep(10);
+    HistoryList history("2019");
+    tavor::LineList drafts;
+    Registration registration(history, drafts);
+    registration.startNew("2019");
+    VisitEntry e = SampleVisit("20190001");
+    e.page = tavor::RecordNumberText(2);
+    RegisterOutcome outcome;
+    do {
+        outcome = registration.registerVisit(e, RegisterKind::Finished).outcome;
+    } while (outcome == RegisterOutcome::Busy);
+    ASSERT_EQ(outcome, RegisterOutcome::Done);
+    auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
+    ASSERT_TRUE(lock);
+    QFile::remove(mark);
+    while (!QFileInfo::exists(qEnvironmentVariable("TAVOR_OTHER_RELEASE")))
+        QThread::msleep(10);
+}
+
+// A terminal's whole share hangs while it adds a visit's history line, past
+// the stale time; another terminal breaks its lock, stores record 0002 with
+// its line, and holds the history's lock while the first terminal resumes.
+// The late line lands over record 0002's, and the first terminal, finding its
+// lock lost, cannot take the lock to mend the history: the nurse reads that
+// the history is being mended, the status line shows the wait, and once the
+// other terminal lets the lock go the form mends it at once, without a
+// restart or an idle stretch: both records have their one line.
+TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItIsFree)
+{
+    if (!RunsInChild({"TAVOR_STALL_PWRITE=/rireki/rireki_2019$", "TAVOR_STALL_SHARE=/HOKENSITU/",
+                      "TAVOR_STALL_MARK=" + host("C:\\hung"), "TAVOR_LOCK_STALE_MS=300"},
+                     TAVOR_FAULT_SHIM))
+        return;
+    const QString mark = qEnvironmentVariable("TAVOR_STALL_MARK");
+    const QString release = host("C:\\release");
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& name : env.keys()) {
+        if (name == "LD_PRELOAD" || name.startsWith("TAVOR_STALL_") || name == "TAVOR_TEST_CHILD")
+            env.remove(name);
+    }
+    env.insert("TAVOR_OTHER_MARK", mark);
+    env.insert("TAVOR_OTHER_RELEASE", release);
+    other.setProcessEnvironment(env);
+    other.setWorkingDirectory(QDir::currentPath());
+    other.setProcessChannelMode(QProcess::MergedChannels);
+    other.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=EntryRoadOtherTerminal.StoresAVisitThenHoldsTheHistoryLock"});
+    ASSERT_TRUE(other.waitForStarted());
+
+    // A history that holds its mark alone: the visit's line is added at its end.
+    writeBytes(tavor::RirekiPath("2019"), QByteArray("\xFF\xFE", 2));
+    auto form = openForm();
+    accept(*form, "10105");
+    press(*form, "BBok");
+    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
+                                  "書類番号 0001 を登録しましたが、他の端末の保存と重なったため、履歴を修復しています。\n"
+                                  "修復は、他の端末の保存が終わりしだい行われます。もう一度登録しないで下さい。")}));
+    EXPECT_EQ(text(*form, "Ltouroku"),
+              QStringLiteral("書類番号 0001 で登録しました。（履歴を修復するため、他の端末の保存が終わるのを待っています…）"));
+    writeBytes("C:\\release", "");
+    other.waitForFinished(-1);
+    EXPECT_EQ(other.exitCode(), 0) << other.readAll().toStdString();
+    // The form tries again while the mend waits.
+    while (child<QTimer>(*form, "Tsyuuhuku")->isActive())
+        QTest::qWait(50);
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴の修復が終わりました。"));
+    EXPECT_TRUE(takeMessages().isEmpty());
+    QStringList numbers;
+    for (const QString& line : historyLines("2019"))
+        numbers << line.left(4);
+    EXPECT_EQ(numbers, QStringList({"0001", "0002"}));
+    EXPECT_EQ(form->state().history.numbers(), QList<int>({1, 2}));
 }
 
 // ---------------------------------------------------------------- a 1280 x 720 screen
