@@ -947,6 +947,9 @@ bool TMainForm::EidKeyPress(int /*key*/)
     tab_.show(visit_);
     state_.mode.entry = true;
     applyMode();
+    // A check panel on the form speaks of the pupil taken now.
+    if (!tab_.PinputErr->isHidden())
+        runCheck();
     return false;
 }
 
@@ -988,10 +991,8 @@ void TMainForm::checkPassed()
     tab_.BBcan->setEnabled(true);
 }
 
-void TMainForm::CBs01Click()
+void TMainForm::runCheck()
 {
-    if (!state_.mode.entry || state_.mode.history)
-        return;
     const int n = CheckEntry();
     if (n > 0)
         showCheckPanel(n);
@@ -999,14 +1000,16 @@ void TMainForm::CBs01Click()
         checkPassed(); // a panel of an earlier check goes
 }
 
+void TMainForm::CBs01Click()
+{
+    if (!state_.mode.entry || state_.mode.history)
+        return;
+    runCheck();
+}
+
 void TMainForm::BsaikakuninClick()
 {
-    tab_.PinputErr->LerrCount->clear();
-    const int n = CheckEntry();
-    if (n > 0)
-        showCheckPanel(n);
-    else
-        checkPassed();
+    runCheck();
 }
 
 void TMainForm::BkakuteiClick()

@@ -1756,3 +1756,42 @@ TEST_F(SchoolScreenTest, OneClickActsOnWhatIsHalfInView)
     EXPECT_TRUE(inView(*form, child<QWidget>(*form, "LdousaMode")));
     EXPECT_TRUE(child<QLineEdit>(*form, "Eid")->hasFocus());
 }
+
+// A registration refused because the pupil field no longer names the pupil
+// shown; Enter in the field then takes the pupil that it names, and the check
+// panel lists what is still missing of the visit, not the pupil it missed.
+TEST_F(SchoolScreenTest, TheCheckPanelFollowsThePupilTakenAfterARefusal)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    const QStringList pupilMissing = {QStringLiteral("生徒IDメモが空欄"), QStringLiteral("生徒年組席が不明"),
+                                      QStringLiteral("担任が不明")};
+    const QString noTemperature = QStringLiteral("内科症状にチェックがあるのに体温記載が無い");
+    const struct {
+        const char* temperature;
+        QStringList left; // the problems once the pupil is taken
+    } cases[] = {{"36.5", {}}, {"", {noTemperature}}};
+    auto* eid = child<QLineEdit>(*form, "Eid");
+    for (const auto& c : cases) {
+        accept(*form, "10105");
+        eid->selectAll();
+        QTest::keyClicks(eid, "10106");
+        press(*form, "CB01");
+        typeInto(*form, "Etaion", c.temperature, false);
+        press(*form, "CBs02");
+        ASSERT_EQ(lines(*form, "LBerrInputLog"), pupilMissing + c.left) << c.temperature;
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{kPupilNotTakenMessage}) << c.temperature;
+        ASSERT_TRUE(eid->hasFocus());
+
+        QTest::keyClick(eid, Qt::Key_Return);
+        EXPECT_EQ(text(*form, "Lname"), QStringLiteral("石井　結衣")) << c.temperature;
+        EXPECT_EQ(lines(*form, "LBerrInputLog"), c.left) << c.temperature;
+        EXPECT_EQ(visible(*form, "PinputErr"), !c.left.isEmpty()) << c.temperature;
+        EXPECT_EQ(text(*form, "LerrCount"),
+                  c.left.isEmpty() ? QString() : QStringLiteral("1 件の問題があります。"))
+            << c.temperature;
+        press(*form, "BBcan");
+    }
+}
