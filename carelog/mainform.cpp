@@ -1252,7 +1252,10 @@ void TMainForm::openRecord(const StoredRecord& record, const QStringList& record
     state_.mode.entry = true;
     state_.mode.opened = true;
     applyMode();
-    tab_.Psyoken->setFocus();
+    // The record is seen from the form's top, with its date and mode in
+    // view; the focus waits in its first symptom, in view from there.
+    plat::scrollToTop(this);
+    tab_.CB[0]->setFocus();
 }
 
 void TMainForm::openPending()

@@ -43,6 +43,8 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 
+#include <functional>
+
 using namespace carelog;
 
 namespace {
@@ -1755,6 +1757,49 @@ TEST_F(SchoolScreenTest, OneClickActsOnWhatIsHalfInView)
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(inView(*form, child<QWidget>(*form, "LdousaMode")));
     EXPECT_TRUE(child<QLineEdit>(*form, "Eid")->hasFocus());
+}
+
+// A record opened from the history search or from the draft list is seen
+// from the form's top, wherever the nurse had scrolled it: the date, the
+// mode line with its mode and the record's date are in view, and so is the
+// field that has the focus.
+TEST_F(SchoolScreenTest, AnOpenedRecordIsSeenFromTheFormsTop)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    accept(*form, "10105");
+    press(*form, "Bkakikake");
+    ASSERT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0004 を書きかけで登録しました。"));
+    QScrollBar* bar = scrollOf(*form)->verticalScrollBar();
+    const struct {
+        const char* list;
+        std::function<void()> showList;
+        QString page;
+        QString mode;
+    } cases[] = {{"LBrirekiHitData",
+                  [&form] {
+                      clickLink(*form, "LrirekiKensaku");
+                      clickLink(*form, "LselAll");
+                  },
+                  "0001", QStringLiteral("履歴モードで実行中")},
+                 {"LBkakikake", [&form] { action(*form, "N7")->trigger(); }, "0004",
+                  QStringLiteral("通常モードで実行中")}};
+    for (const auto& c : cases) {
+        c.showList();
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0) << c.list;
+        clickLine(*form, c.list, int(lines(*form, c.list).indexOf(QRegularExpression("^" + c.page + ",.*"))));
+        ASSERT_EQ(text(*form, "Lpage"), c.page) << c.list;
+        EXPECT_EQ(text(*form, "LdousaMode"), c.mode) << c.list;
+        EXPECT_EQ(bar->value(), 0) << c.list;
+        for (const char* shown : {"Lnen", "Lmon", "Lday", "LdousaMode", "LrirekiDate"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, shown))) << c.list << " " << shown;
+        EXPECT_TRUE(inView(*form, QApplication::focusWidget())) << c.list;
+        press(*form, "BBcan");
+        if (visible(*form, "PrirekiKensaku"))
+            press(*form, "BrirekiKenCan");
+    }
 }
 
 // A registration refused because the pupil field no longer names the pupil
