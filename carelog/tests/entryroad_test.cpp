@@ -10,6 +10,7 @@
 #include "carelog/record.h"
 #include "carelog/history.h"
 #include "carelog/hokenexport.h"
+#include "carelog/kitirandialog.h"
 #include "carelog/kitiranlist.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
@@ -20,6 +21,7 @@
 #include "samplevisit.h"
 #include "testsupport/childrun.h"
 #include "testsupport/printers.h"
+#include "platform/app.h"
 #include "platform/windowplace.h"
 
 #include <QApplication>
@@ -1839,4 +1841,45 @@ TEST_F(SchoolScreenTest, TheCheckPanelFollowsThePupilTakenAfterARefusal)
             << c.temperature;
         press(*form, "BBcan");
     }
+}
+
+// The main window keeps within the screen's available area whatever size it
+// is given after it was placed, each time it is given one: larger than the
+// screen both ways, or the size that placing asked for before the fit,
+// answered late by the window system; here after the record list and its
+// file dialog had been opened. Its buttons that end an entry and its status
+// line stay in view.
+TEST_F(SchoolScreenTest, TheMainWindowNeverOutgrowsTheScreen)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    // Every window is placed as the program places it: when it is first shown.
+    static_cast<plat::Application*>(qApp)->setPlacesWindows(true);
+    auto form = std::make_unique<TMainForm>();
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(form->frameGeometry()));
+    TKitiranDialog* list = form->kitiranDialog();
+    QTimer::singleShot(0, list, [list] {
+        plat::DialogSeam::queueSaveFile(QString()); // the file dialog cancelled
+        list->findChild<QAction*>("N6")->trigger();
+        list->reject();
+    });
+    action(*form, "N6")->trigger();
+    const std::vector<plat::ShownDialog> shown = plat::DialogSeam::takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, plat::ShownDialog::Kind::SaveFile);
+
+    for (const QSize& given : {QSize(1400, 900), QSize(1125, 801)}) {
+        form->resize(given);
+        QApplication::processEvents();
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << given.width() << "x" << given.height() << ": " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
+        for (const char* name : {"BBok", "BBclose", "StatusBar1"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, name))) << name;
+    }
+    static_cast<plat::Application*>(qApp)->setPlacesWindows(false);
 }
