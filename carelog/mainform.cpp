@@ -975,6 +975,9 @@ bool TMainForm::EidKeyPress(int /*key*/)
     tab_.show(visit_);
     state_.mode.entry = true;
     applyMode();
+    // A check panel on the form speaks of the pupil taken now.
+    if (!tab_.PinputErr->isHidden())
+        runCheck();
     return false;
 }
 
@@ -1016,10 +1019,8 @@ void TMainForm::checkPassed()
     tab_.BBcan->setEnabled(true);
 }
 
-void TMainForm::CBs01Click()
+void TMainForm::runCheck()
 {
-    if (!state_.mode.entry || state_.mode.history)
-        return;
     const int n = CheckEntry();
     if (n > 0)
         showCheckPanel(n);
@@ -1027,14 +1028,16 @@ void TMainForm::CBs01Click()
         checkPassed(); // a panel of an earlier check goes
 }
 
+void TMainForm::CBs01Click()
+{
+    if (!state_.mode.entry || state_.mode.history)
+        return;
+    runCheck();
+}
+
 void TMainForm::BsaikakuninClick()
 {
-    tab_.PinputErr->LerrCount->clear();
-    const int n = CheckEntry();
-    if (n > 0)
-        showCheckPanel(n);
-    else
-        checkPassed();
+    runCheck();
 }
 
 void TMainForm::BkakuteiClick()
@@ -1281,7 +1284,10 @@ void TMainForm::openRecord(const StoredRecord& record, const QStringList& record
     state_.mode.entry = true;
     state_.mode.opened = true;
     applyMode();
-    tab_.Psyoken->setFocus();
+    // The record is seen from the form's top, with its date and mode in
+    // view; the focus waits in its first symptom, in view from there.
+    plat::scrollToTop(this);
+    tab_.CB[0]->setFocus();
 }
 
 void TMainForm::openPending()

@@ -193,6 +193,9 @@ private:
     void applyMode();
     // The return to the idle state of the current mode.
     void returnToIdle();
+    // Runs the entry check and shows its outcome: the panel with the
+    // problems, or no panel when there are none.
+    void runCheck();
     void showCheckPanel(int problems);
     void checkPassed();
     void placeSearchPanel();

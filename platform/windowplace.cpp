@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace plat {
 
@@ -25,6 +26,7 @@ const char* const kScrolledPartProperty = "tavorScrolledPart";
 struct Frame {
     QPoint clientOffset; // from the frame's top-left corner to the window's
     QSize extra;         // what the frame adds to the window's size
+    bool known;          // told by the window system, not assumed
 };
 
 // The frame as far as it is known; before the window manager has framed the
@@ -34,8 +36,8 @@ Frame frameOf(const QWidget* window)
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     if (outer.size() == inner.size())
-        return {QPoint(4, 28), QSize(8, 32)};
-    return {inner.topLeft() - outer.topLeft(), outer.size() - inner.size()};
+        return {QPoint(4, 28), QSize(8, 32), false};
+    return {inner.topLeft() - outer.topLeft(), outer.size() - inner.size(), true};
 }
 
 const QString kScrollName = QStringLiteral("ScreenFitScroll");
@@ -200,41 +202,141 @@ QSize scrollContent(QWidget* window, const QSize& designed, const QSize& room)
     return size;
 }
 
-// Fits and centres the window with its frame within `area`.
-void fitFrame(QWidget* window, const QRect& area, const Frame& frame)
+// The size that `window` is designed for: the one its program gave it, else
+// the one its layout asks for; never less than its content needs.
+QSize designedSize(QWidget* window)
 {
-    const QSize size = window->size().boundedTo(area.size() - frame.extra);
-    QRect placed(QPoint(), size + frame.extra);
-    placed.moveCenter(area.center());
-    window->setGeometry(QRect(placed.topLeft() + frame.clientOffset, size));
+    window->ensurePolished();
+    if (QLayout* layout = window->layout())
+        layout->activate();
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    return (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint()).expandedTo(least);
 }
 
-// Once the window manager has framed the window, its real frame is known:
-// the window is fitted and centred again by it, once.
-class FrameWatcher : public QObject {
+bool fitsInto(const QSize& size, const QSize& room)
+{
+    return size.width() <= room.width() && size.height() <= room.height();
+}
+
+// Gives the window `size`, bounded so that it fits `area` with its frame,
+// centred there: one geometry for the window system, never a larger one
+// first.
+void placeCentred(QWidget* window, const QRect& area, const Frame& frame, const QSize& size)
+{
+    const QSize fitted = size.boundedTo(area.size() - frame.extra);
+    QRect placed(QPoint(), fitted + frame.extra);
+    placed.moveCenter(area.center());
+    window->setGeometry(QRect(placed.topLeft() + frame.clientOffset, fitted));
+}
+
+// Fits a window into the available area of its screen, and keeps it there
+// whatever comes later and in whatever order: a size from the window system
+// (which answers the window's geometry requests when it pleases) or from the
+// program, the frame once the window manager has framed the window, another
+// screen, or the screen's available area told anew. A window that no longer
+// fits is fitted and centred again; once its frame is known, it is centred by
+// that frame once.
+class ScreenFit : public QObject {
 public:
-    FrameWatcher(QWidget* window, const QRect& area) : QObject(window), window_(window), area_(area)
+    explicit ScreenFit(QWidget* window) : QObject(window), window_(window)
     {
         window->installEventFilter(this);
+        watchNativeWindow();
+    }
+
+    // Fits and centres the window; where its designed size is larger than
+    // the area, its content scrolls from then on.
+    void fit()
+    {
+        const QRect area = availableArea();
+        if (area.isEmpty())
+            return;
+        const Frame frame = frameOf(window_);
+        const QSize room = area.size() - frame.extra;
+        fitting_ = true;
+        QSize size = designedSize(window_);
+        if (!scrolls_ && !fitsInto(size, room)) {
+            scrolls_ = true;
+            window_->setMinimumSize(0, 0);
+            window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            size = scrollContent(window_, size, room);
+        }
+        framed_ = framed_ || frame.known;
+        placeCentred(window_, area, frame, size);
+        fitting_ = false;
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Expose)
-            return false;
-        if (window_->frameGeometry().size() == window_->geometry().size() || !window_->isVisible())
-            return false;
-        window_->removeEventFilter(this);
-        deleteLater();
-        fitFrame(window_, area_, frameOf(window_));
+        switch (event->type()) {
+        case QEvent::Show:
+            watchNativeWindow();
+            keep();
+            break;
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Expose: // of the native window, which the frame comes with
+            keep();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
 private:
+    QRect availableArea() const
+    {
+        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect();
+    }
+
+    // Fits the window again when it no longer fits, or when its frame has
+    // just become known.
+    void keep()
+    {
+        constexpr Qt::WindowStates kLeftAlone = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+        if (fitting_ || !window_->isVisible() || (window_->windowState() & kLeftAlone))
+            return;
+        const QRect area = availableArea();
+        const Frame frame = frameOf(window_);
+        if ((framed_ || !frame.known) && fitsInto(window_->size() + frame.extra, area.size()))
+            return;
+        fit();
+    }
+
+    // The native window's own events and its screen's: its Expose never
+    // reaches the widget.
+    void watchNativeWindow()
+    {
+        QWindow* native = window_->windowHandle();
+        if (!native || native == native_)
+            return;
+        if (native_)
+            native_->removeEventFilter(this);
+        native_ = native;
+        native->installEventFilter(this);
+        connect(native, &QWindow::screenChanged, this, [this] {
+            watchScreen();
+            keep();
+        });
+        watchScreen();
+    }
+
+    void watchScreen()
+    {
+        disconnect(screenWatch_);
+        if (QScreen* screen = native_->screen())
+            screenWatch_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] { keep(); });
+    }
+
     QWidget* window_;
-    QRect area_;
+    QPointer<QWindow> native_;
+    QMetaObject::Connection screenWatch_;
+    bool scrolls_ = false; // the content has been made to scroll
+    bool framed_ = false;  // the window has been placed by its known frame
+    bool fitting_ = false;
 };
 
 } // namespace
@@ -252,28 +354,7 @@ void placeOnScreen(QWidget* window)
     if (window->property(kPlacedProperty).toBool())
         return;
     window->setProperty(kPlacedProperty, true);
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const Frame frame = frameOf(window);
-    const QSize room = area.size() - frame.extra;
-
-    window->ensurePolished();
-    if (QLayout* layout = window->layout())
-        layout->activate();
-    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
-    const QSize designed =
-        (window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint()).expandedTo(least);
-    QSize size = designed;
-    if (designed.width() > room.width() || designed.height() > room.height()) {
-        window->setMinimumSize(0, 0);
-        window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        size = scrollContent(window, designed, room);
-    }
-    window->resize(size);
-    fitFrame(window, area, frame);
-    new FrameWatcher(window, area);
+    (new ScreenFit(window))->fit();
 }
 
 void scrollOnly(QWidget* part)

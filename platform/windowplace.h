@@ -8,9 +8,11 @@ class QWidget;
 
 namespace plat {
 
-// Fits `window` into the available area of its screen and centres it there;
-// once per window (later calls do nothing). The application does it for every
-// main window and dialog when it is first shown.
+// Fits `window` into the available area of its screen and centres it there,
+// and keeps it within that area from then on, whatever size, frame or screen
+// it gets later and in whatever order the window system tells them; once per
+// window (later calls do nothing). The application does it for every main
+// window and dialog when it is first shown.
 void placeOnScreen(QWidget* window);
 
 // Names the part of a main window's central widget that scrolls when the

@@ -10,6 +10,7 @@
 #include "carelog/record.h"
 #include "carelog/history.h"
 #include "carelog/hokenexport.h"
+#include "carelog/kitirandialog.h"
 #include "carelog/kitiranlist.h"
 #include "carelog/visitinput.h"
 #include "carelog/visitstore.h"
@@ -23,6 +24,7 @@
 #include "samplevisit.h"
 #include "testsupport/childrun.h"
 #include "testsupport/printers.h"
+#include "platform/app.h"
 #include "platform/windowplace.h"
 
 #include <QApplication>
@@ -49,6 +51,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QThread>
+
+#include <functional>
 
 using namespace carelog;
 
@@ -1866,4 +1870,127 @@ TEST_F(SchoolScreenTest, OneClickActsOnWhatIsHalfInView)
     EXPECT_EQ(bar->value(), 0);
     EXPECT_TRUE(inView(*form, child<QWidget>(*form, "LdousaMode")));
     EXPECT_TRUE(child<QLineEdit>(*form, "Eid")->hasFocus());
+}
+
+// A record opened from the history search or from the draft list is seen
+// from the form's top, wherever the nurse had scrolled it: the date, the
+// mode line with its mode and the record's date are in view, and so is the
+// field that has the focus.
+TEST_F(SchoolScreenTest, AnOpenedRecordIsSeenFromTheFormsTop)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    accept(*form, "10105");
+    press(*form, "Bkakikake");
+    ASSERT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0004 を書きかけで登録しました。"));
+    QScrollBar* bar = scrollOf(*form)->verticalScrollBar();
+    const struct {
+        const char* list;
+        std::function<void()> showList;
+        QString page;
+        QString mode;
+    } cases[] = {{"LBrirekiHitData",
+                  [&form] {
+                      clickLink(*form, "LrirekiKensaku");
+                      clickLink(*form, "LselAll");
+                  },
+                  "0001", QStringLiteral("履歴モードで実行中")},
+                 {"LBkakikake", [&form] { action(*form, "N7")->trigger(); }, "0004",
+                  QStringLiteral("通常モードで実行中")}};
+    for (const auto& c : cases) {
+        c.showList();
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0) << c.list;
+        clickLine(*form, c.list, int(lines(*form, c.list).indexOf(QRegularExpression("^" + c.page + ",.*"))));
+        ASSERT_EQ(text(*form, "Lpage"), c.page) << c.list;
+        EXPECT_EQ(text(*form, "LdousaMode"), c.mode) << c.list;
+        EXPECT_EQ(bar->value(), 0) << c.list;
+        for (const char* shown : {"Lnen", "Lmon", "Lday", "LdousaMode", "LrirekiDate"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, shown))) << c.list << " " << shown;
+        EXPECT_TRUE(inView(*form, QApplication::focusWidget())) << c.list;
+        press(*form, "BBcan");
+        if (visible(*form, "PrirekiKensaku"))
+            press(*form, "BrirekiKenCan");
+    }
+}
+
+// A registration refused because the pupil field no longer names the pupil
+// shown; Enter in the field then takes the pupil that it names, and the check
+// panel lists what is still missing of the visit, not the pupil it missed.
+TEST_F(SchoolScreenTest, TheCheckPanelFollowsThePupilTakenAfterARefusal)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    const QStringList pupilMissing = {QStringLiteral("生徒IDメモが空欄"), QStringLiteral("生徒年組席が不明"),
+                                      QStringLiteral("担任が不明")};
+    const QString noTemperature = QStringLiteral("内科症状にチェックがあるのに体温記載が無い");
+    const struct {
+        const char* temperature;
+        QStringList left; // the problems once the pupil is taken
+    } cases[] = {{"36.5", {}}, {"", {noTemperature}}};
+    auto* eid = child<QLineEdit>(*form, "Eid");
+    for (const auto& c : cases) {
+        accept(*form, "10105");
+        eid->selectAll();
+        QTest::keyClicks(eid, "10106");
+        press(*form, "CB01");
+        typeInto(*form, "Etaion", c.temperature, false);
+        press(*form, "CBs02");
+        ASSERT_EQ(lines(*form, "LBerrInputLog"), pupilMissing + c.left) << c.temperature;
+        press(*form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{kPupilNotTakenMessage}) << c.temperature;
+        ASSERT_TRUE(eid->hasFocus());
+
+        QTest::keyClick(eid, Qt::Key_Return);
+        EXPECT_EQ(text(*form, "Lname"), QStringLiteral("石井　結衣")) << c.temperature;
+        EXPECT_EQ(lines(*form, "LBerrInputLog"), c.left) << c.temperature;
+        EXPECT_EQ(visible(*form, "PinputErr"), !c.left.isEmpty()) << c.temperature;
+        EXPECT_EQ(text(*form, "LerrCount"),
+                  c.left.isEmpty() ? QString() : QStringLiteral("1 件の問題があります。"))
+            << c.temperature;
+        press(*form, "BBcan");
+    }
+}
+
+// The main window keeps within the screen's available area whatever size it
+// is given after it was placed, each time it is given one: larger than the
+// screen both ways, or the size that placing asked for before the fit,
+// answered late by the window system; here after the record list and its
+// file dialog had been opened. Its buttons that end an entry and its status
+// line stay in view.
+TEST_F(SchoolScreenTest, TheMainWindowNeverOutgrowsTheScreen)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    // Every window is placed as the program places it: when it is first shown.
+    static_cast<plat::Application*>(qApp)->setPlacesWindows(true);
+    auto form = std::make_unique<TMainForm>();
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(screen.contains(form->frameGeometry()));
+    TKitiranDialog* list = form->kitiranDialog();
+    QTimer::singleShot(0, list, [list] {
+        plat::DialogSeam::queueSaveFile(QString()); // the file dialog cancelled
+        list->findChild<QAction*>("N6")->trigger();
+        list->reject();
+    });
+    action(*form, "N6")->trigger();
+    const std::vector<plat::ShownDialog> shown = plat::DialogSeam::takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, plat::ShownDialog::Kind::SaveFile);
+
+    for (const QSize& given : {QSize(1400, 900), QSize(1125, 801)}) {
+        form->resize(given);
+        QApplication::processEvents();
+        const QRect frame = form->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << given.width() << "x" << given.height() << ": " << frame.x() << ","
+                                            << frame.y() << " " << frame.width() << "x" << frame.height();
+        for (const char* name : {"BBok", "BBclose", "StatusBar1"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, name))) << name;
+    }
+    static_cast<plat::Application*>(qApp)->setPlacesWindows(false);
 }
