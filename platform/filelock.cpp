@@ -1,9 +1,9 @@
 #include "filelock.h"
 
+#include "leftovers.h"
 #include "mounts.h"
 #include "paths.h"
-#include "files.h"
-#include "leftovers.h"
+#include "platformerror.h"
 #include "sharedio.h"
 
 #include <QElapsedTimer>

@@ -31,12 +31,14 @@
 #include <QString>
 #include <memory>
 
+#include "leftovers.h"
+
 namespace plat {
 
 class FileLock {
 public:
     static constexpr int kDefaultWaitMs = 5000;
-    static constexpr int kDefaultStaleMs = 30000;
+    static constexpr int kDefaultStaleMs = kStaleMs;
     // How long a FUSE client (smbnetfs, sshfs, gvfs with their default
     // options) may show a file as it was before another computer changed
     // it: about a second, with a margin.

@@ -8,30 +8,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+
+#include "platformerror.h"
 
 namespace plat {
 
 class FileLock;
-
-class PlatformError : public std::runtime_error {
-public:
-    // Unconfirmed: the file is in place, but the disk did not confirm its
-    // folder's sync after the rename, so it may not outlast a power cut.
-    // EndUnknown: bytes added at a file's end could not be written, nor the
-    // file cut back: it may end with part of them.
-    enum class Kind { Read, Write, CreateFolder, Unconfirmed, EndUnknown };
-    PlatformError(Kind kind, const QString& path);
-    Kind kind() const { return kind_; }
-    const QString& path() const { return path_; }
-    // The message box text that names the file, in the form the user knows
-    // (windowsPath).
-    QString message() const;
-
-private:
-    Kind kind_;
-    QString path_;
-};
 
 // Whether anything is at `path`: false only when the system says nothing is
 // (see sharedio::isMissingError). A share's refusal for a moment is asked

@@ -1,7 +1,7 @@
 #include "filestamp.h"
 
-#include "files.h"
 #include "paths.h"
+#include "platformerror.h"
 #include "sharedio.h"
 #include "sharewait.h"
 
