@@ -94,14 +94,6 @@ Sight lookForName(const QByteArray& lock, MountKind mount)
     return sharedio::passingError(errno, mount) ? Sight::Unknowable : Sight::Failed;
 }
 
-// Whether a refused mkdir may pass: a share's passing error, such as a
-// client's lost contact (EIO), not a refusal to make anything there (a
-// missing folder, a read-only one, no right to write in it).
-bool refusalMayPass(int error, MountKind mount)
-{
-    return sharedio::passingError(error, mount) && error != EACCES && error != EPERM;
-}
-
 // What a refused mkdir of the lock means (`error` its error). A share may
 // answer a refusal, or even "no such file", for a name that is taken: what
 // stands there is looked at. A lock that the share would not show is looked
@@ -124,7 +116,7 @@ Taking afterRefusal(const QByteArray& lock, int error, MountKind mount)
     case Sight::There:
         return Taking::Held;
     case Sight::Missing:
-        return refusalMayPass(error, mount) ? Taking::Unknown : Taking::Failed;
+        return sharedio::refusalMayPass(error, mount) ? Taking::Unknown : Taking::Failed;
     case Sight::Unknowable:
         return Taking::Unknown;
     case Sight::Failed:
