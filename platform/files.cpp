@@ -119,19 +119,31 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
     removeLeftoversSoon(target, whose);
 }
 
-// A finished temporary file for a new file `target` created under `lock`:
-// Exists when the name is taken meanwhile, LockLost when the lock is no
-// longer this holder's, the temporary file then removed; none when it may
-// take its name.
-std::optional<CreateResult> refuseTakenName(const QString& temp, const QFileInfo& target, FileLock& lock)
+// Finished temporary files, the first for the new file `path` created under
+// `lock`: Exists when the name is taken meanwhile, LockLost when the lock is
+// no longer this holder's, the temporary files then removed; none when it
+// may take its name. A name that cannot be looked at is neither free nor
+// taken: the temporary files are removed and PlatformError (Read) naming it
+// is thrown (see fileExists).
+std::optional<CreateResult> refuseTakenName(std::initializer_list<QString> temps, const QString& path,
+                                            FileLock& lock)
 {
+    const auto removeTemps = [temps] {
+        for (const QString& temp : temps)
+            sharedio::unlinkRetrying(QFile::encodeName(temp));
+    };
     std::optional<CreateResult> refused;
-    if (QFileInfo::exists(target.absoluteFilePath()))
-        refused = CreateResult::Exists;
-    else if (!lock.stillMine())
+    try {
+        if (fileExists(path))
+            refused = CreateResult::Exists;
+    } catch (...) {
+        removeTemps();
+        throw;
+    }
+    if (!refused && !lock.stillMine())
         refused = CreateResult::LockLost;
     if (refused)
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        removeTemps();
     return refused;
 }
 
@@ -410,7 +422,7 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 {
     const QFileInfo target(hostPath(path));
     const QString temp = writeTemp(path, target, bytes);
-    if (const std::optional<CreateResult> refused = refuseTakenName(temp, target, lock))
+    if (const std::optional<CreateResult> refused = refuseTakenName({temp}, path, lock))
         return *refused;
     commitTemp(temp, target, path, Leftovers::OfTheFolder);
     return CreateResult::Created;
@@ -448,10 +460,8 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     const QString& newTemp = startedNew.path;
     const QString& temp = started.path;
     // One look at the lock serves both renames, which follow at once.
-    if (const std::optional<CreateResult> refused = refuseTakenName(newTemp, created, lock)) {
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
+    if (const std::optional<CreateResult> refused = refuseTakenName({newTemp, temp}, newPath, lock))
         return *refused;
-    }
     const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
     if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
         sharedio::unlinkRetrying(QFile::encodeName(newTemp));
@@ -492,7 +502,7 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
     if (!endsAsKnown(targetName, bytes, knownSize))
         return std::nullopt;
     const QString temp = writeTemp(newPath, created, newBytes);
-    if (const std::optional<CreateResult> refused = refuseTakenName(temp, created, lock))
+    if (const std::optional<CreateResult> refused = refuseTakenName({temp}, newPath, lock))
         return *refused;
     const bool createdSynced = renameIntoPlace(temp, created, newPath);
     if (!writeSyncedAt(file.fd, bytes.sliced(knownSize), knownSize)) {

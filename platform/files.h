@@ -95,7 +95,9 @@ enum class CreateResult { Created, Exists, LockLost };
 // Creates a new file whole under a lock that serializes its creators: the
 // content goes to a hidden temporary file first, which takes the final name
 // only when that name is free and the lock is still this holder's, so the
-// file is never seen empty or half written. Throws as writeFileAtomic does.
+// file is never seen empty or half written. Throws as writeFileAtomic does;
+// a name that cannot be looked at (see fileExists) is neither free nor
+// taken: nothing is changed, and PlatformError (Read) naming it is thrown.
 // A stopped creator's temporary file may carry a name that no one saves
 // again (another creator took it meanwhile): a successful creation removes
 // the stale temporary files of every file of its folder.

@@ -177,6 +177,78 @@ TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
     EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"list", "r1", "r2", "r3", "r4", "rec.lock"}));
 }
 
+// Child mode: creates C:\sub\r1 under a lock through TAVOR_CREATE_KIND
+// ("create", "pair": with the list C:\sub\list replaced, "append": with a
+// line added to it), where the look at that name fails: the outcome,
+// "exists" or "failed read" (naming the file), must be TAVOR_CREATE_EXPECT.
+TEST(FileLockChild, CreateWhereTheNameCannotBeLookedAt)
+{
+    const QString kind = qEnvironmentVariable("TAVOR_CREATE_KIND");
+    if (kind.isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    const auto lock = plat::FileLock::acquire("C:\\rec.lock");
+    ASSERT_TRUE(lock);
+    QString outcome;
+    try {
+        std::optional<plat::CreateResult> result;
+        if (kind == "create")
+            result = plat::createFileLocked("C:\\sub\\r1", "mine", *lock);
+        else if (kind == "pair")
+            result = plat::createThenReplaceLocked("C:\\sub\\r1", "mine", "C:\\sub\\list", "old+r1", *lock);
+        else
+            result = plat::createThenAppendLocked("C:\\sub\\r1", "mine", "C:\\sub\\list", "old+r1", 3, *lock);
+        outcome = result == plat::CreateResult::Exists ? "exists" : "another result";
+    } catch (const plat::PlatformError& error) {
+        outcome = "failed read";
+        EXPECT_EQ(error.message(), QStringLiteral("ファイル C:\\sub\\r1 を開けません。"));
+    }
+    EXPECT_EQ(outcome, qEnvironmentVariable("TAVOR_CREATE_EXPECT"));
+}
+
+// A new file created under a lock takes its name only when the name is
+// seen free right before the rename. A name that cannot be looked at (a
+// share's outage that lasts through the retry time, a local disk's error)
+// is neither free, which would rename the new file over the one there, nor
+// taken, which would send the caller on to the next name: it is a failed
+// read naming the file, and nothing is changed or left behind. A look that
+// the share refuses for a moment is looked at again.
+TEST_F(FileLockTest, ANewFileNeverTakesANameThatCannotBeLookedAt)
+{
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_STAT=/sub/r1$", "TAVOR_FAULT_ERRNO=EIO",
+                            "TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList local{"TAVOR_FAULT_STAT=/sub/r1$", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1"};
+    struct Case {
+        const char* what;
+        QStringList environment;
+        bool taken;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a taken name, an outage that lasts", share, true, "failed read"},
+        {"a free name, an outage that lasts", share, false, "failed read"},
+        {"a taken name, an outage that passes", share + QStringList{"TAVOR_FAULT_TIMES=3"}, true, "exists"},
+        {"a taken name, a local disk's error", local, true, "failed read"},
+    };
+    for (const char* kind : {"create", "pair", "append"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.what);
+            QDir(host("C:\\")).removeRecursively();
+            writeBytes("C:\\sub\\list", "old");
+            if (c.taken)
+                writeBytes("C:\\sub\\r1", "taken");
+            QString output;
+            EXPECT_TRUE(RunChildTests("FileLockChild.CreateWhereTheNameCannotBeLookedAt",
+                                      c.environment + QStringList{QString("TAVOR_CREATE_KIND=") + kind,
+                                                                  QString("TAVOR_CREATE_EXPECT=") + c.outcome},
+                                      &output, TAVOR_FAULT_SHIM))
+                << output.toStdString();
+            EXPECT_EQ(readBytes("C:\\sub\\r1"), QByteArray(c.taken ? "taken" : "<missing>"));
+            EXPECT_EQ(readBytes("C:\\sub\\list"), QByteArray("old"));
+            EXPECT_EQ(everyEntry(host("C:\\sub")), c.taken ? QStringList({"list", "r1"}) : QStringList{"list"});
+        }
+    }
+}
+
 namespace {
 
 // Child mode: appends TAVOR_LOCK_LINES lines "<child>-<n>" to the file
