@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/leftovers.h"
+#include "platform/nocase.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
 #include "platform/sharewait.h"
@@ -121,6 +122,24 @@ TEST(SaveFaultChild, ReadRefusedByTheShare)
     if (!qEnvironmentVariableIsEmpty("TAVOR_WAIT_SHOWN")) {
         EXPECT_EQ(heard, QStringList({"wait", "end"}));
     }
+}
+
+// Child mode: finds TAVOR_FIND (a program path in any letter case), which
+// must give TAVOR_FOUND, or fail as a read of TAVOR_UNREAD when that is set.
+TEST(SaveFaultChild, FindInAnyCase)
+{
+    const QString asked = qEnvironmentVariable("TAVOR_FIND");
+    if (asked.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    QString outcome;
+    try {
+        outcome = plat::findNoCase(asked);
+    } catch (const plat::PlatformError& error) {
+        outcome = error.message();
+    }
+    const QString unread = qEnvironmentVariable("TAVOR_UNREAD");
+    EXPECT_EQ(outcome, unread.isEmpty() ? qEnvironmentVariable("TAVOR_FOUND")
+                                        : QStringLiteral("ファイル %1 を開けません。").arg(unread));
 }
 
 class SaveFaultTest : public TavorTest {
@@ -249,6 +268,33 @@ TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
         EXPECT_TRUE(runFaulted("SaveFaultChild.ReadRefusedByTheShare", c + QStringList{"TAVOR_READ_TARGET=C:\\data.txt"},
                                &output))
             << output.toStdString();
+    }
+}
+
+// A name found in any letter case, as on Windows: a look or a folder's
+// listing that fails (an outage past the share retry time, a local disk's
+// error) is a failed read naming what it looked at, never "not there"; one
+// that the share refuses for a moment is tried again.
+TEST_F(SaveFaultTest, ANameInAnyCaseIsNeverMissingForALookThatFailed)
+{
+    writeBytes("C:\\Data\\x.txt", "x");
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO"};
+    const QStringList lasts{"TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList listing{"TAVOR_FAULT_OPENDIR=/C$", "TAVOR_FIND=C:\\DATA\\X.TXT"};
+    const QStringList look{"TAVOR_FAULT_STAT=/C/Data$", "TAVOR_FIND=C:\\Data\\x.txt"};
+    const QStringList found{"TAVOR_FOUND=C:\\Data\\x.txt"};
+    const QStringList cases[] = {
+        share + listing + found + QStringList{"TAVOR_FAULT_TIMES=2"},
+        share + listing + lasts + QStringList{"TAVOR_UNREAD=C:\\"},
+        listing + QStringList{"TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1", "TAVOR_UNREAD=C:\\"},
+        share + look + found + QStringList{"TAVOR_FAULT_TIMES=2"},
+        share + look + lasts + QStringList{"TAVOR_UNREAD=C:\\Data"},
+        look + QStringList{"TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1", "TAVOR_UNREAD=C:\\Data"},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.FindInAnyCase", c, &output)) << output.toStdString();
     }
 }
 
