@@ -7,7 +7,6 @@
 #include "sharewait.h"
 #include "mounts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -208,6 +207,38 @@ mode_t modeAt(const QString& path)
     throw PlatformError(PlatformError::Kind::Read, path);
 }
 
+// What a look at `host` says of a folder there: Done when one is there,
+// Failed when something else is or the look fails, Passing when the look is
+// refused for a moment (see sharedio::passingError); none when the system
+// says nothing is there.
+std::optional<sharedio::Attempt> folderThere(const QByteArray& host)
+{
+    struct stat st {};
+    if (::stat(host.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? sharedio::Attempt::Done : sharedio::Attempt::Failed;
+    const int error = errno;
+    if (sharedio::isMissingError(error))
+        return std::nullopt;
+    return sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
+}
+
+// One try to have the folder `host`: a folder that is there is done, also
+// one that another terminal makes at the same moment, or that a share
+// refuses to make because it is there. A mkdir refused by an error that
+// passes, where the look finds nothing, is tried again.
+sharedio::Attempt makeFolder(const QByteArray& host)
+{
+    if (const std::optional<sharedio::Attempt> there = folderThere(host))
+        return *there;
+    if (::mkdir(host.constData(), 0755) == 0)
+        return sharedio::Attempt::Done;
+    const int refused = errno;
+    if (const std::optional<sharedio::Attempt> there = folderThere(host))
+        return *there;
+    return sharedio::refusalMayPass(refused, mountKindOf(QFile::decodeName(host))) ? sharedio::Attempt::Passing
+                                                                                  : sharedio::Attempt::Failed;
+}
+
 } // namespace
 
 bool fileExists(const QString& path)
@@ -222,11 +253,8 @@ bool folderExists(const QString& path)
 
 void createFolder(const QString& path)
 {
-    const QString host = hostPath(path);
-    if (QFileInfo(host).isDir())
-        return;
-    // Another terminal may create the same folder at the same moment.
-    if (!QDir().mkdir(host) && !QFileInfo(host).isDir())
+    const QByteArray host = QFile::encodeName(hostPath(path));
+    if (!sharedio::tryThroughOutage([&host] { return makeFolder(host); }))
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 

@@ -25,8 +25,11 @@ bool fileExists(const QString& path);
 // Whether a folder is at `path`; false when nothing or something else is
 // there. Throws as fileExists does.
 bool folderExists(const QString& path);
-// Creates one folder level; an existing folder is no error. Throws when the
-// folder cannot be created.
+// Creates one folder level; an existing folder is no error (also one that
+// another terminal makes at the same moment). A look or a mkdir that a share
+// refuses for a moment (a client's outage) is tried again (see
+// sharedio::tryThroughOutage). Throws PlatformError (CreateFolder) when the
+// folder cannot be created or looked at, or something else is in its place.
 void createFolder(const QString& path);
 // Ordinary files of a folder in name order; hidden files (leading dot) are
 // left out. An absent folder gives an empty list.

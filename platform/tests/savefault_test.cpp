@@ -124,6 +124,29 @@ TEST(SaveFaultChild, ReadRefusedByTheShare)
     }
 }
 
+// Child mode: makes the folder TAVOR_FOLDER (a program path), which must be
+// there afterwards, or refused naming it when TAVOR_FOLDER_FAILS is set; with
+// TAVOR_WAIT_SHOWN set, the wait must be shown and ended once.
+TEST(SaveFaultChild, CreateFolder)
+{
+    const QString folder = qEnvironmentVariable("TAVOR_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    QStringList heard;
+    plat::setShareWaitHook([&heard](bool waiting) { heard << (waiting ? "wait" : "end"); });
+    try {
+        plat::createFolder(folder);
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty("TAVOR_FOLDER_FAILS")) << "made";
+    } catch (const plat::PlatformError& error) {
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty("TAVOR_FOLDER_FAILS"));
+        EXPECT_EQ(error.message(), QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
+    }
+    plat::setShareWaitHook({});
+    if (!qEnvironmentVariableIsEmpty("TAVOR_WAIT_SHOWN")) {
+        EXPECT_EQ(heard, QStringList({"wait", "end"}));
+    }
+}
+
 // Child mode: finds TAVOR_FIND (a program path in any letter case), which
 // must give TAVOR_FOUND, or fail as a read of TAVOR_UNREAD when that is set.
 TEST(SaveFaultChild, FindInAnyCase)
@@ -268,6 +291,50 @@ TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
         EXPECT_TRUE(runFaulted("SaveFaultChild.ReadRefusedByTheShare", c + QStringList{"TAVOR_READ_TARGET=C:\\data.txt"},
                                &output))
             << output.toStdString();
+    }
+}
+
+// A folder made while a share client's outage answers its look and its
+// mkdir with EIO for a moment: one that is there is taken once it can be
+// seen, one that is not is made once the share answers, the wait shown
+// meanwhile; an outage that lasts through the share retry time is told. A
+// local disk's error, and no right to write on a share, fail at once.
+TEST_F(SaveFaultTest, AFolderIsMadeThroughAShareOutage)
+{
+    const QString folder = "C:\\data\\2019";
+    const QStringList outage{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_STAT=/data/2019$",
+                             "TAVOR_FAULT_ERRNO=EIO"};
+    const QStringList passes{"TAVOR_FAULT_TIMES=3", "TAVOR_WAIT_SHOWN=1"};
+    const QStringList fails{"TAVOR_FOLDER_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"};
+    // At once: the second try would pass.
+    const QStringList failsAtOnce{"TAVOR_FOLDER_FAILS=1", "TAVOR_FAULT_TIMES=1"};
+    struct Case {
+        const char* what;
+        bool there;
+        QStringList environment;
+    };
+    const Case cases[] = {
+        {"there, an outage that passes", true, outage + passes},
+        {"not there yet, an outage that passes", false, outage + passes},
+        {"there, an outage that lasts", true, outage + fails},
+        {"not there yet, an outage that lasts", false, outage + fails},
+        {"there, a local disk's failed look", true,
+         QStringList{"TAVOR_FAULT_STAT=/data/2019$", "TAVOR_FAULT_ERRNO=EIO"} + failsAtOnce},
+        {"not there yet, a local disk's failed mkdir", false,
+         QStringList{"TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_ERRNO=EIO"} + failsAtOnce},
+        {"not there yet, no right to write on a share", false,
+         QStringList{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_ERRNO=EACCES"}
+             + failsAtOnce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(host("C:\\")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(host(c.there ? folder : "C:\\data")));
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.CreateFolder", c.environment + QStringList{"TAVOR_FOLDER=" + folder},
+                               &output))
+            << output.toStdString();
+        EXPECT_EQ(QFileInfo(host(folder)).isDir(), c.there || !c.environment.contains("TAVOR_FOLDER_FAILS=1"));
     }
 }
 
