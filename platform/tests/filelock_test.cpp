@@ -386,12 +386,24 @@ TEST(FileLockChild, TakeThroughAFaultyShare)
 // mkdir and the look at what stands there alike: the lock is looked at
 // again, and while it cannot be seen the taker goes on trying within its wait,
 // busy at its end, never a failed write; an outage that passes within the
-// wait costs nothing. A lock that truly cannot be made (a read-only folder,
-// no right to write, a local disk's error) is a failed write; nothing is left.
+// wait costs nothing. So it is when the outage meets the holder file once
+// the lock folder is made (its create, write or close, or the read back
+// after them): the step is tried again through the outage, and one that
+// lasts gives up what the taker made and leaves the lock busy. A create that
+// the share did without answering leaves no lock in anybody's way. A lock
+// that truly cannot be made (a read-only folder, no right to write, a local
+// disk's error) is a failed write; nothing is left.
 TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
 {
     const QStringList outage = {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$",
                                 "TAVOR_FAULT_ERRNO=EIO"};
+    // The holder file's `call` failing on the share.
+    const auto holderOutage = [](const QString& call) {
+        return QStringList{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_" + call + "=/x.lock/holder$", "TAVOR_FAULT_ERRNO=EIO"};
+    };
+    const QStringList passes{"TAVOR_FAULT_TIMES=3"};
+    const QStringList lasts{"TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList noRangeLock{"TAVOR_FAULT_RANGE_LOCK=/x.lock/holder$"};
     struct Case {
         const char* what;
         QStringList environment;
@@ -406,6 +418,17 @@ TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
         {"no right to write", {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$"}, "failed"},
         {"a local disk's error", {"TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$", "TAVOR_FAULT_ERRNO=EIO"},
          "failed"},
+        {"the holder file's create in an outage that passes", holderOutage("OPEN") + passes, "taken"},
+        {"the holder file's create in an outage that lasts", holderOutage("OPEN") + lasts, "busy"},
+        {"the holder file's create done without an answer",
+         {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_CREATED=/x.lock/holder$", "TAVOR_FAULT_TIMES=1"}, "taken"},
+        {"the holder file's write in an outage that passes", holderOutage("WRITE") + passes, "taken"},
+        {"the holder file's write in an outage that lasts", holderOutage("WRITE") + lasts, "busy"},
+        // A server without byte-range locks: the holder file is closed.
+        {"the holder file's close in an outage that passes", holderOutage("CLOSE") + noRangeLock + passes, "taken"},
+        {"the holder file's close in an outage that lasts", holderOutage("CLOSE") + noRangeLock + lasts, "busy"},
+        {"the read back in an outage that passes", holderOutage("READ") + passes, "taken"},
+        {"the read back in an outage that lasts", holderOutage("PWRITE") + lasts, "busy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
