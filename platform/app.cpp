@@ -1,7 +1,7 @@
 #include "app.h"
 #include "cmdline.h"
 #include "dialogs.h"
-#include "files.h"
+#include "platformerror.h"
 #include "sharewait.h"
 #include "windowplace.h"
 

@@ -1,9 +1,9 @@
 #include "filelock.h"
 
+#include "leftovers.h"
 #include "mounts.h"
 #include "paths.h"
-#include "files.h"
-#include "leftovers.h"
+#include "platformerror.h"
 #include "sharedio.h"
 
 #include <QElapsedTimer>
@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -94,14 +95,6 @@ Sight lookForName(const QByteArray& lock, MountKind mount)
     return sharedio::passingError(errno, mount) ? Sight::Unknowable : Sight::Failed;
 }
 
-// Whether a refused mkdir may pass: a share's passing error, such as a
-// client's lost contact (EIO), not a refusal to make anything there (a
-// missing folder, a read-only one, no right to write in it).
-bool refusalMayPass(int error, MountKind mount)
-{
-    return sharedio::passingError(error, mount) && error != EACCES && error != EPERM;
-}
-
 // What a refused mkdir of the lock means (`error` its error). A share may
 // answer a refusal, or even "no such file", for a name that is taken: what
 // stands there is looked at. A lock that the share would not show is looked
@@ -124,13 +117,37 @@ Taking afterRefusal(const QByteArray& lock, int error, MountKind mount)
     case Sight::There:
         return Taking::Held;
     case Sight::Missing:
-        return refusalMayPass(error, mount) ? Taking::Unknown : Taking::Failed;
+        return sharedio::refusalMayPass(error, mount) ? Taking::Unknown : Taking::Failed;
     case Sight::Unknowable:
         return Taking::Unknown;
     case Sight::Failed:
         break;
     }
     return Taking::Failed;
+}
+
+// A step of taking the lock after its folder is made: `step` gives 0 when
+// it is done, else the error that refused it, and may set how the attempt
+// `ends` instead. A refusal that may pass (sharedio::refusalMayPass) is
+// tried again through the outage (sharedio::tryThroughOutage). None when the
+// step is done; else the end it set, Unknown when the outage lasted (nothing
+// is known of the lock), or Failed.
+std::optional<Taking> stepThroughOutage(MountKind mount, const std::function<int(std::optional<Taking>& ends)>& step)
+{
+    std::optional<Taking> ends;
+    bool passing = false;
+    const bool done = sharedio::tryThroughOutage([&] {
+        const int error = step(ends);
+        if (error == 0)
+            return sharedio::Attempt::Done;
+        passing = !ends && sharedio::refusalMayPass(error, mount);
+        return passing ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
+    });
+    if (done)
+        return std::nullopt;
+    if (ends)
+        return ends;
+    return passing ? Taking::Unknown : Taking::Failed;
 }
 
 // What a waiting terminal sees of a lock: the content and identity of the
@@ -253,6 +270,7 @@ struct FileLock::Holder {
     bool stopping = false;
 
     // Checks that the holder file is this holder's and rewrites its counter.
+    // Unknown when a step fails, errno then set to its error.
     Ownership refresh()
     {
         const std::lock_guard guard(mutex);
@@ -266,18 +284,24 @@ struct FileLock::Holder {
             return Ownership::NotMine;
         }
         const std::optional<QByteArray> content = sharedio::readAll(fd);
+        int error = errno;
         Ownership result = Ownership::Unknown;
         if (content && !content->startsWith(token + ' ')) {
             lost = true;
             result = Ownership::NotMine;
         } else if (content) {
             const QByteArray next = contentOf(token, ++beat);
-            result = ::pwrite(fd, next.constData(), size_t(next.size()), 0) == next.size()
-                         ? Ownership::Mine
-                         : Ownership::Unknown;
+            const ssize_t written = ::pwrite(fd, next.constData(), size_t(next.size()), 0);
+            if (written == next.size())
+                result = Ownership::Mine;
+            else
+                error = written < 0 ? errno : EIO;
         }
-        if (::close(fd) != 0 && result == Ownership::Mine)
+        if (::close(fd) != 0 && result == Ownership::Mine) {
+            error = errno;
             result = Ownership::Unknown;
+        }
+        errno = error;
         return result;
     }
 
@@ -293,32 +317,86 @@ struct FileLock::Holder {
     }
 
     // One attempt to take the lock: the folder made, the holder file
-    // written in it (with the byte-range lock where the mount has them),
-    // then read back, as another terminal may have broken the lock at once.
+    // created and written in it (with the byte-range lock where the mount
+    // has them), then read back, as another terminal may have broken the
+    // lock at once. A step of it that a share's outage refuses is tried
+    // again through the outage; one still refused at its end counts as
+    // busy (Unknown), never as a lock that cannot be made. What the attempt
+    // made and could not take is given up.
     Taking take(MountKind mount)
     {
         if (::mkdir(host.constData(), 0755) != 0)
             return afterRefusal(host, errno, mount);
-        const int fd = sharedio::createExclusive(holderFile);
-        if (fd < 0) {
-            if (errno == ENOENT || errno == EEXIST)
-                return Taking::NotMine; // the folder was broken and made again meanwhile
+        int fd = -1;
+        std::optional<Taking> taking = createHolder(mount, fd);
+        if (!taking)
+            taking = writeHolder(fd, mount);
+        if (!taking)
+            taking = readBack(mount);
+        if (taking == Taking::Unknown || taking == Taking::Failed)
             giveUpMade();
-            return Taking::Failed;
-        }
-        const bool written = sharedio::writeAll(fd, contentOf(token, 0));
-        // Without the byte-range lock (a server that refuses it) the folder
-        // alone excludes, and the beat tells that the holder is alive.
-        bool closed = true;
-        if (written && mount == MountKind::ServerLocks && setRangeLock(fd, F_WRLCK, F_OFD_SETLK))
-            rangeFd = fd;
-        else
-            closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            giveUpMade();
-            return Taking::Failed;
-        }
-        switch (refresh()) {
+        return *taking;
+    }
+
+    // Creates the holder file in the folder just made, open as `fd`: none
+    // when it is created. NotMine when the folder is gone (broken and made
+    // again meanwhile). A holder file that is there already may be another
+    // terminal's, or this one's whose create the share did without its
+    // answer: Unknown, so that the attempt gives up what it made unless the
+    // file names another terminal.
+    std::optional<Taking> createHolder(MountKind mount, int& fd)
+    {
+        return stepThroughOutage(mount, [&](std::optional<Taking>& ends) {
+            fd = sharedio::createExclusive(holderFile);
+            if (fd >= 0)
+                return 0;
+            if (errno == ENOENT)
+                ends = Taking::NotMine;
+            else if (errno == EEXIST)
+                ends = Taking::Unknown;
+            return errno;
+        });
+    }
+
+    // Writes this holder's first content into its holder file, open as `fd`,
+    // which it keeps open holding the byte-range lock where the mount has
+    // them, or closes: none when it is written. After a write or a close
+    // that fails, the file may hold anything: it is opened and written again.
+    std::optional<Taking> writeHolder(int fd, MountKind mount)
+    {
+        const QByteArray content = contentOf(token, 0);
+        return stepThroughOutage(mount, [&](std::optional<Taking>& ends) {
+            if (fd < 0)
+                fd = ::open(holderFile.constData(), O_WRONLY | O_CLOEXEC);
+            if (fd < 0) {
+                if (errno == ENOENT)
+                    ends = Taking::NotMine;
+                return errno;
+            }
+            const bool written = sharedio::writeAll(fd, content);
+            int error = written ? 0 : errno;
+            // Without the byte-range lock (a server that refuses it) the
+            // folder alone excludes, and the beat tells that the holder is
+            // alive.
+            if (written && mount == MountKind::ServerLocks && setRangeLock(fd, F_WRLCK, F_OFD_SETLK))
+                rangeFd = fd;
+            else if (::close(fd) != 0 && written)
+                error = errno;
+            fd = -1;
+            return error;
+        });
+    }
+
+    // Reads the holder file back: Taken when it names this holder, NotMine
+    // when another terminal has broken the lock and taken it at once.
+    Taking readBack(MountKind mount)
+    {
+        Ownership ownership = Ownership::Unknown;
+        const std::optional<Taking> unread = stepThroughOutage(mount, [&](std::optional<Taking>&) {
+            ownership = refresh();
+            return ownership == Ownership::Unknown ? errno : 0;
+        });
+        switch (ownership) {
         case Ownership::Mine:
             return Taking::Taken;
         case Ownership::NotMine:
@@ -328,8 +406,7 @@ struct FileLock::Holder {
         case Ownership::Unknown:
             break;
         }
-        giveUpMade();
-        return Taking::Failed;
+        return unread.value_or(Taking::Failed);
     }
 
     void closeRange()

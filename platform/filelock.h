@@ -31,24 +31,29 @@
 #include <QString>
 #include <memory>
 
+#include "leftovers.h"
+
 namespace plat {
 
 class FileLock {
 public:
     static constexpr int kDefaultWaitMs = 5000;
-    static constexpr int kDefaultStaleMs = 30000;
+    static constexpr int kDefaultStaleMs = kStaleMs;
     // How long a FUSE client (smbnetfs, sshfs, gvfs with their default
     // options) may show a file as it was before another computer changed
     // it: about a second, with a margin.
     static constexpr int kClientCacheWaitMs = 1500;
 
     // Takes the lock `lockPath` (a program path), waiting up to `waitMs`.
-    // Null when another terminal held it all that time, or when the share
-    // would not show what stands at its name (a client's outage), which is
-    // never taken for a lock that cannot be made. A lock that cannot be made
-    // or written (a missing or read-only folder, a write or a close that
-    // fails) is a failed write, not a busy lock: what this call made is
-    // removed, and PlatformError naming the lock is thrown.
+    // Null when another terminal held it all that time, or when a client's
+    // outage lasted: the share would not show what stands at the lock's
+    // name, or refused the holder file's create, write or close, or the look
+    // after them, through the share retry time (an outage that passes within
+    // it is waited out). That is never taken for a lock that cannot be made;
+    // what this call made is removed. A lock that cannot be made or written
+    // (a missing or read-only folder, no right to write, a local disk's
+    // failed write or close) is a failed write, not a busy lock: what this
+    // call made is removed, and PlatformError naming the lock is thrown.
     // `staleMs` 0 means the default stale time.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
                                              int staleMs = 0);

@@ -7,7 +7,6 @@
 #include "sharewait.h"
 #include "mounts.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -119,19 +118,31 @@ void commitTemp(const QString& temp, const QFileInfo& target, const QString& pat
     removeLeftoversSoon(target, whose);
 }
 
-// A finished temporary file for a new file `target` created under `lock`:
-// Exists when the name is taken meanwhile, LockLost when the lock is no
-// longer this holder's, the temporary file then removed; none when it may
-// take its name.
-std::optional<CreateResult> refuseTakenName(const QString& temp, const QFileInfo& target, FileLock& lock)
+// Finished temporary files, the first for the new file `path` created under
+// `lock`: Exists when the name is taken meanwhile, LockLost when the lock is
+// no longer this holder's, the temporary files then removed; none when it
+// may take its name. A name that cannot be looked at is neither free nor
+// taken: the temporary files are removed and PlatformError (Read) naming it
+// is thrown (see fileExists).
+std::optional<CreateResult> refuseTakenName(std::initializer_list<QString> temps, const QString& path,
+                                            FileLock& lock)
 {
+    const auto removeTemps = [temps] {
+        for (const QString& temp : temps)
+            sharedio::unlinkRetrying(QFile::encodeName(temp));
+    };
     std::optional<CreateResult> refused;
-    if (QFileInfo::exists(target.absoluteFilePath()))
-        refused = CreateResult::Exists;
-    else if (!lock.stillMine())
+    try {
+        if (fileExists(path))
+            refused = CreateResult::Exists;
+    } catch (...) {
+        removeTemps();
+        throw;
+    }
+    if (!refused && !lock.stillMine())
         refused = CreateResult::LockLost;
     if (refused)
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
+        removeTemps();
     return refused;
 }
 
@@ -183,33 +194,6 @@ bool writeSyncedAt(int fd, const QByteArray& bytes, qsizetype offset)
     return ::fsync(fd) == 0;
 }
 
-} // namespace
-
-PlatformError::PlatformError(Kind kind, const QString& path)
-    : std::runtime_error(path.toStdString()), kind_(kind), path_(path)
-{
-}
-
-QString PlatformError::message() const
-{
-    const QString shown = windowsPath(path_);
-    switch (kind_) {
-    case Kind::Read:
-        return QStringLiteral("ファイル %1 を開けません。").arg(shown);
-    case Kind::Write:
-        return QStringLiteral("ファイル %1 を作成できません。").arg(shown);
-    case Kind::CreateFolder:
-        return QStringLiteral("フォルダ %1 を作成できません。").arg(shown);
-    case Kind::Unconfirmed:
-        return QStringLiteral("ファイル %1 を保存しましたが、ディスクへの書き込みを確認できませんでした。").arg(shown);
-    case Kind::EndUnknown:
-        return QStringLiteral("ファイル %1 の末尾に書き込めず、元に戻すこともできませんでした。").arg(shown);
-    }
-    return shown;
-}
-
-namespace {
-
 // What stands at `path`: its mode, or 0 when the system says nothing is
 // there. Throws PlatformError (Read) when it cannot say (see
 // sharedio::statRetrying).
@@ -221,6 +205,38 @@ mode_t modeAt(const QString& path)
     if (sharedio::isMissingError(errno))
         return 0;
     throw PlatformError(PlatformError::Kind::Read, path);
+}
+
+// What a look at `host` says of a folder there: Done when one is there,
+// Failed when something else is or the look fails, Passing when the look is
+// refused for a moment (see sharedio::passingError); none when the system
+// says nothing is there.
+std::optional<sharedio::Attempt> folderThere(const QByteArray& host)
+{
+    struct stat st {};
+    if (::stat(host.constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? sharedio::Attempt::Done : sharedio::Attempt::Failed;
+    const int error = errno;
+    if (sharedio::isMissingError(error))
+        return std::nullopt;
+    return sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
+}
+
+// One try to have the folder `host`: a folder that is there is done, also
+// one that another terminal makes at the same moment, or that a share
+// refuses to make because it is there. A mkdir refused by an error that
+// passes, where the look finds nothing, is tried again.
+sharedio::Attempt makeFolder(const QByteArray& host)
+{
+    if (const std::optional<sharedio::Attempt> there = folderThere(host))
+        return *there;
+    if (::mkdir(host.constData(), 0755) == 0)
+        return sharedio::Attempt::Done;
+    const int refused = errno;
+    if (const std::optional<sharedio::Attempt> there = folderThere(host))
+        return *there;
+    return sharedio::refusalMayPass(refused, mountKindOf(QFile::decodeName(host))) ? sharedio::Attempt::Passing
+                                                                                  : sharedio::Attempt::Failed;
 }
 
 } // namespace
@@ -237,11 +253,8 @@ bool folderExists(const QString& path)
 
 void createFolder(const QString& path)
 {
-    const QString host = hostPath(path);
-    if (QFileInfo(host).isDir())
-        return;
-    // Another terminal may create the same folder at the same moment.
-    if (!QDir().mkdir(host) && !QFileInfo(host).isDir())
+    const QByteArray host = QFile::encodeName(hostPath(path));
+    if (!sharedio::tryThroughOutage([&host] { return makeFolder(host); }))
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 
@@ -437,7 +450,7 @@ CreateResult createFileLocked(const QString& path, const QByteArray& bytes, File
 {
     const QFileInfo target(hostPath(path));
     const QString temp = writeTemp(path, target, bytes);
-    if (const std::optional<CreateResult> refused = refuseTakenName(temp, target, lock))
+    if (const std::optional<CreateResult> refused = refuseTakenName({temp}, path, lock))
         return *refused;
     commitTemp(temp, target, path, Leftovers::OfTheFolder);
     return CreateResult::Created;
@@ -475,10 +488,8 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     const QString& newTemp = startedNew.path;
     const QString& temp = started.path;
     // One look at the lock serves both renames, which follow at once.
-    if (const std::optional<CreateResult> refused = refuseTakenName(newTemp, created, lock)) {
-        sharedio::unlinkRetrying(QFile::encodeName(temp));
+    if (const std::optional<CreateResult> refused = refuseTakenName({newTemp, temp}, newPath, lock))
         return *refused;
-    }
     const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
     if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
         sharedio::unlinkRetrying(QFile::encodeName(newTemp));
@@ -519,7 +530,7 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
     if (!endsAsKnown(targetName, bytes, knownSize))
         return std::nullopt;
     const QString temp = writeTemp(newPath, created, newBytes);
-    if (const std::optional<CreateResult> refused = refuseTakenName(temp, created, lock))
+    if (const std::optional<CreateResult> refused = refuseTakenName({temp}, newPath, lock))
         return *refused;
     const bool createdSynced = renameIntoPlace(temp, created, newPath);
     if (!writeSyncedAt(file.fd, bytes.sliced(knownSize), knownSize)) {

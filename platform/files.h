@@ -8,30 +8,12 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-#include <stdexcept>
+
+#include "platformerror.h"
 
 namespace plat {
 
 class FileLock;
-
-class PlatformError : public std::runtime_error {
-public:
-    // Unconfirmed: the file is in place, but the disk did not confirm its
-    // folder's sync after the rename, so it may not outlast a power cut.
-    // EndUnknown: bytes added at a file's end could not be written, nor the
-    // file cut back: it may end with part of them.
-    enum class Kind { Read, Write, CreateFolder, Unconfirmed, EndUnknown };
-    PlatformError(Kind kind, const QString& path);
-    Kind kind() const { return kind_; }
-    const QString& path() const { return path_; }
-    // The message box text that names the file, in the form the user knows
-    // (windowsPath).
-    QString message() const;
-
-private:
-    Kind kind_;
-    QString path_;
-};
 
 // Whether anything is at `path`: false only when the system says nothing is
 // (see sharedio::isMissingError). A share's refusal for a moment is asked
@@ -43,8 +25,11 @@ bool fileExists(const QString& path);
 // Whether a folder is at `path`; false when nothing or something else is
 // there. Throws as fileExists does.
 bool folderExists(const QString& path);
-// Creates one folder level; an existing folder is no error. Throws when the
-// folder cannot be created.
+// Creates one folder level; an existing folder is no error (also one that
+// another terminal makes at the same moment). A look or a mkdir that a share
+// refuses for a moment (a client's outage) is tried again (see
+// sharedio::tryThroughOutage). Throws PlatformError (CreateFolder) when the
+// folder cannot be created or looked at, or something else is in its place.
 void createFolder(const QString& path);
 // Ordinary files of a folder in name order; hidden files (leading dot) are
 // left out. An absent folder gives an empty list.
@@ -113,7 +98,9 @@ enum class CreateResult { Created, Exists, LockLost };
 // Creates a new file whole under a lock that serializes its creators: the
 // content goes to a hidden temporary file first, which takes the final name
 // only when that name is free and the lock is still this holder's, so the
-// file is never seen empty or half written. Throws as writeFileAtomic does.
+// file is never seen empty or half written. Throws as writeFileAtomic does;
+// a name that cannot be looked at (see fileExists) is neither free nor
+// taken: nothing is changed, and PlatformError (Read) naming it is thrown.
 // A stopped creator's temporary file may carry a name that no one saves
 // again (another creator took it meanwhile): a successful creation removes
 // the stale temporary files of every file of its folder.

@@ -1,8 +1,8 @@
 #include "filestamp.h"
 
-#include "files.h"
 #include "mounts.h"
 #include "paths.h"
+#include "platformerror.h"
 #include "sharedio.h"
 #include "sharewait.h"
 

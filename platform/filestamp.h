@@ -43,7 +43,7 @@ struct StampedBytes {
     FileStamp stamp;
 };
 // The content of an ordinary file (a program path or a host path); none when
-// there is no such file, as fileStamp says. Throws PlatformError (files.h)
+// there is no such file, as fileStamp says. Throws PlatformError
 // when it exists but cannot be read (a pipe or a folder in its place too).
 std::optional<StampedBytes> readStamped(const QString& path);
 

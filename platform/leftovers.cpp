@@ -1,7 +1,6 @@
 #include "leftovers.h"
 
 #include "besidethread.h"
-#include "filelock.h"
 #include "sharedio.h"
 
 #include <QElapsedTimer>
@@ -87,7 +86,7 @@ public:
     {
         const std::lock_guard guard(mutex_);
         const auto found = looks_.constFind(folder);
-        if (found != looks_.constEnd() && !found->sawLeftovers && !found->since.hasExpired(FileLock::kDefaultStaleMs))
+        if (found != looks_.constEnd() && !found->sawLeftovers && !found->since.hasExpired(kStaleMs))
             return false;
         remember(folder, false);
         return true;
@@ -160,7 +159,7 @@ void lookInto(const Look& look)
             continue;
         struct stat st {};
         if (::fstatat(folderFd, found->d_name, &st, 0) != 0
-            || modifiedMs(saved) - modifiedMs(st) <= FileLock::kDefaultStaleMs)
+            || modifiedMs(saved) - modifiedMs(st) <= kStaleMs)
             continue;
         if (aside)
             removeWithItsFiles(QFile::encodeName(look.folder) + '/' + found->d_name);

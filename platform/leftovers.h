@@ -22,6 +22,12 @@ QString newTemporaryPath(const QFileInfo& target);
 // beside it, its tag made as a temporary file's.
 QByteArray newLockAsidePath(const QByteArray& lock);
 
+// How long what a terminal leaves on the share may stay unchanged before it
+// is taken as left over by a terminal that stopped: a lock (the lock's
+// default stale time, see FileLock), a save's temporary file, a lock moved
+// aside.
+constexpr int kStaleMs = 30000;
+
 // Removes a file, or a folder with the files in it (a lock folder with its
 // holder file, and what a client may have left in it, such as .fuse_hidden
 // files).

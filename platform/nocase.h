@@ -9,7 +9,11 @@ namespace plat {
 // The program path (X:\a\b or \a\b) of the existing file or folder whose
 // components equal those of `path` ignoring letter case, spelled as they are
 // stored: a component of exactly that spelling wins, else the first in name
-// order. Empty when there is none. Only reads the folders on the way.
+// order. Empty when the system says there is none. Only reads the folders on
+// the way. A look or a folder's listing that a share refuses for a moment is
+// tried again; one that fails throws PlatformError (Read) naming what it
+// looked at, so that a file or folder that is there is never taken for
+// missing.
 QString findNoCase(const QString& path);
 
 } // namespace plat

@@ -76,6 +76,23 @@ bool isMissingError(int error)
     return error == ENOENT || error == ENOTDIR;
 }
 
+bool refusalMayPass(int error, MountKind mount)
+{
+    return passingError(error, mount) && error != EACCES && error != EPERM;
+}
+
+bool tryThroughOutage(const std::function<Attempt()>& step)
+{
+    ShareWait wait;
+    for (int waited = 0;; waited += kShareRetryStepMs) {
+        const Attempt attempt = step();
+        if (attempt != Attempt::Passing || waited >= shareRetryMs())
+            return attempt == Attempt::Done;
+        wait.begin();
+        QThread::msleep(kShareRetryStepMs);
+    }
+}
+
 QString uniqueTag()
 {
     QString host = computerName();
@@ -298,18 +315,17 @@ int removeFolderRetrying(const QByteArray& path)
 
 int statRetrying(const QByteArray& path, struct stat* st)
 {
-    ShareWait wait;
-    for (int waited = 0;; waited += kShareRetryStepMs) {
+    int error = 0;
+    const bool looked = tryThroughOutage([&] {
         if (::stat(path.constData(), st) == 0)
-            return 0;
-        const int error = errno;
-        if (isMissingError(error) || waited >= shareRetryMs() || !passingErrorAt(error, path)) {
-            errno = error;
-            return -1;
-        }
-        wait.begin();
-        QThread::msleep(kShareRetryStepMs);
-    }
+            return Attempt::Done;
+        error = errno;
+        return !isMissingError(error) && passingErrorAt(error, path) ? Attempt::Passing : Attempt::Failed;
+    });
+    if (looked)
+        return 0;
+    errno = error;
+    return -1;
 }
 
 bool syncFolder(const QString& folder)

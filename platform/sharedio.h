@@ -6,6 +6,7 @@
 // to replace, or sub-second file times. Host paths (already mapped).
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "mounts.h"
@@ -36,6 +37,22 @@ bool passingError(int error, MountKind mount);
 // The same for the file system that holds `path` (a host path).
 bool passingErrorAt(int error, const QByteArray& path);
 bool isMissingError(int error);
+// Whether a refused creation or write (a mkdir, a file's create, write or
+// close) may pass: an error that passes (passingError), such as a client's
+// lost contact (EIO), but not a refusal of the right to write there (EACCES,
+// EPERM), which a share also gives for a folder where nothing may be made.
+bool refusalMayPass(int error, MountKind mount);
+
+// What one try of a step on a file came to.
+enum class Attempt {
+    Done,
+    Passing, // refused by an error that passes
+    Failed,
+};
+// Tries `step` again while it is refused by an error that passes, for the
+// share retry time, the wait shown meanwhile (see ShareWait). True when it
+// is done; false when it failed, or was still refused at the end.
+bool tryThroughOutage(const std::function<Attempt()>& step);
 
 // write() until every byte is written; false on an error (errno set).
 bool writeAll(int fd, const QByteArray& bytes);

@@ -12,9 +12,18 @@
 //   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
 //                             violation while another computer replaces it)
 //   TAVOR_FAULT_STAT=<text>   stat, lstat and fstatat fail with EACCES
+//                             (statx and access too, by which Qt looks at
+//                             files)
 //   TAVOR_FAULT_MKDIR=<text>  mkdir fails with EACCES
 //   TAVOR_FAULT_ERRNO=<name>  the error of those three instead: EACCES,
 //                             EPERM, EIO, ESTALE, EBUSY or EROFS
+//   TAVOR_FAULT_OPENDIR=<text> opendir fails with EACCES, or the error of
+//                             TAVOR_FAULT_ERRNO
+//   TAVOR_FAULT_CREATED=<text> an open that creates such a file creates it,
+//                             then fails with EIO (a share that did the
+//                             create but whose answer was lost)
+//   TAVOR_FAULT_RANGE_LOCK=<text> a byte-range lock (F_OFD_SETLK) on such a
+//                             file is refused, as by a server without them
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
@@ -155,6 +164,7 @@ std::string pathOf(int fd)
 }
 
 std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0}, mkdirs{0};
+std::atomic<int> opendirs{0}, createds{0};
 
 // The error of a failed open, stat or mkdir: TAVOR_FAULT_ERRNO, or EACCES.
 int faultErrno()
@@ -320,6 +330,10 @@ extern "C" DIR* opendir(const char* name)
 {
     if (namedPathMatches(name, "TAVOR_STALL_OPENDIR"))
         stallUntilMarkGone();
+    if (namedPathMatches(name, "TAVOR_FAULT_OPENDIR") && timesLeft(opendirs)) {
+        errno = faultErrno();
+        return nullptr;
+    }
     return next<DIR* (*)(const char*)>("opendir")(name);
 }
 
@@ -332,6 +346,35 @@ extern "C" int close(int fd)
         return -1;
     }
     return result;
+}
+
+// fcntl() passes its third argument on as glibc does: whatever it is, as
+// a pointer.
+static int fcntlThrough(const char* symbol, int fd, int command, void* argument)
+{
+    if (command == F_OFD_SETLK && pathMatches(fd, "TAVOR_FAULT_RANGE_LOCK")) {
+        errno = EINVAL;
+        return -1;
+    }
+    return next<int (*)(int, int, void*)>(symbol)(fd, command, argument);
+}
+
+extern "C" int fcntl(int fd, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return fcntlThrough("fcntl", fd, command, argument);
+}
+
+extern "C" int fcntl64(int fd, int command, ...)
+{
+    va_list arguments;
+    va_start(arguments, command);
+    void* argument = va_arg(arguments, void*);
+    va_end(arguments);
+    return fcntlThrough("fcntl64", fd, command, argument);
 }
 
 extern "C" int mkdir(const char* path, mode_t mode)
@@ -361,7 +404,13 @@ static int openThrough(const char* symbol, const char* path, int flags, mode_t m
         errno = faultErrno();
         return -1;
     }
-    return next<int (*)(const char*, int, mode_t)>(symbol)(path, flags, mode);
+    const int fd = next<int (*)(const char*, int, mode_t)>(symbol)(path, flags, mode);
+    if (fd >= 0 && (flags & O_CREAT) && path && namedPathMatches(path, "TAVOR_FAULT_CREATED") && timesLeft(createds)) {
+        next<int (*)(int)>("close")(fd);
+        errno = EIO;
+        return -1;
+    }
+    return fd;
 }
 
 extern "C" int open(const char* path, int flags, ...)
@@ -427,6 +476,20 @@ extern "C" int fstatat(int dirfd, const char* path, struct stat* st, int flags)
 extern "C" int fstatat64(int dirfd, const char* path, struct stat64* st, int flags)
 {
     return fstatat(dirfd, path, reinterpret_cast<struct stat*>(st), flags);
+}
+
+extern "C" int statx(int dirfd, const char* path, int flags, unsigned int mask, struct statx* st)
+{
+    if (*path && statFaulted(path))
+        return failedStat();
+    return next<int (*)(int, const char*, int, unsigned int, struct statx*)>("statx")(dirfd, path, flags, mask, st);
+}
+
+extern "C" int access(const char* path, int mode)
+{
+    if (statFaulted(path))
+        return failedStat();
+    return next<int (*)(const char*, int)>("access")(path, mode);
 }
 
 extern "C" int fstat(int fd, struct stat* st)

@@ -177,6 +177,78 @@ TEST_F(FileLockTest, CreateUnderLockTakesOnlyAFreeName)
     EXPECT_EQ(everyEntry(host("C:\\")), QStringList({"list", "r1", "r2", "r3", "r4", "rec.lock"}));
 }
 
+// Child mode: creates C:\sub\r1 under a lock through TAVOR_CREATE_KIND
+// ("create", "pair": with the list C:\sub\list replaced, "append": with a
+// line added to it), where the look at that name fails: the outcome,
+// "exists" or "failed read" (naming the file), must be TAVOR_CREATE_EXPECT.
+TEST(FileLockChild, CreateWhereTheNameCannotBeLookedAt)
+{
+    const QString kind = qEnvironmentVariable("TAVOR_CREATE_KIND");
+    if (kind.isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    const auto lock = plat::FileLock::acquire("C:\\rec.lock");
+    ASSERT_TRUE(lock);
+    QString outcome;
+    try {
+        std::optional<plat::CreateResult> result;
+        if (kind == "create")
+            result = plat::createFileLocked("C:\\sub\\r1", "mine", *lock);
+        else if (kind == "pair")
+            result = plat::createThenReplaceLocked("C:\\sub\\r1", "mine", "C:\\sub\\list", "old+r1", *lock);
+        else
+            result = plat::createThenAppendLocked("C:\\sub\\r1", "mine", "C:\\sub\\list", "old+r1", 3, *lock);
+        outcome = result == plat::CreateResult::Exists ? "exists" : "another result";
+    } catch (const plat::PlatformError& error) {
+        outcome = "failed read";
+        EXPECT_EQ(error.message(), QStringLiteral("ファイル C:\\sub\\r1 を開けません。"));
+    }
+    EXPECT_EQ(outcome, qEnvironmentVariable("TAVOR_CREATE_EXPECT"));
+}
+
+// A new file created under a lock takes its name only when the name is
+// seen free right before the rename. A name that cannot be looked at (a
+// share's outage that lasts through the retry time, a local disk's error)
+// is neither free, which would rename the new file over the one there, nor
+// taken, which would send the caller on to the next name: it is a failed
+// read naming the file, and nothing is changed or left behind. A look that
+// the share refuses for a moment is looked at again.
+TEST_F(FileLockTest, ANewFileNeverTakesANameThatCannotBeLookedAt)
+{
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_STAT=/sub/r1$", "TAVOR_FAULT_ERRNO=EIO",
+                            "TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList local{"TAVOR_FAULT_STAT=/sub/r1$", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1"};
+    struct Case {
+        const char* what;
+        QStringList environment;
+        bool taken;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"a taken name, an outage that lasts", share, true, "failed read"},
+        {"a free name, an outage that lasts", share, false, "failed read"},
+        {"a taken name, an outage that passes", share + QStringList{"TAVOR_FAULT_TIMES=3"}, true, "exists"},
+        {"a taken name, a local disk's error", local, true, "failed read"},
+    };
+    for (const char* kind : {"create", "pair", "append"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind) + ": " + c.what);
+            QDir(host("C:\\")).removeRecursively();
+            writeBytes("C:\\sub\\list", "old");
+            if (c.taken)
+                writeBytes("C:\\sub\\r1", "taken");
+            QString output;
+            EXPECT_TRUE(RunChildTests("FileLockChild.CreateWhereTheNameCannotBeLookedAt",
+                                      c.environment + QStringList{QString("TAVOR_CREATE_KIND=") + kind,
+                                                                  QString("TAVOR_CREATE_EXPECT=") + c.outcome},
+                                      &output, TAVOR_FAULT_SHIM))
+                << output.toStdString();
+            EXPECT_EQ(readBytes("C:\\sub\\r1"), QByteArray(c.taken ? "taken" : "<missing>"));
+            EXPECT_EQ(readBytes("C:\\sub\\list"), QByteArray("old"));
+            EXPECT_EQ(everyEntry(host("C:\\sub")), c.taken ? QStringList({"list", "r1"}) : QStringList{"list"});
+        }
+    }
+}
+
 namespace {
 
 // Child mode: appends TAVOR_LOCK_LINES lines "<child>-<n>" to the file
@@ -314,12 +386,24 @@ TEST(FileLockChild, TakeThroughAFaultyShare)
 // mkdir and the look at what stands there alike: the lock is looked at
 // again, and while it cannot be seen the taker goes on trying within its wait,
 // busy at its end, never a failed write; an outage that passes within the
-// wait costs nothing. A lock that truly cannot be made (a read-only folder,
-// no right to write, a local disk's error) is a failed write; nothing is left.
+// wait costs nothing. So it is when the outage meets the holder file once
+// the lock folder is made (its create, write or close, or the read back
+// after them): the step is tried again through the outage, and one that
+// lasts gives up what the taker made and leaves the lock busy. A create that
+// the share did without answering leaves no lock in anybody's way. A lock
+// that truly cannot be made (a read-only folder, no right to write, a local
+// disk's error) is a failed write; nothing is left.
 TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
 {
     const QStringList outage = {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$",
                                 "TAVOR_FAULT_ERRNO=EIO"};
+    // The holder file's `call` failing on the share.
+    const auto holderOutage = [](const QString& call) {
+        return QStringList{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_" + call + "=/x.lock/holder$", "TAVOR_FAULT_ERRNO=EIO"};
+    };
+    const QStringList passes{"TAVOR_FAULT_TIMES=3"};
+    const QStringList lasts{"TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList noRangeLock{"TAVOR_FAULT_RANGE_LOCK=/x.lock/holder$"};
     struct Case {
         const char* what;
         QStringList environment;
@@ -334,6 +418,17 @@ TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
         {"no right to write", {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/x.lock$"}, "failed"},
         {"a local disk's error", {"TAVOR_FAULT_MKDIR=/x.lock$", "TAVOR_FAULT_STAT=/x.lock$", "TAVOR_FAULT_ERRNO=EIO"},
          "failed"},
+        {"the holder file's create in an outage that passes", holderOutage("OPEN") + passes, "taken"},
+        {"the holder file's create in an outage that lasts", holderOutage("OPEN") + lasts, "busy"},
+        {"the holder file's create done without an answer",
+         {"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_CREATED=/x.lock/holder$", "TAVOR_FAULT_TIMES=1"}, "taken"},
+        {"the holder file's write in an outage that passes", holderOutage("WRITE") + passes, "taken"},
+        {"the holder file's write in an outage that lasts", holderOutage("WRITE") + lasts, "busy"},
+        // A server without byte-range locks: the holder file is closed.
+        {"the holder file's close in an outage that passes", holderOutage("CLOSE") + noRangeLock + passes, "taken"},
+        {"the holder file's close in an outage that lasts", holderOutage("CLOSE") + noRangeLock + lasts, "busy"},
+        {"the read back in an outage that passes", holderOutage("READ") + passes, "taken"},
+        {"the read back in an outage that lasts", holderOutage("PWRITE") + lasts, "busy"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

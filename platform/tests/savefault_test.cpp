@@ -2,6 +2,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/leftovers.h"
+#include "platform/nocase.h"
 #include "platform/paths.h"
 #include "platform/sharedio.h"
 #include "platform/sharewait.h"
@@ -121,6 +122,47 @@ TEST(SaveFaultChild, ReadRefusedByTheShare)
     if (!qEnvironmentVariableIsEmpty("TAVOR_WAIT_SHOWN")) {
         EXPECT_EQ(heard, QStringList({"wait", "end"}));
     }
+}
+
+// Child mode: makes the folder TAVOR_FOLDER (a program path), which must be
+// there afterwards, or refused naming it when TAVOR_FOLDER_FAILS is set; with
+// TAVOR_WAIT_SHOWN set, the wait must be shown and ended once.
+TEST(SaveFaultChild, CreateFolder)
+{
+    const QString folder = qEnvironmentVariable("TAVOR_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    QStringList heard;
+    plat::setShareWaitHook([&heard](bool waiting) { heard << (waiting ? "wait" : "end"); });
+    try {
+        plat::createFolder(folder);
+        EXPECT_TRUE(qEnvironmentVariableIsEmpty("TAVOR_FOLDER_FAILS")) << "made";
+    } catch (const plat::PlatformError& error) {
+        EXPECT_FALSE(qEnvironmentVariableIsEmpty("TAVOR_FOLDER_FAILS"));
+        EXPECT_EQ(error.message(), QStringLiteral("フォルダ %1 を作成できません。").arg(folder));
+    }
+    plat::setShareWaitHook({});
+    if (!qEnvironmentVariableIsEmpty("TAVOR_WAIT_SHOWN")) {
+        EXPECT_EQ(heard, QStringList({"wait", "end"}));
+    }
+}
+
+// Child mode: finds TAVOR_FIND (a program path in any letter case), which
+// must give TAVOR_FOUND, or fail as a read of TAVOR_UNREAD when that is set.
+TEST(SaveFaultChild, FindInAnyCase)
+{
+    const QString asked = qEnvironmentVariable("TAVOR_FIND");
+    if (asked.isEmpty())
+        GTEST_SKIP() << "run by SaveFaultTest";
+    QString outcome;
+    try {
+        outcome = plat::findNoCase(asked);
+    } catch (const plat::PlatformError& error) {
+        outcome = error.message();
+    }
+    const QString unread = qEnvironmentVariable("TAVOR_UNREAD");
+    EXPECT_EQ(outcome, unread.isEmpty() ? qEnvironmentVariable("TAVOR_FOUND")
+                                        : QStringLiteral("ファイル %1 を開けません。").arg(unread));
 }
 
 class SaveFaultTest : public TavorTest {
@@ -249,6 +291,77 @@ TEST_F(SaveFaultTest, AReadThatTheShareRefusesForAMomentIsTriedAgain)
         EXPECT_TRUE(runFaulted("SaveFaultChild.ReadRefusedByTheShare", c + QStringList{"TAVOR_READ_TARGET=C:\\data.txt"},
                                &output))
             << output.toStdString();
+    }
+}
+
+// A folder made while a share client's outage answers its look and its
+// mkdir with EIO for a moment: one that is there is taken once it can be
+// seen, one that is not is made once the share answers, the wait shown
+// meanwhile; an outage that lasts through the share retry time is told. A
+// local disk's error, and no right to write on a share, fail at once.
+TEST_F(SaveFaultTest, AFolderIsMadeThroughAShareOutage)
+{
+    const QString folder = "C:\\data\\2019";
+    const QStringList outage{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_STAT=/data/2019$",
+                             "TAVOR_FAULT_ERRNO=EIO"};
+    const QStringList passes{"TAVOR_FAULT_TIMES=3", "TAVOR_WAIT_SHOWN=1"};
+    const QStringList fails{"TAVOR_FOLDER_FAILS=1", "TAVOR_SHARE_RETRY_MS=300"};
+    // At once: the second try would pass.
+    const QStringList failsAtOnce{"TAVOR_FOLDER_FAILS=1", "TAVOR_FAULT_TIMES=1"};
+    struct Case {
+        const char* what;
+        bool there;
+        QStringList environment;
+    };
+    const Case cases[] = {
+        {"there, an outage that passes", true, outage + passes},
+        {"not there yet, an outage that passes", false, outage + passes},
+        {"there, an outage that lasts", true, outage + fails},
+        {"not there yet, an outage that lasts", false, outage + fails},
+        {"there, a local disk's failed look", true,
+         QStringList{"TAVOR_FAULT_STAT=/data/2019$", "TAVOR_FAULT_ERRNO=EIO"} + failsAtOnce},
+        {"not there yet, a local disk's failed mkdir", false,
+         QStringList{"TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_ERRNO=EIO"} + failsAtOnce},
+        {"not there yet, no right to write on a share", false,
+         QStringList{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/data/2019$", "TAVOR_FAULT_ERRNO=EACCES"}
+             + failsAtOnce},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(host("C:\\")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(host(c.there ? folder : "C:\\data")));
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.CreateFolder", c.environment + QStringList{"TAVOR_FOLDER=" + folder},
+                               &output))
+            << output.toStdString();
+        EXPECT_EQ(QFileInfo(host(folder)).isDir(), c.there || !c.environment.contains("TAVOR_FOLDER_FAILS=1"));
+    }
+}
+
+// A name found in any letter case, as on Windows: a look or a folder's
+// listing that fails (an outage past the share retry time, a local disk's
+// error) is a failed read naming what it looked at, never "not there"; one
+// that the share refuses for a moment is tried again.
+TEST_F(SaveFaultTest, ANameInAnyCaseIsNeverMissingForALookThatFailed)
+{
+    writeBytes("C:\\Data\\x.txt", "x");
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO"};
+    const QStringList lasts{"TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList listing{"TAVOR_FAULT_OPENDIR=/C$", "TAVOR_FIND=C:\\DATA\\X.TXT"};
+    const QStringList look{"TAVOR_FAULT_STAT=/C/Data$", "TAVOR_FIND=C:\\Data\\x.txt"};
+    const QStringList found{"TAVOR_FOUND=C:\\Data\\x.txt"};
+    const QStringList cases[] = {
+        share + listing + found + QStringList{"TAVOR_FAULT_TIMES=2"},
+        share + listing + lasts + QStringList{"TAVOR_UNREAD=C:\\"},
+        listing + QStringList{"TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1", "TAVOR_UNREAD=C:\\"},
+        share + look + found + QStringList{"TAVOR_FAULT_TIMES=2"},
+        share + look + lasts + QStringList{"TAVOR_UNREAD=C:\\Data"},
+        look + QStringList{"TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1", "TAVOR_UNREAD=C:\\Data"},
+    };
+    for (const QStringList& c : cases) {
+        SCOPED_TRACE(c.join(' ').toStdString());
+        QString output;
+        EXPECT_TRUE(runFaulted("SaveFaultChild.FindInAnyCase", c, &output)) << output.toStdString();
     }
 }
 

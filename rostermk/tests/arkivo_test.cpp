@@ -1,6 +1,7 @@
 #include "rostermk/arkivo.h"
 
 #include "platform/files.h"
+#include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
 #include <QDir>
@@ -120,4 +121,35 @@ TEST_F(ArkivoTest, FolderScanTakesTheGradesPupilsOnceAndWritesNothing)
     EXPECT_EQ(ImportFromArkivoFolder("X:", 2019, 1, ws), -1);
     EXPECT_EQ(ws.ids.lines().size(), 4);
     EXPECT_EQ(snapshot(host("X:\\")), before);
+}
+
+// A scan whose look at the Arkivo folders, or whose listing of one, fails (a
+// share's outage that lasts through the retry time) tells it as a failed
+// read naming what it looked at: the year's folder is never taken for
+// missing, and the workspace stays as it was.
+TEST_F(ArkivoTest, AScanThatCannotLookIntoTheFoldersTellsItAsAFailedRead)
+{
+    const QStringList outage{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_SHARE_RETRY_MS=300"};
+    if (!RunsInChildren({outage + QStringList{"TAVOR_FAULT_OPENDIR=/X$", "TAVOR_UNREAD=X:\\"},
+                         outage + QStringList{"TAVOR_FAULT_STAT=/KASIDASI$", "TAVOR_UNREAD=X:\\ArkvStore\\KASIDASI"}},
+                        TAVOR_FAULT_SHIM))
+        return;
+    writeBytes("X:\\ArkvStore\\KASIDASI\\S20\\1007200005",
+               cp932Lines({"1,1007200005", "4,1", "5,3", "6,12", "7,NAME"}));
+    ws.classes[2] = QStringList{"10205,EARLIER,20200099"};
+    ws.ids.setLines({"20200099,EARLIER,10205"});
+    const QString failure = QStringLiteral("ファイル %1 を開けません。").arg(qEnvironmentVariable("TAVOR_UNREAD"));
+    const auto failureOf = [](const std::function<void()>& scan) {
+        try {
+            scan();
+        } catch (const plat::PlatformError& error) {
+            return error.message();
+        }
+        return QStringLiteral("no failure");
+    };
+    EXPECT_EQ(failureOf([&] { ImportFromArkivoFolder("X:", 2020, 1, ws); }), failure);
+    EXPECT_EQ(failureOf([] { ReadArkivoRecords(2020, "X:", "7", {}); }), failure);
+    EXPECT_EQ(ws.classes[1], QStringList());
+    EXPECT_EQ(ws.classes[2], QStringList({"10205,EARLIER,20200099"}));
+    EXPECT_EQ(ws.ids.lines(), QStringList({"20200099,EARLIER,10205"}));
 }

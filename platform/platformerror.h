@@ -1,0 +1,29 @@
+#pragma once
+// A failure of the system (a file that cannot be opened, created or written)
+// as every reader and writer of the platform throws it; the application
+// shows its message (see app.h) and goes on running.
+#include <QString>
+#include <stdexcept>
+
+namespace plat {
+
+class PlatformError : public std::runtime_error {
+public:
+    // Unconfirmed: the file is in place, but the disk did not confirm its
+    // folder's sync after the rename, so it may not outlast a power cut.
+    // EndUnknown: bytes added at a file's end could not be written, nor the
+    // file cut back: it may end with part of them.
+    enum class Kind { Read, Write, CreateFolder, Unconfirmed, EndUnknown };
+    PlatformError(Kind kind, const QString& path);
+    Kind kind() const { return kind_; }
+    const QString& path() const { return path_; }
+    // The message box text that names the file, in the form the user knows
+    // (windowsPath).
+    QString message() const;
+
+private:
+    Kind kind_;
+    QString path_;
+};
+
+} // namespace plat
