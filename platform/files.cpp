@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 #include <mutex>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -258,26 +259,67 @@ void createFolder(const QString& path)
         throw PlatformError(PlatformError::Kind::CreateFolder, path);
 }
 
-void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take)
+namespace {
+
+// Whether the entry `entry` of the open folder `dir` is an ordinary file. Its
+// kind comes with its name, except on file systems that leave it unknown
+// (and for a link), where it is looked at: one gone meanwhile is none, one
+// that cannot be looked at throws.
+bool isOrdinaryFile(DIR* dir, const dirent& entry, const QString& folder)
+{
+    if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+        return entry.d_type == DT_REG;
+    struct stat st {};
+    if (::fstatat(::dirfd(dir), entry.d_name, &st, 0) == 0)
+        return S_ISREG(st.st_mode);
+    if (sharedio::isMissingError(errno))
+        return false;
+    throw PlatformError(PlatformError::Kind::Read, folder);
+}
+
+} // namespace
+
+bool forEachEntry(const QString& folder, const std::function<void(const char* name, bool file)>& take)
 {
     // Read straight from the folder: a year's record folder holds thousands
-    // of files, and the kind of most entries comes with its name.
+    // of files.
     const QByteArray host = QFile::encodeName(hostPath(folder));
-    DIR* dir = ::opendir(host.constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        bool file = entry->d_type == DT_REG;
-        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
-            file = ::fstatat(::dirfd(dir), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-        }
-        if (file)
-            take(entry->d_name);
+    DIR* dir = nullptr;
+    int error = 0;
+    const bool opened = sharedio::tryThroughOutage([&] {
+        dir = ::opendir(host.constData());
+        if (dir)
+            return sharedio::Attempt::Done;
+        error = errno;
+        return !sharedio::isMissingError(error) && sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing
+                                                                                          : sharedio::Attempt::Failed;
+    });
+    if (!opened) {
+        if (sharedio::isMissingError(error))
+            return false;
+        throw PlatformError(PlatformError::Kind::Read, folder);
     }
-    ::closedir(dir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> closing(dir, ::closedir);
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+            take(name, isOrdinaryFile(dir, *entry, folder));
+    }
+    if (errno != 0)
+        throw PlatformError(PlatformError::Kind::Read, folder);
+    return true;
+}
+
+void forEachFileName(const QString& folder, const std::function<void(const char* name)>& take)
+{
+    forEachEntry(folder, [&take](const char* name, bool file) {
+        if (file && name[0] != '.')
+            take(name);
+    });
 }
 
 QStringList listFiles(const QString& folder)

@@ -31,8 +31,15 @@ bool folderExists(const QString& path);
 // sharedio::tryThroughOutage). Throws PlatformError (CreateFolder) when the
 // folder cannot be created or looked at, or something else is in its place.
 void createFolder(const QString& path);
+// Every name in a folder but "." and "..", as the folder gives them (bytes,
+// in no order), each passed to `take` with whether it is an ordinary file.
+// False when the system says the folder is not there; a listing that a share
+// refuses for a moment is tried again (see sharedio::tryThroughOutage). A
+// folder that cannot be listed, or an entry whose kind cannot be looked at,
+// throws PlatformError (Read): it is never taken for an empty folder.
+bool forEachEntry(const QString& folder, const std::function<void(const char* name, bool file)>& take);
 // Ordinary files of a folder in name order; hidden files (leading dot) are
-// left out. An absent folder gives an empty list.
+// left out. An absent folder gives an empty list. Throws as forEachEntry.
 QStringList listFiles(const QString& folder);
 // The same files' names as the folder gives them (bytes, in no order), each
 // passed to `take`: for a folder of thousands of files looked at for a few.

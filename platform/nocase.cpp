@@ -2,57 +2,21 @@
 
 #include "files.h"
 #include "paths.h"
-#include "sharedio.h"
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
-#include <dirent.h>
+#include <optional>
 
 namespace plat {
 
 namespace {
 
-// Reads the names in the host folder `host` into `names`: 0, or the error
-// that opening or reading it met.
-int readNames(const QByteArray& host, QStringList& names)
-{
-    DIR* dir = ::opendir(host.constData());
-    if (!dir)
-        return errno;
-    for (;;) {
-        errno = 0;
-        const dirent* entry = ::readdir(dir);
-        if (!entry)
-            break;
-        const QByteArray name(entry->d_name);
-        if (name != "." && name != "..")
-            names << QFile::decodeName(name);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    return error;
-}
-
 // The names in the folder `folder` (a program path) in name order; none when
-// the system says it is not there. A listing that a share refuses for a
-// moment is read again (see sharedio::tryThroughOutage); one that fails
-// throws PlatformError (Read) naming the folder.
+// the system says it is not there. Throws as forEachEntry does.
 std::optional<QStringList> namesIn(const QString& folder)
 {
-    const QByteArray host = QFile::encodeName(hostPath(folder));
     QStringList names;
-    int error = 0;
-    const bool listed = sharedio::tryThroughOutage([&] {
-        names.clear();
-        error = readNames(host, names);
-        if (error == 0 || sharedio::isMissingError(error))
-            return sharedio::Attempt::Done;
-        return sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
-    });
-    if (!listed)
-        throw PlatformError(PlatformError::Kind::Read, folder);
-    if (error != 0)
+    if (!forEachEntry(folder, [&names](const char* name, bool) { names << QFile::decodeName(name); }))
         return std::nullopt;
     std::sort(names.begin(), names.end());
     return names;

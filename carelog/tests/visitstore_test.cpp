@@ -578,3 +578,21 @@ TEST_F(VisitStoreTest, ACorrectionBeforeTheEndIsSeenThroughAStatusAnsweredStale)
     EXPECT_EQ(historyA.visitsOf("20190002"), 1);
     EXPECT_EQ(historyA.visitsOf("20190001"), 81);
 }
+
+// A record folder that cannot be listed (a local disk's error) is a failed
+// read: the repair never takes it for a folder without records, which would
+// leave a record without its line while telling that nothing was to do.
+TEST_F(VisitStoreTest, ARecordFolderThatCannotBeListedIsNeverTakenForEmpty)
+{
+    if (!RunsInChild({"TAVOR_FAULT_OPENDIR=/HOKENSITU/data/2019$", "TAVOR_FAULT_ERRNO=EIO"}, TAVOR_FAULT_SHIM))
+        return;
+    plat::createFolder(tavor::RecordFolder("2019"));
+    writeBytes(tavor::RecordPath("2019", 1), RecordFileBytes(BuildHokenRecord(SampleVisit("20190005"), 1, false)));
+    try {
+        LinkInUnreachedRecords("2019", ZigenTable());
+        ADD_FAILURE() << "the repair went on without the folder's records";
+    } catch (const plat::PlatformError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("ファイル \\TavorData\\HOKENSITU\\data\\2019 を開けません。"));
+    }
+    EXPECT_THROW(LastRecordNumber("2019"), plat::PlatformError);
+}
