@@ -594,14 +594,15 @@ void TMainForm::TsystimerTimer()
 
 void TMainForm::TsyuuhukuTimer()
 {
-    // A failure (a share out for a while) is tried again at the next turn.
-    bool mended = false;
     try {
-        mended = registration_.mendHistory();
-    } catch (const plat::PlatformError&) {
-    }
-    if (!mended)
+        if (!registration_.mendHistory())
+            return;
+    } catch (const plat::PlatformError& error) {
+        Tsyuuhuku->stop();
+        Ltouroku->setText(kHistoryNotMendedNote);
+        plat::showMessage(kHistoryMendFailedMessage.arg(error.message()));
         return;
+    }
     Tsyuuhuku->stop();
     showDrafts();
     Ltouroku->setText(kHistoryMendedNote);

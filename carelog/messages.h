@@ -48,6 +48,10 @@ inline const QString kHistoryMendingMessage = QStringLiteral(
 // What the status line adds while that mend waits, and says once it is done.
 inline const QString kHistoryMendingNote = QStringLiteral("（履歴を修復するため、他の端末の保存が終わるのを待っています…）");
 inline const QString kHistoryMendedNote = QStringLiteral("履歴の修復が終わりました。");
+// That mend failed: the file named, and when the history is mended instead.
+inline const QString kHistoryMendFailedMessage = QStringLiteral(
+    "履歴を修復できませんでした。\n%1\n履歴は、次の起動時か、3分間操作がないときに修復されます。");
+inline const QString kHistoryNotMendedNote = QStringLiteral("履歴を修復できませんでした。");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");
 inline const QString kCloseWithEntryQuestion = QStringLiteral("入力中のデータは保存されません。終了しますか？");

@@ -244,12 +244,22 @@ bool Registration::mendHistory()
 {
     if (!mendYear_)
         return true;
+    // A mend that fails is left to the start-up repair, or an idle
+    // terminal's.
+    const QString year = *std::exchange(mendYear_, std::nullopt);
     static const ZigenTable noZigen;
     // One attempt at the locks: the window asks again soon.
-    const LinkInResult linked = LinkInUnreachedRecords(*mendYear_, zigen_ ? *zigen_ : noZigen, 0);
-    if (linked.busy)
+    if (LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen, 0).busy) {
+        mendYear_ = year;
         return false;
-    rereadLists(*std::exchange(mendYear_, std::nullopt));
+    }
+    try {
+        rereadLists(year);
+    } catch (const plat::PlatformError&) {
+        // Mended all the same; the lists are read again when next used.
+        if (year == history_.schoolYear())
+            history_.forget();
+    }
     return true;
 }
 

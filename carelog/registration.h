@@ -94,8 +94,8 @@ public:
     // (the window asks again and again until then): every finished record
     // of the year given its one history line, every draft its draft line,
     // and the lists read again. True when no mend is left to do. Throws
-    // plat::PlatformError when a file cannot be read or written (the mend
-    // is still to do).
+    // plat::PlatformError when a file cannot be read or written: the mend is
+    // then left to the start-up repair or an idle terminal's.
     bool mendHistory();
 
 private:

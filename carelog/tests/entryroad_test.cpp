@@ -17,6 +17,7 @@
 #include "carelog/registration.h"
 #include "carelog/historylist.h"
 #include "platform/filelock.h"
+#include "platform/paths.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -1632,6 +1633,12 @@ TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
     QFile::remove(mark);
     while (!QFileInfo::exists(qEnvironmentVariable("TAVOR_OTHER_RELEASE")))
         QThread::msleep(10);
+    if (!qEnvironmentVariable("TAVOR_CASE").isEmpty()) {
+        // A history that cannot be read: a folder in its place.
+        const QString history = plat::hostPath(tavor::RirekiPath("2019"));
+        ASSERT_TRUE(QFile::rename(history, history + ".aside"));
+        ASSERT_TRUE(QDir().mkdir(history));
+    }
 }
 
 // A terminal's whole share hangs while it adds a visit's history line, past
@@ -1641,13 +1648,15 @@ TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
 // lock lost, cannot take the lock to mend the history: the nurse reads that
 // the history is being mended, the status line shows the wait, and once the
 // other terminal lets the lock go the form mends it at once, without a
-// restart or an idle stretch: both records have their one line.
+// restart or an idle stretch: both records have their one line. A mend that
+// fails then (the history cannot be read) is told, naming the file.
 TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItIsFree)
 {
-    if (!RunsInChild({"TAVOR_STALL_PWRITE=/rireki/rireki_2019$", "TAVOR_STALL_SHARE=/HOKENSITU/",
-                      "TAVOR_STALL_MARK=" + host("C:\\hung"), "TAVOR_LOCK_STALE_MS=300"},
-                     TAVOR_FAULT_SHIM))
+    const QStringList hung{"TAVOR_STALL_PWRITE=/rireki/rireki_2019$", "TAVOR_STALL_SHARE=/HOKENSITU/",
+                           "TAVOR_STALL_MARK=" + host("C:\\hung"), "TAVOR_LOCK_STALE_MS=300"};
+    if (!RunsInChildren({hung, hung + QStringList{"TAVOR_CASE=history unreadable"}}, TAVOR_FAULT_SHIM))
         return;
+    const bool unreadable = !qEnvironmentVariable("TAVOR_CASE").isEmpty();
     const QString mark = qEnvironmentVariable("TAVOR_STALL_MARK");
     const QString release = host("C:\\release");
     QProcess other;
@@ -1681,6 +1690,14 @@ TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItI
     // The form tries again while the mend waits.
     while (child<QTimer>(*form, "Tsyuuhuku")->isActive())
         QTest::qWait(50);
+    if (unreadable) {
+        EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
+                                      "履歴を修復できませんでした。\n"
+                                      "ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を開けません。\n"
+                                      "履歴は、次の起動時か、3分間操作がないときに修復されます。")}));
+        EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴を修復できませんでした。"));
+        return;
+    }
     EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴の修復が終わりました。"));
     EXPECT_TRUE(takeMessages().isEmpty());
     QStringList numbers;
