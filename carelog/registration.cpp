@@ -194,6 +194,12 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
     return RegisterOutcome::Done;
 }
 
+const ZigenTable& Registration::zigen() const
+{
+    static const ZigenTable noZigen;
+    return zigen_ ? *zigen_ : noZigen;
+}
+
 bool Registration::stillHeld(HeldLocks& locks)
 {
     return std::all_of(locks.begin(), locks.end(), [](const auto& lock) { return lock->stillMine(); });
@@ -205,9 +211,8 @@ void Registration::relinkYear(const QString& year, int number, bool finished, bo
     locks.clear();
     if (year == history_.schoolYear())
         history_.forget();
-    static const ZigenTable noZigen;
     try {
-        const LinkInResult linked = LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen);
+        const LinkInResult linked = LinkInUnreachedRecords(year, zigen());
         const HistoryList fresh = rereadLists(year);
         if (linked.busy) {
             mendYear_ = year;
@@ -247,9 +252,9 @@ bool Registration::mendHistory()
     // A mend that fails is left to the start-up repair, or an idle
     // terminal's.
     const QString year = *std::exchange(mendYear_, std::nullopt);
-    static const ZigenTable noZigen;
-    // One attempt at the locks: the window asks again soon.
-    if (LinkInUnreachedRecords(year, zigen_ ? *zigen_ : noZigen, 0).busy) {
+    // One attempt at the locks, before anything is read: the window asks
+    // again soon.
+    if (LinkInUnreachedRecordsLocked(year, zigen(), 0).busy) {
         mendYear_ = year;
         return false;
     }

@@ -123,6 +123,8 @@ private:
     HistoryList rereadLists(const QString& year);
     // Whether every lock of `locks` is still this terminal's.
     static bool stillHeld(HeldLocks& locks);
+    // The period names of the lines a relink builds (none: no names).
+    const ZigenTable& zigen() const;
 
     HistoryList& history_;
     tavor::LineList& drafts_;

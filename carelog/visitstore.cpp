@@ -303,6 +303,11 @@ LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable&
     // A first look without the locks: most starts find nothing to do.
     if (!UnreachedRecordsSeen(schoolYear, knownHistory, knownDrafts))
         return {};
+    return LinkInUnreachedRecordsLocked(schoolYear, zigen, lockWaitMs);
+}
+
+LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const ZigenTable& zigen, int lockWaitMs)
+{
     QStringList history;
     tavor::LineList drafts;
 

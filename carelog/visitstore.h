@@ -10,6 +10,7 @@
 #include "zigen.h"
 
 #include "common/linefile.h"
+#include "platform/filelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,7 +18,6 @@
 #include <memory>
 
 namespace plat {
-class FileLock;
 enum class CreateResult;
 }
 
@@ -25,8 +25,6 @@ namespace carelog {
 
 class HistoryList;
 
-// How long a repair waits for the locks of the lists: as a registration does.
-inline constexpr int kLinkInLockWaitMs = 5000;
 
 // A new record file of `schoolYear`, created under the year's history lock:
 // the record's content goes to a hidden temporary file that takes the
@@ -103,12 +101,16 @@ struct LinkInResult {
 // unreadable record files are passed over. The locks are waited for up to
 // `lockWaitMs` (0: a single attempt); busy when they could not be had.
 LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen,
-                                    int lockWaitMs = kLinkInLockWaitMs);
+                                    int lockWaitMs = plat::FileLock::kDefaultWaitMs);
 // The same, with the history and draft lines that the caller has just read
 // for the first look; the locked pass reads them again.
 LinkInResult LinkInUnreachedRecords(const QString& schoolYear, const ZigenTable& zigen,
                                     const HistoryList& knownHistory, const QStringList& knownDrafts,
-                                    int lockWaitMs = kLinkInLockWaitMs);
+                                    int lockWaitMs = plat::FileLock::kDefaultWaitMs);
+// The locked pass alone, without that first look: for a year known to need
+// it, so that a mend waiting for the locks reads nothing while they are
+// busy.
+LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const ZigenTable& zigen, int lockWaitMs);
 // That first look alone, without the locks: true when the year's record
 // files (their numbers taken straight from the folder's names) and the lists
 // as `history` and `drafts` hold them show a record to link in or a line to

@@ -217,10 +217,9 @@ std::optional<sharedio::Attempt> folderThere(const QByteArray& host)
     struct stat st {};
     if (::stat(host.constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? sharedio::Attempt::Done : sharedio::Attempt::Failed;
-    const int error = errno;
-    if (sharedio::isMissingError(error))
+    if (sharedio::isMissingError(errno))
         return std::nullopt;
-    return sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
+    return sharedio::attemptAfter(errno, host);
 }
 
 // One try to have the folder `host`: a folder that is there is done, also
@@ -291,8 +290,7 @@ bool forEachEntry(const QString& folder, const std::function<void(const char* na
         if (dir)
             return sharedio::Attempt::Done;
         error = errno;
-        return !sharedio::isMissingError(error) && sharedio::passingErrorAt(error, host) ? sharedio::Attempt::Passing
-                                                                                          : sharedio::Attempt::Failed;
+        return sharedio::attemptAfter(error, host);
     });
     if (!opened) {
         if (sharedio::isMissingError(error))

@@ -81,6 +81,11 @@ bool refusalMayPass(int error, MountKind mount)
     return passingError(error, mount) && error != EACCES && error != EPERM;
 }
 
+Attempt attemptAfter(int error, const QByteArray& path)
+{
+    return !isMissingError(error) && passingErrorAt(error, path) ? Attempt::Passing : Attempt::Failed;
+}
+
 bool tryThroughOutage(const std::function<Attempt()>& step)
 {
     ShareWait wait;
@@ -320,7 +325,7 @@ int statRetrying(const QByteArray& path, struct stat* st)
         if (::stat(path.constData(), st) == 0)
             return Attempt::Done;
         error = errno;
-        return !isMissingError(error) && passingErrorAt(error, path) ? Attempt::Passing : Attempt::Failed;
+        return attemptAfter(error, path);
     });
     if (looked)
         return 0;

@@ -49,6 +49,10 @@ enum class Attempt {
     Passing, // refused by an error that passes
     Failed,
 };
+// What a look or a read of `path` (a host path) refused by `error` comes to:
+// Passing for an error that passes there (passingErrorAt), Failed for any
+// other, "missing" too (the caller tells that apart).
+Attempt attemptAfter(int error, const QByteArray& path);
 // Tries `step` again while it is refused by an error that passes, for the
 // share retry time, the wait shown meanwhile (see ShareWait). True when it
 // is done; false when it failed, or was still refused at the end.

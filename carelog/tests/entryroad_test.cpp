@@ -1620,14 +1620,7 @@ TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
     HistoryList history("2019");
     tavor::LineList drafts;
     Registration registration(history, drafts);
-    registration.startNew("2019");
-    VisitEntry e = SampleVisit("20190001");
-    e.page = tavor::RecordNumberText(2);
-    RegisterOutcome outcome;
-    do {
-        outcome = registration.registerVisit(e, RegisterKind::Finished).outcome;
-    } while (outcome == RegisterOutcome::Busy);
-    ASSERT_EQ(outcome, RegisterOutcome::Done);
+    RegisterNewVisit(registration, SampleVisit("20190001"), RegisterKind::Finished);
     auto lock = plat::FileLock::acquire(tavor::RirekiLockPath("2019"));
     ASSERT_TRUE(lock);
     QFile::remove(mark);

@@ -5,8 +5,12 @@
 // to 10:20 in the third period, seen by sickbaymgr, who treated the pupil in the
 // health room.
 #include "carelog/entry.h"
+#include "carelog/history.h"
+#include "carelog/registration.h"
+#include "common/datatree.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 
 inline carelog::VisitEntry SampleVisit(const QString& pupilId, const QString& date = QStringLiteral("20190606"),
                                        int day = 67, int week = 4)
@@ -31,4 +35,18 @@ inline carelog::VisitEntry SampleVisit(const QString& pupilId, const QString& da
     e.syoti[0] = true;
     e.memo = carelog::kNoFindings;
     return e;
+}
+
+// Registers `e` as a new visit of 2019 under the next free number, as "登録"
+// or "書きかけ登録" does, pressing again while another terminal holds a lock.
+inline void RegisterNewVisit(carelog::Registration& registration, carelog::VisitEntry e,
+                             carelog::RegisterKind kind)
+{
+    registration.startNew("2019");
+    e.page = tavor::RecordNumberText(carelog::LastRecordNumber("2019") + 1);
+    carelog::RegisterOutcome outcome;
+    do {
+        outcome = registration.registerVisit(e, kind).outcome;
+    } while (outcome == carelog::RegisterOutcome::Busy);
+    ASSERT_EQ(outcome, carelog::RegisterOutcome::Done);
 }

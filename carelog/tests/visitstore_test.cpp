@@ -30,19 +30,6 @@ using namespace carelog;
 
 namespace {
 
-// Registers a new visit as "登録" or "書きかけ登録" does, pressing again while
-// another terminal holds a lock.
-void registerVisit(Registration& registration, VisitEntry e, RegisterKind kind)
-{
-    registration.startNew("2019");
-    e.page = tavor::RecordNumberText(LastRecordNumber("2019") + 1);
-    RegisterOutcome outcome;
-    do {
-        outcome = registration.registerVisit(e, kind).outcome;
-    } while (outcome == RegisterOutcome::Busy);
-    ASSERT_EQ(outcome, RegisterOutcome::Done);
-}
-
 class VisitStoreTest : public TavorTest {
 protected:
     void SetUp() override
@@ -215,7 +202,7 @@ TEST(VisitStoreChild, RegisterVisits)
     Registration registration(history, drafts);
     for (int i = 0; i < 12; ++i) {
         const QString pupilId = QStringLiteral("2019%1%2").arg(terminal).arg(i, 3, 10, QChar('0'));
-        registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
+        RegisterNewVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
     }
     tavor::LineList listed;
     LoadDraftList(listed);
@@ -301,7 +288,7 @@ TEST(VisitStoreChild, RegisterUntilKilled)
     const QString round = qEnvironmentVariable("TAVOR_VISIT_CRASH");
     for (int i = 0;; ++i) {
         const QString pupilId = QStringLiteral("2%1%2").arg(round.toInt(), 3, 10, QChar('0')).arg(i, 4, 10, QChar('0'));
-        registerVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
+        RegisterNewVisit(registration, SampleVisit(pupilId), i % 3 == 2 ? RegisterKind::Draft : RegisterKind::Finished);
         // The oldest draft listed is finished.
         tavor::LineList listed;
         LoadDraftList(listed);
@@ -437,7 +424,7 @@ TEST_F(VisitStoreTest, ARecordsLeftoverTemporaryIsClearedByALaterRegistration)
         temp.flush();
         ASSERT_TRUE(temp.setFileTime(QDateTime::currentDateTime().addSecs(-600), QFileDevice::FileModificationTime));
         temp.close();
-        registerVisit(registration, SampleVisit("20190006"), kind);
+        RegisterNewVisit(registration, SampleVisit("20190006"), kind);
         plat::finishLeftoverLooks();
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".tmp"), QStringList());
     }
@@ -518,12 +505,12 @@ TEST_F(VisitStoreTest, AStatusAnsweredStaleNeverLetsALineGoOverAnother)
     HistoryList historyA("2019"), historyB("2019");
     tavor::LineList draftsA, draftsB;
     Registration a(historyA, draftsA), b(historyB, draftsB);
-    registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+    RegisterNewVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
     historyB.refresh();
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 4; ++i)
-            registerVisit(b, SampleVisit("20190002"), RegisterKind::Finished);
-        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+            RegisterNewVisit(b, SampleVisit("20190002"), RegisterKind::Finished);
+        RegisterNewVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
     }
     const QByteArray bytes = readBytes(tavor::RirekiPath("2019"));
     EXPECT_TRUE(IsWholeHistoryFile(bytes));
@@ -559,7 +546,7 @@ TEST_F(VisitStoreTest, ACorrectionBeforeTheEndIsSeenThroughAStatusAnsweredStale)
     tavor::LineList draftsA, draftsB;
     Registration a(historyA, draftsA), b(historyB, draftsB);
     for (int i = 0; i < 80; ++i)
-        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+        RegisterNewVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
     ASSERT_GT(readBytes(tavor::RirekiPath("2019")).size(), 2 * 4096);
     historyB.refresh();
     b.startOpened({tavor::RecordPath("2019", 2), 2, "2019", {}}, "2019");
@@ -567,7 +554,7 @@ TEST_F(VisitStoreTest, ACorrectionBeforeTheEndIsSeenThroughAStatusAnsweredStale)
     corrected.page = tavor::RecordNumberText(2);
     ASSERT_EQ(b.registerVisit(corrected, RegisterKind::Finished).outcome, RegisterOutcome::Done);
     for (int i = 0; i < 2; ++i)
-        registerVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
+        RegisterNewVisit(a, SampleVisit("20190001"), RegisterKind::Finished);
 
     QStringList pupils;
     for (const QString& line : Utf16LELines(readBytes(tavor::RirekiPath("2019"))))
