@@ -55,20 +55,16 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     const bool draftsChange = draft || !oldDraftLine.isEmpty();
 
     // The locks first: a busy lock leaves nothing written.
-    HeldLocks locks;
-    locks.push_back(plat::FileLock::acquire(tavor::RirekiLockPath(year)));
-    if (!locks.back())
+    QStringList lockPaths{tavor::RirekiLockPath(year)};
+    if (draftsChange)
+        lockPaths << tavor::kKakikakeLockPath;
+    HeldLocks locks = plat::FileLock::acquireAll(lockPaths);
+    if (locks.empty())
         return RegisterOutcome::Busy;
-    plat::FileLock& historyLock = *locks.back();
+    plat::FileLock& historyLock = *locks.front();
     if (!record_ && !draft)
         return storeNewFinished(e, year, proposed, locks, result);
-    plat::FileLock* draftLock = nullptr;
-    if (draftsChange) {
-        locks.push_back(plat::FileLock::acquire(tavor::kKakikakeLockPath));
-        if (!locks.back())
-            return RegisterOutcome::Busy;
-        draftLock = locks.back().get();
-    }
+    plat::FileLock* draftLock = draftsChange ? locks.back().get() : nullptr;
 
     // The record, then its lines. A file whose rename has happened stays,
     // also when the disk did not confirm it: the steps go on, and a failure

@@ -14,6 +14,7 @@
 #include "zigen.h"
 
 #include "common/linefile.h"
+#include "platform/filelock.h"
 
 #include <QString>
 #include <QStringList>
@@ -99,7 +100,7 @@ public:
     bool mendHistory();
 
 private:
-    using HeldLocks = std::vector<std::unique_ptr<plat::FileLock>>;
+    using HeldLocks = plat::FileLock::Held;
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
     RegisterOutcome storeNewFinished(const VisitEntry& e, const QString& year, int proposed, HeldLocks& locks,
                                      RegisterResult& result);

@@ -313,12 +313,13 @@ LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const Zigen
 
     LinkInResult result;
     result.busy = true;
-    const auto historyLock = plat::FileLock::acquire(tavor::RirekiLockPath(schoolYear), lockWaitMs);
-    if (!historyLock)
+    const plat::FileLock::Held locks
+        = plat::FileLock::acquireAll({tavor::RirekiLockPath(schoolYear), tavor::kKakikakeLockPath}, lockWaitMs,
+                                     &result.busyWhy);
+    if (locks.empty())
         return result;
-    const auto draftLock = plat::FileLock::acquire(tavor::kKakikakeLockPath, lockWaitMs);
-    if (!draftLock)
-        return result;
+    plat::FileLock& historyLock = *locks.front();
+    plat::FileLock& draftLock = *locks.back();
     LoadRireki(schoolYear, history);
     LoadDraftList(drafts);
     const ListRepair repair(schoolYear, historyNumbers(history), drafts.lines);
@@ -342,10 +343,10 @@ LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const Zigen
     });
     // The history first: a finished record keeps its draft line until its
     // history line is there.
-    if (historyChanges > 0 && !SaveHistoryLocked(schoolYear, history, *historyLock))
+    if (historyChanges > 0 && !SaveHistoryLocked(schoolYear, history, historyLock))
         return result;
     result.historyLines = historyChanges;
-    if (draftChanges > 0 && !SaveDraftListLocked(drafts, *draftLock))
+    if (draftChanges > 0 && !SaveDraftListLocked(drafts, draftLock))
         return result;
     result.draftLines = draftChanges;
     result.busy = false;

@@ -87,6 +87,9 @@ struct LinkInResult {
     // Another terminal held a lock all the wait, or took it meanwhile:
     // nothing (more) was changed, and the repair is still to be done.
     bool busy = false;
+    // Why it was busy: another terminal's lock seen, or a share that does
+    // not answer.
+    plat::LockBusy busyWhy = plat::LockBusy::HolderSeen;
     int historyLines = 0; // history lines put in: the history file written whole
     int draftLines = 0;   // draft lines put in or taken out
     int changes() const { return historyLines + draftLines; }

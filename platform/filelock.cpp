@@ -259,6 +259,7 @@ bool sightOrBreak(const QByteArray& host, int staleMs, bool serverLocks)
 } // namespace
 
 struct FileLock::Holder {
+    MountKind mount = MountKind::Local;
     QByteArray host;       // the lock folder
     QByteArray holderFile; // the file in it that names the holder
     QByteArray token;
@@ -594,49 +595,86 @@ int FileLock::defaultStaleMs()
     return ok && fromEnvironment > 0 ? fromEnvironment : kDefaultStaleMs;
 }
 
-std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs, int staleMs)
+std::unique_ptr<FileLock> FileLock::acquire(const QString& lockPath, int waitMs, int staleMs, LockBusy* busy)
+{
+    Held locks;
+    locks.push_back(take(lockPath, waitMs, staleMs, busy));
+    if (!locks.back())
+        return nullptr;
+    settle(locks);
+    return std::move(locks.back());
+}
+
+FileLock::Held FileLock::acquireAll(const QStringList& lockPaths, int waitMs, LockBusy* busy)
+{
+    Held locks;
+    for (const QString& path : lockPaths) {
+        locks.push_back(take(path, waitMs, 0, busy));
+        if (!locks.back()) {
+            // Let go in the reverse order of taking.
+            while (!locks.empty())
+                locks.pop_back();
+            return locks;
+        }
+    }
+    settle(locks);
+    return locks;
+}
+
+void FileLock::settle(const Held& locks)
+{
+    // What the client still shows of the files may be as they were before
+    // the last holder changed them.
+    if (std::any_of(locks.begin(), locks.end(), [](const auto& lock) { return lock->holder_->mount == MountKind::Fuse; }))
+        QThread::msleep(kClientCacheWaitMs);
+}
+
+std::unique_ptr<FileLock> FileLock::take(const QString& lockPath, int waitMs, int staleMs, LockBusy* busy)
 {
     if (staleMs <= 0)
         staleMs = defaultStaleMs();
     const QByteArray host = QFile::encodeName(hostPath(lockPath));
-    const MountKind mount = mountKindOf(QFile::decodeName(host));
     auto holder = std::make_shared<Holder>();
+    holder->mount = mountKindOf(QFile::decodeName(host));
     holder->host = host;
     holder->holderFile = holderFileOf(host);
     holder->token = kTokenMark + sharedio::uniqueTag().toUtf8();
     holder->beatMs = std::max(staleMs / 6, 20);
+    const MountKind mount = holder->mount;
     const int sightingMs = std::clamp(staleMs / 10, 1, kLongestSightingMs);
     QElapsedTimer timer;
     timer.start();
     QElapsedTimer sighted;
     int lookMs = kFirstLookMs;
+    LockBusy why = LockBusy::NoAnswer;
     for (;;) {
         switch (holder->take(mount)) {
-        case Taking::Taken: {
+        case Taking::Taken:
             Beats::instance().add(holder, holder->beatMs);
-            std::unique_ptr<FileLock> lock(new FileLock(holder));
-            // What the client still shows of the files may be as they were
-            // before the last holder changed them.
-            if (mount == MountKind::Fuse)
-                QThread::msleep(kClientCacheWaitMs);
-            return lock;
-        }
+            return std::unique_ptr<FileLock>(new FileLock(holder));
         case Taking::Failed:
             throw PlatformError(PlatformError::Kind::Write, lockPath);
         case Taking::Held:
+            why = LockBusy::HolderSeen;
             if (!sighted.isValid() || sighted.elapsed() >= sightingMs) {
                 sighted.start();
                 if (sightOrBreak(host, staleMs, mount == MountKind::ServerLocks))
                     continue;
             }
             break;
-        case Taking::NotMine:
+        case Taking::NotMine: // another terminal broke it and took it at once
+            why = LockBusy::HolderSeen;
+            break;
         case Taking::Unknown:
+            why = LockBusy::NoAnswer;
             break;
         }
         const qint64 left = waitMs - timer.elapsed();
-        if (left <= 0)
+        if (left <= 0) {
+            if (busy)
+                *busy = why;
             return nullptr;
+        }
         sleepUntilNextLook(lookMs, left);
         lookMs = std::min(lookMs * 2, kLongestLookMs);
     }

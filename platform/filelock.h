@@ -29,14 +29,28 @@
 // out the client's cache time (kClientCacheWaitMs) before it goes on, so that
 // what it reads under the lock is what the last holder left.
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "leftovers.h"
 
 namespace plat {
 
+// Why a lock could not be had within its wait, as the last attempt found it.
+enum class LockBusy {
+    // Another terminal's lock stood at its name: a holder alive, or one not
+    // yet seen unchanged for the stale time.
+    HolderSeen,
+    // The share would neither show nor make the lock: an outage, or a name
+    // that the share refuses to make or show for good.
+    NoAnswer,
+};
+
 class FileLock {
 public:
+    using Held = std::vector<std::unique_ptr<FileLock>>;
+
     static constexpr int kDefaultWaitMs = 5000;
     static constexpr int kDefaultStaleMs = kStaleMs;
     // How long a FUSE client (smbnetfs, sshfs, gvfs with their default
@@ -54,9 +68,16 @@ public:
     // (a missing or read-only folder, no right to write, a local disk's
     // failed write or close) is a failed write, not a busy lock: what this
     // call made is removed, and PlatformError naming the lock is thrown.
-    // `staleMs` 0 means the default stale time.
+    // `staleMs` 0 means the default stale time. When null, `busy` (if given)
+    // says why.
     static std::unique_ptr<FileLock> acquire(const QString& lockPath, int waitMs = kDefaultWaitMs,
-                                             int staleMs = 0);
+                                             int staleMs = 0, LockBusy* busy = nullptr);
+    // Takes the locks `lockPaths` in their order, each as acquire does, but
+    // waits out a FUSE client's cache time once, after the last is taken: a
+    // lock that cannot be had costs no cache wait, and those taken before it
+    // are let go at once. Empty when one could not be had (`busy`, if given,
+    // says why). Throws as acquire does.
+    static Held acquireAll(const QStringList& lockPaths, int waitMs = kDefaultWaitMs, LockBusy* busy = nullptr);
     // The stale time a lock taken with the default uses: kDefaultStaleMs, or
     // the milliseconds of TAVOR_LOCK_STALE_MS (tests that stall a holder).
     static int defaultStaleMs();
@@ -79,6 +100,12 @@ public:
 
 private:
     explicit FileLock(std::shared_ptr<Holder> holder);
+    // Takes the lock as acquire does, without the wait for a FUSE client's
+    // caches (see settle).
+    static std::unique_ptr<FileLock> take(const QString& lockPath, int waitMs, int staleMs, LockBusy* busy);
+    // Waits out a FUSE client's cache time, once for all of `locks`, where
+    // one of them is on such a mount.
+    static void settle(const Held& locks);
     std::shared_ptr<Holder> holder_;
 };
 
