@@ -176,6 +176,9 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Nor is a mend of the lists that still waits.
+    if (mend_.pending())
+        mendBeforeClosing();
     QMainWindow::closeEvent(event);
 }
 
@@ -594,23 +597,62 @@ void TMainForm::TsystimerTimer()
 
 void TMainForm::TsyuuhukuTimer()
 {
-    try {
-        if (!registration_.mendHistory())
-            return;
-    } catch (const plat::PlatformError& error) {
-        Tsyuuhuku->stop();
-        Ltouroku->setText(kHistoryNotMendedNote);
-        plat::showMessage(kHistoryMendFailedMessage.arg(error.message()));
-        return;
-    }
+    // No tick of its own while the nurse reads what this one tells.
     Tsyuuhuku->stop();
-    showDrafts();
-    Ltouroku->setText(kHistoryMendedNote);
+    const MendNews news = mend_.tryOnce(state_.zigen, 0, plat::now());
+    if (mend_.pending())
+        showRegistrationNote(registrationNote_);
+    else if (!news.failed.isEmpty())
+        Ltouroku->setText(kHistoryNotMendedNote);
+    else
+        Ltouroku->setText(kHistoryMendedNote);
+    showMendNews(news);
+}
+
+void TMainForm::showMendNews(const MendNews& news)
+{
+    if (!news.mended.isEmpty() || !news.failed.isEmpty()) {
+        try {
+            if (state_.history.schoolYear() == state_.today.schoolYearText)
+                state_.history.refresh();
+            if (LoadDraftList(state_.drafts) >= 0)
+                showDrafts();
+        } catch (const plat::PlatformError&) {
+            // Read again when next used.
+            state_.history.forget();
+        }
+    }
+    const QString& current = state_.today.schoolYearText;
+    for (const auto& [year, error] : news.failed)
+        plat::showMessage(MendFailedMessage(year, current, error));
+    for (int number : news.unconfirmedVisits)
+        plat::showMessage(kUnconfirmedMessage.arg(tavor::RecordNumberText(number)));
+    for (const QString& file : news.unconfirmedFiles)
+        plat::showMessage(MendUnconfirmedMessage(file));
+    for (const QString& year : news.overdue)
+        plat::showMessage(MendOverdueMessage(year, current));
+    if (mend_.pending())
+        Tsyuuhuku->start();
+    else
+        Tsyuuhuku->stop();
+}
+
+void TMainForm::mendBeforeClosing()
+{
+    Tsyuuhuku->stop();
+    // Once more, giving another terminal's save the time to end.
+    showMendNews(mend_.tryOnce(state_.zigen, plat::FileLock::kDefaultWaitMs, plat::now()));
+    Tsyuuhuku->stop();
+    if (!mend_.pending())
+        return;
+    plat::showMessage(MendLeftMessage(mend_.waitingVisits(), state_.today.schoolYearText));
+    mend_.clear();
 }
 
 void TMainForm::showRegistrationNote(const QString& note)
 {
-    Ltouroku->setText(registration_.historyMending() ? note + kHistoryMendingNote : note);
+    registrationNote_ = note;
+    Ltouroku->setText(mend_.pending() ? note + MendWaitingNote(mend_.waitsForAnotherTerminal()) : note);
 }
 
 void TMainForm::runClock()
@@ -1089,21 +1131,27 @@ void TMainForm::BBokClick(QObject* sender)
         showRegisterOutcome(result);
         return;
     }
-    // Where the visit went is told without stopping the nurse; only a disk
-    // that did not confirm it needs her to know at once.
-    const QString stored = tavor::RecordNumberText(registration_.record()->number);
+    const StoredRecord& record = *registration_.record();
+    MendNews settled;
+    if (result.historyMending)
+        mend_.add(record.schoolYear, record.number, result.mendWait, result.lineAwaitsMend, plat::now());
+    else if (result.relinked)
+        settled = mend_.settle(record.schoolYear, *result.relinked);
+    // Where the visit went is told without stopping the nurse; only what
+    // the disk or the history lacks needs her to know at once.
+    const QString stored = tavor::RecordNumberText(record.number);
     const bool draft = kind == RegisterKind::Draft;
     showRegistrationNote(result.numberTaken
                              ? (draft ? kDraftNumberTakenMessage : kNumberTakenMessage).arg(proposed, stored)
                              : (draft ? kDraftStoredMessage : kStoredMessage).arg(stored));
     returnToIdle();
-    if (result.historyMending) {
-        Tsyuuhuku->start();
-        plat::showMessage(kHistoryMendingMessage.arg(stored));
-    } else if (result.lineMissing)
+    if (result.historyMending)
+        plat::showMessage(MendWaitingMessage(stored, result.lockWasLost, result.mendWait));
+    else if (result.lineMissing)
         plat::showMessage(kLineMissingMessage.arg(stored));
-    else if (!result.unconfirmed.isEmpty())
+    if (!result.unconfirmed.isEmpty())
         plat::showMessage(kUnconfirmedMessage.arg(stored));
+    showMendNews(settled);
 }
 
 void TMainForm::showRegisterOutcome(const RegisterResult& result)

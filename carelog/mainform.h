@@ -5,6 +5,7 @@
 // school settings and the lists live in plain members; the controls show
 // them.
 #include "entry.h"
+#include "historymend.h"
 #include "registration.h"
 #include "roster.h"
 #include "startreading.h"
@@ -63,8 +64,8 @@ public:
     void FormCreate();
     void FormActivate();
     void TsystimerTimer();
-    // Tries again the mend of the history that a registration left waiting
-    // for another terminal's lock, until it is done.
+    // Tries again the mends of the lists that registrations left waiting
+    // for the locks, until they are done or told.
     void TsyuuhukuTimer();
 
     // Login.
@@ -203,6 +204,12 @@ private:
     // The status line's note of the last registration, with the mend of the
     // history while it waits.
     void showRegistrationNote(const QString& note);
+    // Tells what a try of the waiting mends, or a registration's relink,
+    // brought, and takes the lists that a mend wrote.
+    void showMendNews(const MendNews& news);
+    // Before the window closes: the waiting mends tried once more, and what
+    // is still not done told.
+    void mendBeforeClosing();
 
     // Opening a stored record: after its PIN, when it has one.
     void beginOpen(const StoredRecord& record, const QStringList& recordLines);
@@ -212,6 +219,8 @@ private:
     CarelogState state_;
     VisitEntry visit_;
     Registration registration_{state_.history, state_.drafts, &state_.zigen};
+    HistoryMend mend_;
+    QString registrationNote_;
     VisitTab tab_;
     bool shownOnce_ = false;
     bool paintedOnce_ = false;

@@ -40,17 +40,9 @@ inline const QString kUnconfirmedMessage = QStringLiteral(
 inline const QString kLineMissingMessage = QStringLiteral(
     "書類番号 %1 の記録は保存しましたが、履歴に書き込めませんでした。\n"
     "この記録は、次の起動時か、3分間操作がないときに履歴へ登録されます。もう一度登録しないで下さい。");
-// A registration after which the history could not be mended yet: another
-// terminal holds its lock; the form tries again until it is free.
-inline const QString kHistoryMendingMessage = QStringLiteral(
-    "書類番号 %1 を登録しましたが、他の端末の保存と重なったため、履歴を修復しています。\n"
-    "修復は、他の端末の保存が終わりしだい行われます。もう一度登録しないで下さい。");
-// What the status line adds while that mend waits, and says once it is done.
-inline const QString kHistoryMendingNote = QStringLiteral("（履歴を修復するため、他の端末の保存が終わるのを待っています…）");
+// What the status line says once the mends that waited are done.
 inline const QString kHistoryMendedNote = QStringLiteral("履歴の修復が終わりました。");
-// That mend failed: the file named, and when the history is mended instead.
-inline const QString kHistoryMendFailedMessage = QStringLiteral(
-    "履歴を修復できませんでした。\n%1\n履歴は、次の起動時か、3分間操作がないときに修復されます。");
+// A mend that failed (the nurse is told why, see MendFailedMessage).
 inline const QString kHistoryNotMendedNote = QStringLiteral("履歴を修復できませんでした。");
 inline const QString kFinishedElsewhereMessage =
     QStringLiteral("この書きかけは他の端末で登録済みです。書きかけ登録はできません。");

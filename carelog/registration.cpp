@@ -211,10 +211,14 @@ void Registration::relinkYear(const QString& year, int number, bool finished, bo
         const LinkInResult linked = LinkInUnreachedRecords(year, zigen());
         const HistoryList fresh = rereadLists(year);
         if (linked.busy) {
-            mendYear_ = year;
             result.historyMending = true;
+            result.mendWait = linked.busyWhy;
+            result.lineAwaitsMend = endUnknown;
+            result.lockWasLost = !endUnknown;
             return;
         }
+        result.relinked = linked;
+        result.unconfirmed << linked.unconfirmed;
         const bool lined = fresh.numbers().contains(number);
         result.lineMissing = finished && !lined;
         // A line added without its sync is on the disk only once a whole
@@ -239,29 +243,6 @@ HistoryList Registration::rereadLists(const QString& year)
     LoadDraftList(drafts);
     drafts_ = drafts;
     return fresh;
-}
-
-bool Registration::mendHistory()
-{
-    if (!mendYear_)
-        return true;
-    // A mend that fails is left to the start-up repair, or an idle
-    // terminal's.
-    const QString year = *std::exchange(mendYear_, std::nullopt);
-    // One attempt at the locks, before anything is read: the window asks
-    // again soon.
-    if (LinkInUnreachedRecordsLocked(year, zigen(), 0).busy) {
-        mendYear_ = year;
-        return false;
-    }
-    try {
-        rereadLists(year);
-    } catch (const plat::PlatformError&) {
-        // Mended all the same; the lists are read again when next used.
-        if (year == history_.schoolYear())
-            history_.forget();
-    }
-    return true;
 }
 
 } // namespace carelog

@@ -11,6 +11,7 @@
 // end, and it is done, with the file named.
 #include "entry.h"
 #include "historylist.h"
+#include "visitstore.h"
 #include "zigen.h"
 
 #include "common/linefile.h"
@@ -49,10 +50,21 @@ struct RegisterResult {
     // Done, the record in place, but its history line could not be written:
     // the start-up repair, or an idle terminal's, links it in.
     bool lineMissing = false;
-    // Done, but the year's history, which a write past a lost lock may have
-    // damaged, could not be mended yet: another terminal holds its lock.
-    // Registration::mendHistory tries again.
+    // Done, but the year's lists, which a write past a lost lock (or an
+    // added line neither written nor cut back) may have damaged, could not
+    // be mended yet: the locks could not be had (`mendWait` says why). The
+    // mend is left to the window (see HistoryMend).
     bool historyMending = false;
+    plat::LockBusy mendWait = plat::LockBusy::HolderSeen;
+    // The record's line was added at the history's end without its sync: it
+    // is confirmed only once the mend writes the history whole.
+    bool lineAwaitsMend = false;
+    // The mend was needed because the lock was found lost (rather than for an
+    // added line neither written nor cut back).
+    bool lockWasLost = false;
+    // The year's records were linked in again under fresh locks: what the
+    // relink did. Any mend of the year left waiting is then done.
+    std::optional<LinkInResult> relinked;
 };
 
 // Where the open entry is stored, once it is.
@@ -88,17 +100,6 @@ public:
     // draft that is finished loses its draft line at the same time.
     RegisterResult registerVisit(const VisitEntry& e, RegisterKind kind);
 
-    // Whether a registration left the year's history to be mended (see
-    // RegisterResult::historyMending).
-    bool historyMending() const { return mendYear_.has_value(); }
-    // Tries that mend again, taking the locks only when they are free now
-    // (the window asks again and again until then): every finished record
-    // of the year given its one history line, every draft its draft line,
-    // and the lists read again. True when no mend is left to do. Throws
-    // plat::PlatformError when a file cannot be read or written: the mend is
-    // then left to the start-up repair or an idle terminal's.
-    bool mendHistory();
-
 private:
     using HeldLocks = plat::FileLock::Held;
     RegisterOutcome store(const VisitEntry& e, bool draft, RegisterResult& result);
@@ -112,11 +113,11 @@ private:
     // finished record given its one history line, every draft its draft
     // line, the records being the truth) and the lists read again. Sets
     // `result.historyMending` when the locks could not be had (the mend is
-    // left to mendHistory), and `result.lineMissing` when it failed and
-    // record `number`, finished, still has no line. `endUnknown`: the
-    // record's line was added at the history's end without its sync; unless
-    // the relink wrote the history again itself, the file is named in
-    // `result.unconfirmed`.
+    // left to the window), `result.relinked` when it was done, and
+    // `result.lineMissing` when it failed and record `number`, finished,
+    // still has no line. `endUnknown`: the record's line was added at the
+    // history's end without its sync; unless the relink wrote the history
+    // again itself, the file is named in `result.unconfirmed`.
     void relinkYear(const QString& year, int number, bool finished, bool endUnknown, HeldLocks& locks,
                     RegisterResult& result);
     // Reads the year's lists again after a relink; returns its history as
@@ -132,7 +133,6 @@ private:
     const ZigenTable* zigen_;
     QString schoolYear_;
     std::optional<StoredRecord> record_;
-    std::optional<QString> mendYear_; // the year whose history is still to be mended
 };
 
 } // namespace carelog

@@ -343,10 +343,11 @@ LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const Zigen
     });
     // The history first: a finished record keeps its draft line until its
     // history line is there.
-    if (historyChanges > 0 && !SaveHistoryLocked(schoolYear, history, historyLock))
+    const auto saved = [&result](const auto& save) { return plat::keepCommitted(save, true, result.unconfirmed); };
+    if (historyChanges > 0 && !saved([&] { return SaveHistoryLocked(schoolYear, history, historyLock); }))
         return result;
     result.historyLines = historyChanges;
-    if (draftChanges > 0 && !SaveDraftListLocked(drafts, draftLock))
+    if (draftChanges > 0 && !saved([&] { return SaveDraftListLocked(drafts, draftLock); }))
         return result;
     result.draftLines = draftChanges;
     result.busy = false;

@@ -92,6 +92,9 @@ struct LinkInResult {
     plat::LockBusy busyWhy = plat::LockBusy::HolderSeen;
     int historyLines = 0; // history lines put in: the history file written whole
     int draftLines = 0;   // draft lines put in or taken out
+    // Files written in place whose folder's sync failed (see
+    // plat::keepCommitted).
+    QStringList unconfirmed;
     int changes() const { return historyLines + draftLines; }
 };
 

@@ -2,6 +2,7 @@
 // own registration code, when a terminal stalls in the middle of a save.
 #include "carelog/history.h"
 #include "carelog/historylist.h"
+#include "carelog/historymend.h"
 #include "carelog/record.h"
 #include "carelog/registration.h"
 #include "carelog/tests/samplevisit.h"
@@ -39,10 +40,18 @@ bool registerNew(Registration& registration, VisitEntry e, RegisterKind kind)
         if (result.outcome != RegisterOutcome::Done)
             std::fprintf(stderr, "%s not stored (outcome %d): %s\n", qPrintable(e.memoId), int(result.outcome),
                          result.message.toLocal8Bit().constData());
-        // A mend of the history left waiting for another terminal's lock is
-        // tried again until it is done, as the entry form does.
-        while (!registration.mendHistory())
+        // A mend of the lists left waiting for the locks is tried again until
+        // it is done, as the entry form does.
+        HistoryMend mend;
+        if (result.historyMending)
+            mend.add("2019", registration.record()->number, result.mendWait, result.lineAwaitsMend,
+                     QDateTime::currentDateTime());
+        while (mend.pending()) {
+            for (const auto& [year, error] : mend.tryOnce(ZigenTable(), 0, QDateTime::currentDateTime()).failed)
+                std::fprintf(stderr, "%s: the mend of %s failed: %s\n", qPrintable(e.memoId), qPrintable(year),
+                             error.toLocal8Bit().constData());
             QThread::msleep(50);
+        }
         return result.outcome == RegisterOutcome::Done;
     }
 }
