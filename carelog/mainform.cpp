@@ -1160,7 +1160,7 @@ void TMainForm::showRegisterOutcome(const RegisterResult& result)
     case RegisterOutcome::Done:
         break;
     case RegisterOutcome::Busy:
-        plat::showMessage(SharedBusyMessage());
+        plat::showMessage(SharedBusyMessage(result.busyWait));
         break;
     case RegisterOutcome::NumbersFull:
         plat::showMessage(kRecordNumbersFull);

@@ -50,6 +50,8 @@ public:
     bool startedUp() const { return startedUp_; }
 
     const CarelogState& state() const { return state_; }
+    // The mends of the lists that registrations left waiting.
+    HistoryMend& mend() { return mend_; }
     // The mode flags, set by the entry, the history search and the
     // designated-date input.
     ModeState& mode() { return state_.mode; }

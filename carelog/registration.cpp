@@ -58,7 +58,7 @@ RegisterOutcome Registration::store(const VisitEntry& e, bool draft, RegisterRes
     QStringList lockPaths{tavor::RirekiLockPath(year)};
     if (draftsChange)
         lockPaths << tavor::kKakikakeLockPath;
-    HeldLocks locks = plat::FileLock::acquireAll(lockPaths);
+    HeldLocks locks = plat::FileLock::acquireAll(lockPaths, plat::FileLock::kDefaultWaitMs, &result.busyWait);
     if (locks.empty())
         return RegisterOutcome::Busy;
     plat::FileLock& historyLock = *locks.front();

@@ -41,6 +41,9 @@ enum class RegisterOutcome {
 struct RegisterResult {
     RegisterOutcome outcome = RegisterOutcome::Done;
     QString message; // for Failed: the default error message naming the file
+    // For Busy: why the locks could not be had (a lock lost meanwhile is
+    // another terminal's doing).
+    plat::LockBusy busyWait = plat::LockBusy::HolderSeen;
     // A new record stored under another number than the proposed one, which
     // another terminal took meanwhile.
     bool numberTaken = false;

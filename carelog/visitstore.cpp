@@ -354,8 +354,10 @@ LinkInResult LinkInUnreachedRecordsLocked(const QString& schoolYear, const Zigen
     return result;
 }
 
-QString SharedBusyMessage()
+QString SharedBusyMessage(plat::LockBusy why)
 {
+    if (why == plat::LockBusy::NoAnswer)
+        return QStringLiteral("共有フォルダが応答しません。もう一度登録して下さい。");
     return QStringLiteral("他の端末が保存中です。もう一度登録して下さい。");
 }
 

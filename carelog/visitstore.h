@@ -127,8 +127,8 @@ bool UnreachedRecordsSeen(const QString& schoolYear, const HistoryList& history,
 // or the draft list holds; 0 when none.
 int HighestListedNumber(const QString& schoolYear, const QStringList& plainHistory, const QStringList& drafts);
 
-// Shown when the lock could not be had: the form stays as it was, so the
-// nurse can press the button again.
-QString SharedBusyMessage();
+// Shown when the lock could not be had (`why`): the form stays as it was,
+// so the nurse can press the button again.
+QString SharedBusyMessage(plat::LockBusy why = plat::LockBusy::HolderSeen);
 
 } // namespace carelog

@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "formfixture.h"
 #include "samplevisit.h"
+#include "visitfiles.h"
 #include "testsupport/childrun.h"
 #include "testsupport/printers.h"
 #include "platform/app.h"
@@ -53,6 +54,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <dlfcn.h>
 #include <functional>
 
 using namespace carelog;
@@ -1698,6 +1700,263 @@ TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItI
         numbers << line.left(4);
     EXPECT_EQ(numbers, QStringList({"0001", "0002"}));
     EXPECT_EQ(form->state().history.numbers(), QList<int>({1, 2}));
+}
+
+// ---------------------------------------------------------------- mends left waiting
+
+// The mends that a registration leaves to the form: a new visit whose line
+// can be neither added nor cut back is linked in again at once, and another
+// terminal's draft-list lock keeps that relink, and the form's tries after
+// it, waiting.
+class MendRoadTest : public EntryRoadTest {
+protected:
+    // The faults that leave a visit's line neither added nor cut back: its
+    // write refused (`synced` false: written, its sync refused), and the cut.
+    static QStringList lineNeitherAddedNorCutBack(int times = 1, bool written = false)
+    {
+        return {QString(written ? "TAVOR_FAULT_FSYNC" : "TAVOR_FAULT_PWRITE") + "=/rireki/rireki_2019$",
+                "TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$", QString("TAVOR_FAULT_TIMES=%1").arg(times)};
+    }
+    static std::unique_ptr<plat::FileLock> anotherTerminalsDraftLock()
+    {
+        auto lock = plat::FileLock::acquire(tavor::kKakikakeLockPath);
+        EXPECT_TRUE(lock);
+        return lock;
+    }
+    // A form whose history holds its mark alone, so that a visit's line is
+    // added at its end.
+    std::unique_ptr<TMainForm> openFormAddingAtTheEnd()
+    {
+        writeBytes(tavor::RirekiPath("2019"), QByteArray("\xFF\xFE", 2));
+        return openForm();
+    }
+    static QString mendWaitingMessage(const QString& number, const QString& until)
+    {
+        return QStringLiteral("書類番号 %1 を登録しましたが、履歴への書き込みを確認できなかったため、履歴を修復しています。\n"
+                              "%2もう一度登録しないで下さい。")
+            .arg(number, until);
+    }
+    static QString untilAnotherTerminal() { return QStringLiteral("修復は、他の端末の保存が終わりしだい行われます。"); }
+    static QString waitingForAnotherTerminal()
+    {
+        return QStringLiteral("（履歴を修復するため、他の端末の保存が終わるのを待っています…）");
+    }
+    // Registers pupil 10105's visit, which leaves a mend waiting for the
+    // draft-list lock that another terminal holds.
+    static void registerLeavingAMend(TMainForm& form, const QString& until = untilAnotherTerminal())
+    {
+        accept(form, "10105");
+        press(form, "BBok");
+        EXPECT_EQ(takeMessages(), QStringList{mendWaitingMessage("0001", until)});
+    }
+    // The record numbers of a year's history lines.
+    static QStringList historyNumbers(const QString& year)
+    {
+        QStringList numbers;
+        for (const QString& line : HistoryLinesOfBytes(readBytes(tavor::RirekiPath(year))))
+            numbers << UnscrambleText(line).left(4);
+        return numbers;
+    }
+    // A finished visit of 2018, number 3, that no line of its year's history
+    // reaches: an earlier year's mend waits for it.
+    static void writeEarlierYearsVisitWithoutItsLine()
+    {
+        visitfiles::WriteVisit("2018", 3, visitfiles::Visit("20181205", 3));
+        writeBytes(tavor::RirekiPath("2018"), QByteArray("\xFF\xFE", 2));
+    }
+    static void runTicks(TMainForm& form, int ticks)
+    {
+        for (int i = 0; i < ticks; ++i)
+            form.TsyuuhukuTimer();
+    }
+};
+
+// Two school years' mends wait at once: the form keeps both, tries them while
+// another terminal keeps the lock well past the first tries, and mends both
+// once it is free, without a restart; the status line shows the wait only
+// while a mend waits.
+TEST_F(MendRoadTest, TheMendsOfTwoYearsWaitTogetherAndAreBothDoneOnceTheLockIsFree)
+{
+    if (!RunsInChild(lineNeitherAddedNorCutBack(), TAVOR_FAULT_SHIM))
+        return;
+    writeEarlierYearsVisitWithoutItsLine();
+    auto form = openFormAddingAtTheEnd();
+    auto other = anotherTerminalsDraftLock();
+    registerLeavingAMend(*form);
+    form->mend().add("2018", 3, plat::LockBusy::HolderSeen, false, plat::now());
+    EXPECT_TRUE(child<QTimer>(*form, "Tsyuuhuku")->isActive());
+
+    runTicks(*form, 3);
+    QTest::qWait(1200);
+    EXPECT_EQ(form->mend().waitingVisits(), (QMap<QString, QList<int>>{{"2018", {3}}, {"2019", {1}}}));
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0001 で登録しました。") + waitingForAnotherTerminal());
+    EXPECT_TRUE(child<QTimer>(*form, "Tsyuuhuku")->isActive());
+    EXPECT_EQ(historyNumbers("2019"), QStringList());
+
+    other.reset();
+    while (child<QTimer>(*form, "Tsyuuhuku")->isActive())
+        QTest::qWait(50);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_FALSE(form->mend().pending());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴の修復が終わりました。"));
+    EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
+    EXPECT_EQ(historyNumbers("2018"), QStringList{"0003"});
+    EXPECT_EQ(form->state().history.numbers(), QList<int>{1});
+}
+
+// A form that closes while mends wait tries them once more. Done then, it
+// closes without a word; still waiting, the nurse reads which visits may not
+// be in the history yet and what will put them in: for the current year the
+// next start's repair, which does; for an earlier year, which no repair looks
+// at, the rebuild of its history, which the next start does not do.
+TEST_F(MendRoadTest, AMendStillWaitingAtCloseIsToldWithWhatWillPutTheLinesIn)
+{
+    if (!RunsInChildren({lineNeitherAddedNorCutBack(), lineNeitherAddedNorCutBack() + QStringList{"TAVOR_CASE=free"}},
+                        TAVOR_FAULT_SHIM))
+        return;
+    const bool freeAtClose = !qEnvironmentVariable("TAVOR_CASE").isEmpty();
+    writeEarlierYearsVisitWithoutItsLine();
+    auto form = openFormAddingAtTheEnd();
+    auto other = anotherTerminalsDraftLock();
+    registerLeavingAMend(*form);
+    form->mend().add("2018", 3, plat::LockBusy::HolderSeen, false, plat::now());
+    if (freeAtClose)
+        other.reset();
+    EXPECT_TRUE(form->close());
+    if (freeAtClose) {
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
+        EXPECT_EQ(historyNumbers("2018"), QStringList{"0003"});
+        return;
+    }
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("履歴の修復が終わっていないため、次の記録が履歴に載っていないことがあります。\n"
+                                         "2018年度 書類番号 0003\n"
+                                         "「利用記録の一覧」で2018年度の「履歴データ再構成」を実行して下さい。\n"
+                                         "2019年度 書類番号 0001\n"
+                                         "履歴は、次の起動時か、3分間操作がないときに修復されます。")});
+    EXPECT_FALSE(form->mend().pending());
+    form.reset();
+    other.reset();
+
+    // The next start.
+    auto next = openForm();
+    EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
+    EXPECT_EQ(historyNumbers("2018"), QStringList());
+    TKitiranDialog* list = next->kitiranDialog();
+    child<QComboBox>(*list, "CBnendo")->setEditText("2018");
+    child<QAction>(*list, "N2")->trigger();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("2018年度の履歴ファイルを保存しました。")});
+    EXPECT_EQ(historyNumbers("2018"), QStringList{"0003"});
+}
+
+// A mend whose lock's name the share refuses for good waits for a share that
+// does not answer, never for another terminal: the nurse reads so, the status
+// line says so, and once the mend has waited for the lock's stale time she is
+// told once, naming the file and what will mend it; it is tried on quietly.
+TEST_F(MendRoadTest, AWaitForAShareThatDoesNotAnswerIsNamedSoAndToldOnce)
+{
+    const QStringList refused{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_MKDIR=/kakikake.lock$",
+                              "TAVOR_FAULT_STAT=/kakikake.lock$", "TAVOR_SHARE_RETRY_MS=300"};
+    if (!RunsInChild(QStringList{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$", "TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$"}
+                         + refused,
+                     TAVOR_FAULT_SHIM))
+        return;
+    auto form = openFormAddingAtTheEnd();
+    registerLeavingAMend(*form, QStringLiteral("修復は、共有フォルダが応答しだい行われます。"));
+    const QString waiting =
+        QStringLiteral("書類番号 0001 で登録しました。（履歴を修復するため、共有フォルダの応答を待っています…）");
+    EXPECT_EQ(text(*form, "Ltouroku"), waiting);
+    plat::ClockSeam::advance(29);
+    runTicks(*form, 2);
+    EXPECT_TRUE(takeMessages().isEmpty());
+    EXPECT_EQ(text(*form, "Ltouroku"), waiting);
+    plat::ClockSeam::advance(2);
+    runTicks(*form, 3);
+    EXPECT_EQ(takeMessages(),
+              QStringList{QStringLiteral("履歴 \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を修復できません。"
+                                         "共有フォルダが応答しません。\n"
+                                         "修復は、共有フォルダが応答しだい行われます。修復の前に終了した場合、"
+                                         "履歴は、次の起動時か、3分間操作がないときに修復されます。")});
+    EXPECT_EQ(text(*form, "Ltouroku"), waiting);
+    EXPECT_TRUE(form->mend().pending());
+    form->mend().clear();
+}
+
+// On a FUSE mount a mend's try that meets another terminal's draft-list lock
+// costs the window no wait for the client's caches, and holds the history's
+// lock no longer than its own look; done once the lock is free.
+TEST_F(MendRoadTest, AMendThatMeetsABusyLockCostsNoCacheWaitOnAFuseMount)
+{
+    if (!RunsInChild(lineNeitherAddedNorCutBack()
+                         + QStringList{"TAVOR_FAKE_MOUNT=fuse", "TAVOR_SHARE_RETRY_MS=300", "TAVOR_COUNT_SLEEPS_MS=1500"},
+                     TAVOR_FAULT_SHIM))
+        return;
+    const auto cacheWaits = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_DEFAULT, "tavorCountedCalls"));
+    ASSERT_NE(cacheWaits, nullptr);
+    auto form = openFormAddingAtTheEnd();
+    auto other = anotherTerminalsDraftLock();
+    registerLeavingAMend(*form);
+    const int before = cacheWaits("sleep");
+    runTicks(*form, 4);
+    EXPECT_EQ(cacheWaits("sleep"), before);
+    EXPECT_FALSE(QFileInfo::exists(host(tavor::RirekiLockPath("2019"))));
+    EXPECT_TRUE(form->mend().pending());
+    other.reset();
+    runTicks(*form, 1);
+    EXPECT_EQ(cacheWaits("sleep"), before + 1);
+    EXPECT_FALSE(form->mend().pending());
+    EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
+}
+
+// What a mend leaves is told as it holds: a line whose only sync failed is
+// still not confirmed when the mend put in only draft lines; a mend whose
+// write of the history is in place but whose folder's sync failed tells
+// that, not a failure; and a registration whose own relink did the waiting
+// mend shows no wait, and no later tick replaces its note.
+TEST_F(MendRoadTest, WhatAMendLeavesIsToldAsItHolds)
+{
+    if (!RunsInChildren({lineNeitherAddedNorCutBack(1, true) + QStringList{"TAVOR_CASE=drafts only"},
+                         lineNeitherAddedNorCutBack() + QStringList{"TAVOR_FAULT_FSYNC=/HOKENSITU/rireki$",
+                                                                    "TAVOR_CASE=history unconfirmed"},
+                         lineNeitherAddedNorCutBack(2) + QStringList{"TAVOR_CASE=relinked"}},
+                        TAVOR_FAULT_SHIM))
+        return;
+    const QString kase = qEnvironmentVariable("TAVOR_CASE");
+    auto form = openFormAddingAtTheEnd();
+    if (kase == "drafts only") {
+        // Another terminal's draft that stopped before its draft line.
+        visitfiles::WriteVisit("2019", 7, SampleVisit("20190006"), true);
+    }
+    auto other = anotherTerminalsDraftLock();
+    registerLeavingAMend(*form);
+    if (kase == "relinked") {
+        accept(*form, "10106");
+        other.reset();
+        press(*form, "BBok");
+        EXPECT_TRUE(takeMessages().isEmpty());
+        EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0002 で登録しました。"));
+        EXPECT_FALSE(child<QTimer>(*form, "Tsyuuhuku")->isActive());
+        QTest::qWait(700);
+        EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("書類番号 0002 で登録しました。"));
+        EXPECT_EQ(historyNumbers("2019"), QStringList({"0001", "0002"}));
+        return;
+    }
+    other.reset();
+    runTicks(*form, 1);
+    EXPECT_FALSE(form->mend().pending());
+    EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴の修復が終わりました。"));
+    if (kase == "drafts only") {
+        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("書類番号 0001 を保存しましたが、ディスクへの書き込みを確認"
+                                                             "できませんでした。\nTavorの管理者に連絡をお願いします")});
+        EXPECT_EQ(form->state().drafts.lines.size(), 1);
+    } else {
+        EXPECT_EQ(takeMessages(),
+                  QStringList{QStringLiteral("履歴を修復しました。\nファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 "
+                                             "を保存しましたが、ディスクへの書き込みを確認できませんでした。\n"
+                                             "Tavorの管理者に連絡をお願いします")});
+    }
+    EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
 }
 
 // ---------------------------------------------------------------- a 1280 x 720 screen

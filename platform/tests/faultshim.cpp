@@ -32,7 +32,8 @@
 //   TAVOR_STALE_PATH_STAT=<text> the same for stat of the path alone; fstat
 //                             of the open file answers it as it is
 //   TAVOR_FAKE_MOUNT=<kind>   statfs and fstatfs of any path answer the file
-//                             system of a share: "cifs" or "fuse"
+//                             system of a share: "cifs" or "fuse" (files
+//                             are not opened for direct reads and writes)
 //   TAVOR_STALL_FSYNC=<text>  fsync creates the file TAVOR_STALL_MARK, then
 //                             waits until it is gone (once per process)
 //   TAVOR_STALL_OPENDIR=<text> opendir of such a folder does the same
@@ -43,12 +44,15 @@
 //                             that hangs whole)
 //   TAVOR_COUNT_CALLS=<text>  mkdir() and open() of such paths are counted;
 //                             tavorCountedCalls("mkdir") or ("open") tells
+//   TAVOR_COUNT_SLEEPS_MS=<n> nanosleep() calls of at least n milliseconds
+//                             are counted; tavorCountedCalls("sleep") tells
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -226,7 +230,7 @@ void fakeMount(struct statfs* fs)
     else if (wanted == "fuse")
         fs->f_type = 0x65735546;
 }
-std::atomic<int> countedMkdirs{0}, countedOpens{0};
+std::atomic<int> countedMkdirs{0}, countedOpens{0}, countedSleeps{0};
 
 // True when calls on `path` are counted.
 bool counted(const char* path)
@@ -356,6 +360,10 @@ static int fcntlThrough(const char* symbol, int fd, int command, void* argument)
         errno = EINVAL;
         return -1;
     }
+    // A faked mount's files stay on the local disk, whose direct reads and
+    // writes want aligned buffers: they are read and written as they are.
+    if (command == F_SETFL && std::getenv("TAVOR_FAKE_MOUNT"))
+        argument = reinterpret_cast<void*>(reinterpret_cast<intptr_t>(argument) & ~intptr_t(O_DIRECT));
     return next<int (*)(int, int, void*)>(symbol)(fd, command, argument);
 }
 
@@ -434,7 +442,18 @@ extern "C" int open64(const char* path, int flags, ...)
 extern "C" int tavorCountedCalls(const char* call)
 {
     const std::string name(call);
+    if (name == "sleep")
+        return countedSleeps.load();
     return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
+}
+
+extern "C" int nanosleep(const struct timespec* duration, struct timespec* left)
+{
+    const char* least = std::getenv("TAVOR_COUNT_SLEEPS_MS");
+    if (least && *least && duration
+        && duration->tv_sec * 1000 + duration->tv_nsec / 1000000 >= std::atol(least))
+        ++countedSleeps;
+    return next<int (*)(const struct timespec*, struct timespec*)>("nanosleep")(duration, left);
 }
 
 extern "C" int stat(const char* path, struct stat* st)
