@@ -1056,10 +1056,15 @@ void TMainForm::showCheckPanel(int problems)
 
 void TMainForm::checkPassed()
 {
-    tab_.PinputErr->hide();
-    tab_.PinputErr->LerrCount->clear();
     tab_.BBok->setEnabled(true);
     tab_.BBcan->setEnabled(true);
+    // The panel goes without moving the form: a focus in it passes first to
+    // "登録", which is always in view; hidden while it held the focus, the
+    // panel would have the form scrolled to the button that had it.
+    if (tab_.PinputErr->isAncestorOf(focusWidget()))
+        tab_.BBok->setFocus();
+    tab_.PinputErr->hide();
+    tab_.PinputErr->LerrCount->clear();
 }
 
 void TMainForm::runCheck()
@@ -1294,15 +1299,17 @@ void TMainForm::applyMode()
 void TMainForm::returnToIdle()
 {
     ResetEntryForm();
-    // The form is seen from its top again, wherever the nurse left it.
-    plat::scrollToTop(this);
     if (state_.mode.history) {
         tab_.PrirekiKensaku->focusHits();
-        return;
+    } else {
+        state_.mode.designatedDay = false;
+        applyMode();
+        tab_.Eid->setFocus();
     }
-    state_.mode.designatedDay = false;
-    applyMode();
-    tab_.Eid->setFocus();
+    // The form is seen from its top again, wherever the nurse left it and
+    // wherever the focus waits: in history mode the search panel, with the
+    // date and the mode line above it.
+    plat::scrollToTop(this);
 }
 
 // ---------------------------------------------------------------- opening a stored record

@@ -2223,6 +2223,73 @@ TEST_F(SchoolScreenTest, TheCheckPanelFollowsThePupilTakenAfterARefusal)
     }
 }
 
+// A record opened from the history search and left, by "取りやめ" or by
+// storing its correction, gives way to the search panel seen from its top,
+// wherever the nurse had scrolled the record: the heading with the date and
+// the mode line with "履歴モードで実行中" are wholly in view, and the focus
+// waits in the hits.
+TEST_F(SchoolScreenTest, TheSearchPanelIsSeenFromItsTopAfterAnOpenedHit)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    QScrollBar* bar = scrollOf(*form)->verticalScrollBar();
+    clickLink(*form, "LrirekiKensaku");
+    clickLink(*form, "LselAll");
+    const struct {
+        const char* leave;
+        std::function<void()> change;
+    } cases[] = {{"BBcan", [] {}}, {"BBok", [&form] { typeInto(*form, "Eoutroom", "10:25", false); }}};
+    for (const auto& c : cases) {
+        clickLine(*form, "LBrirekiHitData", 0);
+        ASSERT_EQ(controls(*form), kHistoryEntry) << c.leave;
+        c.change();
+        bar->setValue(bar->maximum());
+        ASSERT_GT(bar->value(), 0) << c.leave;
+        press(*form, c.leave);
+        EXPECT_TRUE(takeMessages().isEmpty()) << c.leave;
+        EXPECT_EQ(controls(*form), kHistoryIdle) << c.leave;
+        EXPECT_EQ(bar->value(), 0) << c.leave;
+        EXPECT_EQ(text(*form, "LdousaMode"), QStringLiteral("履歴モードで実行中")) << c.leave;
+        for (const char* shown : {"Pcal", "Prireki", "LdousaMode", "LrirekiDate"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, shown))) << c.leave << " " << shown;
+        EXPECT_TRUE(child<QListWidget>(*form, "LBrirekiHitData")->hasFocus()) << c.leave;
+    }
+}
+
+// The check panel goes, when "再検査" finds nothing more to tell or the nurse
+// confirms the entry with "入力確定", pressed with the mouse where the form
+// shows it, without moving the form: the view stays where the nurse had it,
+// with the heading whole in view.
+TEST_F(SchoolScreenTest, TheCheckPanelGoesWithoutMovingTheForm)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    auto form = openPlacedForm();
+    QScrollBar* bar = scrollOf(*form)->verticalScrollBar();
+    auto* heading = child<QWidget>(*form, "Pcal");
+    const struct {
+        const char* button;
+        const char* temperature; // typed after the first check; none leaves its problem
+    } cases[] = {{"Bsaikakunin", "36.5"}, {"Bkakutei", ""}};
+    for (const auto& c : cases) {
+        accept(*form, "10105");
+        press(*form, "CB01");
+        press(*form, "CBs02");
+        ASSERT_TRUE(visible(*form, "PinputErr")) << c.button;
+        typeInto(*form, "Etaion", c.temperature, false);
+        bar->setValue(bar->minimum());
+        ASSERT_TRUE(inView(*form, heading)) << c.button;
+        const int view = bar->value();
+        auto* button = child<QPushButton>(*form, c.button);
+        clickOnTheScreen(*form, button, button->rect().center());
+        EXPECT_FALSE(visible(*form, "PinputErr")) << c.button;
+        EXPECT_EQ(bar->value(), view) << c.button;
+        EXPECT_TRUE(inView(*form, heading)) << c.button;
+        press(*form, "BBcan");
+    }
+}
+
 // The main window keeps within the screen's available area whatever size it
 // is given after it was placed, each time it is given one: larger than the
 // screen both ways, or the size that placing asked for before the fit,
