@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMargins>
+#include <QTimer>
 #include <QFocusEvent>
 #include <QPointer>
 #include <QScrollBar>
@@ -24,20 +27,32 @@ const char* const kScrolledPartProperty = "tavorScrolledPart";
 
 // The window manager's frame: its title bar and borders.
 struct Frame {
-    QPoint clientOffset; // from the frame's top-left corner to the window's
-    QSize extra;         // what the frame adds to the window's size
-    bool known;          // told by the window system, not assumed
+    QMargins margins; // what the frame adds on each side of the window
+    bool known;       // told by the window system, not assumed
+    bool operator==(const Frame&) const = default;
 };
 
+// The word of the tests on the frame of a native window, when they stand in
+// for the window manager (setFrameMarginsSource).
+std::function<QMargins(const QWindow*)>& frameSource()
+{
+    static std::function<QMargins(const QWindow*)> source;
+    return source;
+}
+
 // The frame as far as it is known; before the window manager has framed the
-// window, a usual title bar and border.
+// window, a usual title bar and border. Read from the native window each
+// time: the window manager frames a window, or frames it anew, without an
+// event that would tell the window.
 Frame frameOf(const QWidget* window)
 {
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    if (outer.size() == inner.size())
-        return {QPoint(4, 28), QSize(8, 32), false};
-    return {inner.topLeft() - outer.topLeft(), outer.size() - inner.size(), true};
+    const QWindow* native = window->windowHandle();
+    QMargins told;
+    if (native)
+        told = frameSource() ? frameSource()(native) : native->frameMargins();
+    if (told.isNull())
+        return {QMargins(4, 28, 4, 4), false};
+    return {told, true};
 }
 
 const QString kScrollName = QStringLiteral("ScreenFitScroll");
@@ -218,41 +233,89 @@ bool fitsInto(const QSize& size, const QSize& room)
     return size.width() <= room.width() && size.height() <= room.height();
 }
 
-// Gives the window `size`, bounded so that it fits `area` with its frame,
-// centred there: one geometry for the window system, never a larger one
-// first.
-void placeCentred(QWidget* window, const QRect& area, const Frame& frame, const QSize& size)
+// The window's frame rectangle on the screen.
+QRect outerOf(const QWidget* window, const Frame& frame)
 {
-    const QSize fitted = size.boundedTo(area.size() - frame.extra);
-    QRect placed(QPoint(), fitted + frame.extra);
-    placed.moveCenter(area.center());
-    window->setGeometry(QRect(placed.topLeft() + frame.clientOffset, fitted));
+    return window->geometry().marginsAdded(frame.margins);
 }
 
-// Fits a window into the available area of its screen, and keeps it there
-// whatever comes later and in whatever order: a size from the window system
-// (which answers the window's geometry requests when it pleases) or from the
-// program, the frame once the window manager has framed the window, another
-// screen, or the screen's available area told anew. A window that no longer
-// fits is fitted and centred again; once its frame is known, it is centred by
-// that frame once.
+// The window that `window` opens over: its parent's, while that is shown and
+// not minimised.
+const QWidget* parentWindowOf(const QWidget* window)
+{
+    const QWidget* parent = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+    if (!parent || !parent->isVisible() || (parent->windowState() & Qt::WindowMinimized))
+        return nullptr;
+    return parent;
+}
+
+// The available area of the screen that `outer`, a window's frame rectangle,
+// lies on by its centre, else of `fallback`, else of the primary screen.
+QRect availableAround(const QRect& outer, const QScreen* fallback)
+{
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (!screen)
+        screen = fallback ? fallback : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+// Moves `outer` as little as it takes into `area` (whose size it fits).
+QRect movedInto(QRect outer, const QRect& area)
+{
+    outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
+    outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
+    return outer;
+}
+
+// Fits a window into the available area of its screen and keeps it there,
+// whatever comes later and in whatever order: a size or a position from the
+// window system (which answers the window's geometry requests when it
+// pleases, and whose window manager may move a window as it likes) or from
+// the program, the frame once the window manager has framed the window,
+// another screen, or the screen's available area told anew.
+//
+// At each opening the window is fitted and centred over its parent window
+// (or in the area when it has none), with its frame within the area. From
+// then on:
+//  - a window that is not wholly within the area, frame included, is placed
+//    so again;
+//  - so is one whose frame has changed, or to which the program has given
+//    another size, while it is where it was placed: until someone else moves
+//    it, it stays centred;
+//  - in the first moments of an opening it is held where it was placed,
+//    whoever moves it (a window manager placing it by its own rule);
+//  - a window the user has moved, or resized, wholly within the area is left
+//    where the user put it.
+// The window manager frames a window without telling it, so the window is
+// also looked at on a timer while it is shown: often in the first moments
+// after each opening or change, rarely after that.
 class ScreenFit : public QObject {
 public:
     explicit ScreenFit(QWidget* window) : QObject(window), window_(window)
     {
         window->installEventFilter(this);
+        watch_.setSingleShot(true);
+        connect(&watch_, &QTimer::timeout, this, [this] {
+            keep(false);
+            watch();
+        });
         watchNativeWindow();
     }
 
-    // Fits and centres the window; where its designed size is larger than
-    // the area, its content scrolls from then on.
-    void fit()
+    // Fits the window, centres it over its parent window (or in its screen's
+    // available area) and keeps its frame within that area; where its
+    // designed size is larger than the area, its content scrolls from then on.
+    void place()
     {
-        const QRect area = availableArea();
+        const QWidget* parent = parentWindowOf(window_);
+        const QRect parentOuter = parent ? outerOf(parent, frameOf(parent)) : QRect();
+        const Frame frame = frameOf(window_);
+        const QRect area = parent ? availableAround(parentOuter, parent->screen())
+                                  : availableAround(outerOf(window_, frame), window_->screen());
         if (area.isEmpty())
             return;
-        const Frame frame = frameOf(window_);
-        const QSize room = area.size() - frame.extra;
+        const QSize extra(frame.margins.left() + frame.margins.right(), frame.margins.top() + frame.margins.bottom());
+        const QSize room = area.size() - extra;
         fitting_ = true;
         QSize size = designedSize(window_);
         if (!scrolls_ && !fitsInto(size, room)) {
@@ -261,23 +324,56 @@ public:
             window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             size = scrollContent(window_, size, room);
         }
-        framed_ = framed_ || frame.known;
-        placeCentred(window_, area, frame, size);
+        const QSize fitted = size.boundedTo(room).boundedTo(window_->maximumSize()).expandedTo(window_->minimumSize());
+        QRect outer(QPoint(), fitted + extra);
+        outer.moveCenter(parent ? parentOuter.center() : area.center());
+        outer = movedInto(outer, area);
+        window_->setGeometry(outer.marginsRemoved(frame.margins));
+        placed_ = window_->geometry();
+        placedFrame_ = frame;
         fitting_ = false;
     }
 
-protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    // An opening: placed anew, held in the first moments, watched often.
+    void open()
     {
+        watchNativeWindow();
+        opened_.start();
+        mends_ = 0;
+        place();
+        watchClosely();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != window_) {
+            // The native window's Expose, which the frame comes with, never
+            // reaches the widget.
+            if (event->type() == QEvent::Expose)
+                changed(false);
+            return false;
+        }
         switch (event->type()) {
         case QEvent::Show:
-            watchNativeWindow();
-            keep();
+            if (event->spontaneous()) // shown again by the window system, not opened
+                changed(false);
+            else
+                open();
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous()) {
+                watch_.stop();
+                opened_.invalidate();
+            }
             break;
         case QEvent::Resize:
+            // A size that the program gives, not one the window system tells.
+            changed(!event->spontaneous());
+            break;
         case QEvent::Move:
-        case QEvent::Expose: // of the native window, which the frame comes with
-            keep();
+        case QEvent::WindowStateChange:
+            changed(false);
             break;
         default:
             break;
@@ -286,28 +382,73 @@ protected:
     }
 
 private:
-    QRect availableArea() const
+    // How long an opening holds the window where it was placed, in ms.
+    static constexpr int kHeldMs = 500;
+    // How long the window is watched often after an opening or a change, in
+    // ms, and how often then and later.
+    static constexpr int kCloseWatchMs = 2000;
+    static constexpr int kOftenMs = 50;
+    static constexpr int kRarelyMs = 1000;
+    // At most this many placements in a row, each within a pause of the one
+    // before (in ms), after an opening: a window manager that will have the
+    // window elsewhere is not fought without end.
+    static constexpr int kMaxMends = 8;
+    static constexpr int kMendPauseMs = 2000;
+
+    void changed(bool programSize)
     {
-        const QScreen* screen = window_->screen() ? window_->screen() : QGuiApplication::primaryScreen();
-        return screen ? screen->availableGeometry() : QRect();
+        keep(programSize);
+        watchClosely();
     }
 
-    // Fits the window again when it no longer fits, or when its frame has
-    // just become known.
-    void keep()
+    // Places the window again when it is not wholly within the area, when it
+    // is held, or when it is where it was placed and has a new frame or a size
+    // from the program.
+    void keep(bool programSize)
     {
         constexpr Qt::WindowStates kLeftAlone = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
         if (fitting_ || !window_->isVisible() || (window_->windowState() & kLeftAlone))
             return;
-        const QRect area = availableArea();
         const Frame frame = frameOf(window_);
-        if ((framed_ || !frame.known) && fitsInto(window_->size() + frame.extra, area.size()))
+        const QRect outer = outerOf(window_, frame);
+        const QRect area = availableAround(outer, window_->screen());
+        if (area.isEmpty())
             return;
-        fit();
+        bool again = !area.contains(outer);
+        if (!again) {
+            const QRect now = window_->geometry();
+            const bool held = opened_.isValid() && opened_.elapsed() < kHeldMs;
+            const bool wherePlaced = now.topLeft() == placed_.topLeft()
+                || outer.topLeft() == placed_.marginsAdded(placedFrame_.margins).topLeft();
+            again = (held && (now != placed_ || !(frame == placedFrame_)))
+                || (wherePlaced && (!(frame == placedFrame_) || (programSize && now.size() != placed_.size())));
+        }
+        if (!again)
+            return;
+        if (!lastMend_.isValid() || lastMend_.elapsed() > kMendPauseMs)
+            mends_ = 0;
+        if (mends_ >= kMaxMends)
+            return;
+        ++mends_;
+        lastMend_.start();
+        place();
     }
 
-    // The native window's own events and its screen's: its Expose never
-    // reaches the widget.
+    void watchClosely()
+    {
+        changedAt_.start();
+        watch();
+    }
+
+    void watch()
+    {
+        if (!window_->isVisible())
+            return;
+        const bool closely = changedAt_.isValid() && changedAt_.elapsed() < kCloseWatchMs;
+        watch_.start(closely ? kOftenMs : kRarelyMs);
+    }
+
+    // The native window's own events and its screen's.
     void watchNativeWindow()
     {
         QWindow* native = window_->windowHandle();
@@ -319,7 +460,8 @@ private:
         native->installEventFilter(this);
         connect(native, &QWindow::screenChanged, this, [this] {
             watchScreen();
-            keep();
+            mends_ = 0;
+            changed(false);
         });
         watchScreen();
     }
@@ -328,14 +470,23 @@ private:
     {
         disconnect(screenWatch_);
         if (QScreen* screen = native_->screen())
-            screenWatch_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] { keep(); });
+            screenWatch_ = connect(screen, &QScreen::availableGeometryChanged, this, [this] {
+                mends_ = 0;
+                changed(false);
+            });
     }
 
     QWidget* window_;
     QPointer<QWindow> native_;
     QMetaObject::Connection screenWatch_;
-    bool scrolls_ = false; // the content has been made to scroll
-    bool framed_ = false;  // the window has been placed by its known frame
+    QTimer watch_;
+    QElapsedTimer opened_;    // since the opening; invalid while hidden
+    QElapsedTimer changedAt_; // since the last opening or change
+    QRect placed_;            // the geometry the window was last placed at
+    Frame placedFrame_{};     // the frame it was placed by
+    QElapsedTimer lastMend_;  // since the last placement after the opening
+    int mends_ = 0;           // placements after the opening, in a row
+    bool scrolls_ = false;    // the content has been made to scroll
     bool fitting_ = false;
 };
 
@@ -354,7 +505,16 @@ void placeOnScreen(QWidget* window)
     if (window->property(kPlacedProperty).toBool())
         return;
     window->setProperty(kPlacedProperty, true);
-    (new ScreenFit(window))->fit();
+    auto* fit = new ScreenFit(window);
+    if (window->isVisible())
+        fit->open();
+    else
+        fit->place(); // and again when it is shown
+}
+
+void setFrameMarginsSource(std::function<QMargins(const QWindow*)> margins)
+{
+    frameSource() = std::move(margins);
 }
 
 void scrollOnly(QWidget* part)

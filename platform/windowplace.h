@@ -4,16 +4,33 @@
 // larger than the available area, its content scrolls and nothing is cut.
 // It scrolls only in the direction that does not fit, and always shows the
 // field that has the focus.
+#include <functional>
+
+class QMargins;
 class QWidget;
+class QWindow;
 
 namespace plat {
 
 // Fits `window` into the available area of its screen and centres it there,
-// and keeps it within that area from then on, whatever size, frame or screen
-// it gets later and in whatever order the window system tells them; once per
-// window (later calls do nothing). The application does it for every main
-// window and dialog when it is first shown.
+// over its parent window when it has a visible one, its frame wholly within
+// the area; and again at each opening (each time it is shown after being
+// hidden). From then on it keeps the window, frame included, wholly within
+// the area, whatever size, position, frame or screen it gets later and in
+// whatever order the window system tells them: a window partly off the area
+// is placed again; one still where it was placed is centred again when the
+// program gives it another size or its frame becomes known or changes; one
+// that the user has moved or resized wholly within the area is left so
+// (except in the first half second of an opening, when the window is held
+// where it was placed, whoever moves it). Once per window (later calls do
+// nothing). The application does it for every main window and dialog when it
+// is first shown.
 void placeOnScreen(QWidget* window);
+
+// For tests, which stand in for the window manager: `margins` tells the frame
+// of a native window as the window system would (null while the window is not
+// framed); an empty function gives the word back to the window system.
+void setFrameMarginsSource(std::function<QMargins(const QWindow*)> margins);
 
 // Names the part of a main window's central widget that scrolls when the
 // window does not fit its screen; the rest of the central widget (a row of

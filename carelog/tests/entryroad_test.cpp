@@ -32,6 +32,11 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDialog>
+#include <QHash>
+#include <QMargins>
+#include <QVBoxLayout>
+#include <QWindow>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -54,6 +59,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <functional>
 
@@ -1978,6 +1984,43 @@ protected:
         EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().size(), QSize(1280, 720));
         return true;
     }
+    // Every window placed as the program places it, when it is shown, while
+    // this lives.
+    struct PlacedAsTheProgramPlaces {
+        PlacedAsTheProgramPlaces() { static_cast<plat::Application*>(qApp)->setPlacesWindows(true); }
+        ~PlacedAsTheProgramPlaces() { static_cast<plat::Application*>(qApp)->setPlacesWindows(false); }
+    };
+    // The window manager, as far as the frames it tells the windows: a window
+    // it has not framed (none, until the test frames it) has no frame to tell.
+    // Framing a window sends it no event, as with a real window manager.
+    class FramingWindowManager {
+    public:
+        FramingWindowManager()
+        {
+            plat::setFrameMarginsSource([this](const QWindow* window) { return frames_.value(window); });
+        }
+        ~FramingWindowManager() { plat::setFrameMarginsSource({}); }
+        void frame(const QWidget& window, const QMargins& margins) { frames_[window.windowHandle()] = margins; }
+        void forget(const QWidget& window) { frames_.remove(window.windowHandle()); }
+        // The window with its frame, on the screen.
+        QRect outer(const QWidget& window) const
+        {
+            return window.geometry().marginsAdded(frames_.value(window.windowHandle()));
+        }
+
+    private:
+        QHash<const QWindow*, QMargins> frames_;
+    };
+    // Whether the rectangle `outer` is centred on `centre`, to a pixel.
+    static bool centredOn(const QRect& outer, const QPointF& centre)
+    {
+        const QPointF off = QRectF(outer).center() - centre;
+        return std::abs(off.x()) <= 1 && std::abs(off.y()) <= 1;
+    }
+    static std::string described(const QRect& r)
+    {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    }
     // A logged-in main form, placed on the screen as the program places it.
     std::unique_ptr<TMainForm> openPlacedForm()
     {
@@ -2329,4 +2372,138 @@ TEST_F(SchoolScreenTest, TheMainWindowNeverOutgrowsTheScreen)
             EXPECT_TRUE(inView(*form, child<QWidget>(*form, name))) << name;
     }
     static_cast<plat::Application*>(qApp)->setPlacesWindows(false);
+}
+
+// A dialog over the main window ends centred over it and wholly on the screen,
+// its frame included, whatever the order in which it gets its real size
+// (placed while its size was still its default, as the record list was at a
+// school), its frame (known only after it was placed) and a move of its
+// top-left corner to the screen's centre (where the window system put the
+// record list at that school); both in the first moments of its opening and
+// after them.
+TEST_F(SchoolScreenTest, ADialogEndsCentredOverTheMainWindowWhateverTheOrderOfItsSizeFrameAndMove)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    PlacedAsTheProgramPlaces placed;
+    FramingWindowManager manager;
+    auto form = std::make_unique<TMainForm>();
+    form->winId(); // its native window, framed before it is shown
+    manager.frame(*form, QMargins(4, 30, 4, 4));
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(area.contains(manager.outer(*form))) << described(manager.outer(*form));
+
+    enum Step { RealSize, Framed, MovedToTheScreensCentre };
+    std::vector<Step> steps = {RealSize, Framed, MovedToTheScreensCentre};
+    const QSize real(1201, 636);
+    for (bool later : {false, true}) {
+        do {
+            std::string order = later ? "later: " : "";
+            for (Step step : steps)
+                order += std::string(step == RealSize ? "size " : step == Framed ? "frame " : "move ");
+            QDialog dialog(form.get());
+            auto* layout = new QVBoxLayout(&dialog);
+            layout->addWidget(new QLabel(QStringLiteral("利用記録の一覧"), &dialog));
+            dialog.show();
+            QApplication::processEvents();
+            ASSERT_NE(dialog.size(), real) << order;
+            if (later)
+                QTest::qWait(600); // the first moments of an opening, which hold the window where it was placed
+            for (Step step : steps) {
+                if (step == RealSize)
+                    dialog.resize(real);
+                else if (step == Framed)
+                    manager.frame(dialog, QMargins(4, 30, 4, 4));
+                else
+                    dialog.move(area.center());
+                QApplication::processEvents();
+            }
+            const auto centred = [&] {
+                return area.contains(manager.outer(dialog))
+                    && centredOn(manager.outer(dialog), QRectF(manager.outer(*form)).center());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(centred, 3000))
+                << order << ": " << described(manager.outer(dialog)) << " over " << described(manager.outer(*form));
+            EXPECT_EQ(dialog.size(), real) << order;
+            dialog.hide();
+            manager.forget(dialog);
+        } while (std::next_permutation(steps.begin(), steps.end()));
+    }
+}
+
+// The main window placed before the window manager framed it is placed again
+// once the frame is known, though nothing tells the window that it is: its
+// frame within the screen, centred; also when the frame is a pixel taller
+// than the one placing assumed (it sat a pixel below the screen at a school),
+// and when it changes again later.
+TEST_F(SchoolScreenTest, TheMainWindowsFrameKnownLateIsWithinTheScreen)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    PlacedAsTheProgramPlaces placed;
+    FramingWindowManager manager;
+    auto form = std::make_unique<TMainForm>();
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_TRUE(area.contains(form->geometry()));
+    for (const QMargins& frame : {QMargins(4, 28, 4, 5), QMargins(6, 38, 6, 6)}) {
+        manager.frame(*form, frame);
+        const auto within = [&] {
+            return area.contains(manager.outer(*form)) && centredOn(manager.outer(*form), QRectF(area).center());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(within, 3000)) << frame.top() << ": " << described(manager.outer(*form));
+        for (const char* name : {"BBok", "BBclose", "StatusBar1"})
+            EXPECT_TRUE(inView(*form, child<QWidget>(*form, name))) << name;
+    }
+}
+
+// The record list opens centred over the main window each time it is opened:
+// put by the window system with its top-left corner at the screen's centre,
+// it is placed again wholly on the screen; dragged by the nurse into the
+// lower-right corner, wholly on the screen, it is left there; opened again,
+// it is centred over the main window again, not pressed into that corner.
+TEST_F(SchoolScreenTest, TheRecordListOpensCentredOverTheMainWindowEachTime)
+{
+    if (!runsOnSchoolScreen())
+        return;
+    PlacedAsTheProgramPlaces placed;
+    auto form = std::make_unique<TMainForm>();
+    showStarted(*form);
+    QApplication::setActiveWindow(form.get());
+    login(*form);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    TKitiranDialog* list = form->kitiranDialog();
+    const auto centred = [&] {
+        return area.contains(list->frameGeometry())
+            && centredOn(list->frameGeometry(), QRectF(form->frameGeometry()).center());
+    };
+    int opened = 0;
+    QTimer::singleShot(0, list, [&] {
+        ++opened;
+        EXPECT_TRUE(centred()) << described(list->frameGeometry());
+        EXPECT_EQ(list->size(), QSize(1201, 636));
+        list->move(area.center());
+        EXPECT_TRUE(QTest::qWaitFor(centred, 3000)) << described(list->frameGeometry());
+        QTest::qWait(600); // the first moments of an opening, which hold the window where it was placed
+        const QRect corner = list->frameGeometry().translated(area.bottomRight() - list->frameGeometry().bottomRight());
+        list->move(corner.topLeft());
+        QTest::qWait(300);
+        EXPECT_EQ(list->frameGeometry(), corner) << described(list->frameGeometry());
+        list->reject();
+    });
+    action(*form, "N6")->trigger();
+    QTimer::singleShot(0, list, [&] {
+        ++opened;
+        EXPECT_TRUE(centred()) << described(list->frameGeometry());
+        QTest::qWait(300);
+        EXPECT_TRUE(centred()) << described(list->frameGeometry());
+        list->reject();
+    });
+    action(*form, "N6")->trigger();
+    EXPECT_EQ(opened, 2);
 }
