@@ -1634,7 +1634,7 @@ TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
     QFile::remove(mark);
     while (!QFileInfo::exists(qEnvironmentVariable("TAVOR_OTHER_RELEASE")))
         QThread::msleep(10);
-    if (!qEnvironmentVariable("TAVOR_CASE").isEmpty()) {
+    if (qEnvironmentVariable("TAVOR_CASE") == "history unreadable") {
         // A history that cannot be read: a folder in its place.
         const QString history = plat::hostPath(tavor::RirekiPath("2019"));
         ASSERT_TRUE(QFile::rename(history, history + ".aside"));
@@ -1650,14 +1650,18 @@ TEST(EntryRoadOtherTerminal, StoresAVisitThenHoldsTheHistoryLock)
 // the history is being mended, the status line shows the wait, and once the
 // other terminal lets the lock go the form mends it at once, without a
 // restart or an idle stretch: both records have their one line. A mend that
-// fails then (the history cannot be read) is told, naming the file.
+// fails then (the history cannot be read) is told, naming the file; a record
+// whose folder's sync failed is told as not confirmed beside the wait.
 TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItIsFree)
 {
     const QStringList hung{"TAVOR_STALL_PWRITE=/rireki/rireki_2019$", "TAVOR_STALL_SHARE=/HOKENSITU/",
                            "TAVOR_STALL_MARK=" + host("C:\\hung"), "TAVOR_LOCK_STALE_MS=300"};
-    if (!RunsInChildren({hung, hung + QStringList{"TAVOR_CASE=history unreadable"}}, TAVOR_FAULT_SHIM))
+    if (!RunsInChildren({hung, hung + QStringList{"TAVOR_CASE=history unreadable"},
+                         hung + QStringList{"TAVOR_CASE=record unconfirmed", "TAVOR_FAULT_FSYNC=/HOKENSITU/data/2019$"}},
+                        TAVOR_FAULT_SHIM))
         return;
-    const bool unreadable = !qEnvironmentVariable("TAVOR_CASE").isEmpty();
+    const bool unreadable = qEnvironmentVariable("TAVOR_CASE") == "history unreadable";
+    const bool recordUnconfirmed = qEnvironmentVariable("TAVOR_CASE") == "record unconfirmed";
     const QString mark = qEnvironmentVariable("TAVOR_STALL_MARK");
     const QString release = host("C:\\release");
     QProcess other;
@@ -1680,9 +1684,13 @@ TEST_F(EntryRoadTest, AHistoryMendedPastAnotherTerminalsLockIsToldAndDoneOnceItI
     auto form = openForm();
     accept(*form, "10105");
     press(*form, "BBok");
-    EXPECT_EQ(takeMessages(), QStringList({QStringLiteral(
-                                  "書類番号 0001 を登録しましたが、他の端末の保存と重なったため、履歴を修復しています。\n"
-                                  "修復は、他の端末の保存が終わりしだい行われます。もう一度登録しないで下さい。")}));
+    QStringList told{QStringLiteral("書類番号 0001 を登録しましたが、他の端末の保存と重なったため、履歴を修復しています。\n"
+                                    "修復は、他の端末の保存が終わりしだい行われます。もう一度登録しないで下さい。")};
+    // A record whose folder's sync failed is told so, the mend waiting or not.
+    if (recordUnconfirmed)
+        told << QStringLiteral("書類番号 0001 を保存しましたが、ディスクへの書き込みを確認できませんでした。\n"
+                               "Tavorの管理者に連絡をお願いします");
+    EXPECT_EQ(takeMessages(), told);
     EXPECT_EQ(text(*form, "Ltouroku"),
               QStringLiteral("書類番号 0001 で登録しました。（履歴を修復するため、他の端末の保存が終わるのを待っています…）"));
     writeBytes("C:\\release", "");
