@@ -551,16 +551,21 @@ void TMainForm::linkInAtStart()
     // the first look, made while the window was built, saw such a record.
     if (startReading_->schoolYear() == state_.today.schoolYearText && !startReading_->linkInSeen())
         return;
-    linkInUnreachedRecords(state_.drafts.lines);
+    // A list written whose folder's sync failed is told, as any save's.
+    for (const QString& file : linkInUnreachedRecords(state_.drafts.lines).unconfirmed)
+        plat::showMessage(plat::PlatformError(plat::PlatformError::Kind::Unconfirmed, file).message());
 }
 
-void TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
+LinkInResult TMainForm::linkInUnreachedRecords(const QStringList& knownDrafts)
 {
-    if (LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts).changes() == 0)
-        return;
+    const LinkInResult linked =
+        LinkInUnreachedRecords(state_.today.schoolYearText, state_.zigen, state_.history, knownDrafts);
+    if (linked.changes() == 0)
+        return linked;
     state_.history.refresh();
     if (LoadDraftList(state_.drafts) >= 0)
         showDrafts();
+    return linked;
 }
 
 void TMainForm::linkInWhenIdle()

@@ -166,7 +166,7 @@ private:
     int visitCount(const QString& pupilId);
     // Links in the records that no line reaches (see LinkInUnreachedRecords),
     // the draft list being `knownDrafts` as last read.
-    void linkInUnreachedRecords(const QStringList& knownDrafts);
+    LinkInResult linkInUnreachedRecords(const QStringList& knownDrafts);
     // The same at start, after the window's first paint.
     void linkInAtStart();
     // The same once the terminal has been left alone for a few minutes:

@@ -1973,6 +1973,19 @@ TEST_F(MendRoadTest, WhatAMendLeavesIsToldAsItHolds)
     EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
 }
 
+// The start-up repair's write whose folder's sync fails is in place and
+// told as not confirmed, as any save's.
+TEST_F(MendRoadTest, AStartUpRepairWhoseWriteIsNotConfirmedSaysSo)
+{
+    if (!RunsInChild({"TAVOR_FAULT_FSYNC=/HOKENSITU/rireki$"}, TAVOR_FAULT_SHIM))
+        return;
+    visitfiles::WriteVisit("2019", 1, SampleVisit("20190005"));
+    auto form = openForm();
+    EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("ファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 を保存しましたが、"
+                                                         "ディスクへの書き込みを確認できませんでした。")});
+    EXPECT_EQ(historyNumbers("2019"), QStringList{"0001"});
+}
+
 // ---------------------------------------------------------------- a 1280 x 720 screen
 
 // The form on a school laptop's screen, 1280 x 720: the test runs again in a
