@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plat {
 
@@ -38,49 +39,86 @@ constexpr int kRetryStepMs = 50;
     throw PlatformError(PlatformError::Kind::Unconfirmed, path);
 }
 
-// A temporary file being written: its host path and its open descriptor.
+// A temporary file being written: its host path, the bytes it is to hold
+// and, while it is open, its descriptor.
 struct TempFile {
     QString path;
+    QByteArray bytes;
     int fd = -1;
 };
 
-// Writes `bytes` to a new hidden temporary file beside `target` and starts
-// its way to the disk; it stays open. Throws (nothing left behind) on any
-// error.
-TempFile startTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
+// One try to write the temporary file's bytes whole, left open and on their
+// way to the disk. The first try creates it; a try after a refused one opens
+// it again from its start, also as made by a create whose answer was lost
+// (its name is this save's alone). Closed after a refusal.
+sharedio::Attempt writeTempOnce(TempFile& temp, bool again)
 {
-    TempFile temp;
-    temp.path = newTemporaryPath(target);
-    const QByteArray tempName = QFile::encodeName(temp.path);
-    temp.fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const QByteArray name = QFile::encodeName(temp.path);
+    temp.fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | (again ? O_TRUNC : O_EXCL), 0644);
     if (temp.fd < 0)
-        failWrite(path);
-    if (!sharedio::writeAll(temp.fd, bytes)) {
-        ::close(temp.fd);
-        ::unlink(tempName.constData());
-        failWrite(path);
+        return sharedio::writeAttemptAfter(errno, name);
+    if (!sharedio::writeAll(temp.fd, temp.bytes)) {
+        const int error = errno;
+        ::close(std::exchange(temp.fd, -1));
+        return sharedio::writeAttemptAfter(error, name);
     }
     // Only a hint: where the file system has no such call, fsync does it all.
     ::sync_file_range(temp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return sharedio::Attempt::Done;
+}
+
+// One try to have the temporary file's bytes on the disk: synced and closed.
+// After a refused try it is written whole again first: a second fsync after
+// a failed one confirms nothing.
+sharedio::Attempt finishTempOnce(TempFile& temp)
+{
+    if (temp.fd < 0) {
+        const sharedio::Attempt written = writeTempOnce(temp, true);
+        if (written != sharedio::Attempt::Done)
+            return written;
+    }
+    const bool synced = ::fsync(temp.fd) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(std::exchange(temp.fd, -1)) == 0;
+    if (synced && closed)
+        return sharedio::Attempt::Done;
+    return sharedio::writeAttemptAfter(synced ? errno : syncError, QFile::encodeName(temp.path));
+}
+
+// Removes a temporary file that could not be written, if it was made, and
+// throws.
+[[noreturn]] void dropUnwritten(const TempFile& temp, const QString& path)
+{
+    ::unlink(QFile::encodeName(temp.path).constData());
+    failWrite(path);
+}
+
+// Writes `bytes` to a new hidden temporary file beside `target` and starts
+// its way to the disk; it stays open. A step that a share refuses for a
+// moment is tried again (see sharedio::tryThroughOutage). Throws (nothing
+// left behind) on any other error, or one that lasts.
+TempFile startTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
+{
+    TempFile temp{newTemporaryPath(target), bytes};
+    bool again = false;
+    if (!sharedio::tryThroughOutage([&] { return writeTempOnce(temp, std::exchange(again, true)); }))
+        dropUnwritten(temp, path);
     return temp;
 }
 
-// Syncs and closes a started temporary file. Throws, having removed it, on
-// any error.
-void finishTemp(const TempFile& temp, const QString& path)
+// Syncs and closes a started temporary file, through an outage as
+// startTemp does. Throws, having removed it, on any other error.
+void finishTemp(TempFile& temp, const QString& path)
 {
-    const bool synced = ::fsync(temp.fd) == 0;
-    const bool closed = ::close(temp.fd) == 0;
-    if (!synced || !closed) {
-        ::unlink(QFile::encodeName(temp.path).constData());
-        failWrite(path);
-    }
+    if (!sharedio::tryThroughOutage([&temp] { return finishTempOnce(temp); }))
+        dropUnwritten(temp, path);
 }
 
 // Closes and removes a started temporary file that will not be used.
 void dropStarted(const TempFile& temp)
 {
-    ::close(temp.fd);
+    if (temp.fd >= 0)
+        ::close(temp.fd);
     sharedio::unlinkRetrying(QFile::encodeName(temp.path));
 }
 
@@ -88,7 +126,7 @@ void dropStarted(const TempFile& temp)
 // closed. Returns its host path; throws (nothing left behind) on any error.
 QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray& bytes)
 {
-    const TempFile temp = startTemp(path, target, bytes);
+    TempFile temp = startTemp(path, target, bytes);
     finishTemp(temp, path);
     return temp.path;
 }
@@ -100,12 +138,19 @@ QString writeTemp(const QString& path, const QFileInfo& target, const QByteArray
     failWrite(path);
 }
 
+// Renames the finished temporary file `temp` over `to` through an outage
+// (see sharedio::renameThroughOutage); false when it cannot.
+bool renameTemp(const QString& temp, const QString& to)
+{
+    return sharedio::renameThroughOutage(QFile::encodeName(temp), QFile::encodeName(to)) == 0;
+}
+
 // Renames the finished temporary file over the target (throws, having taken
 // the temporary file away, when it cannot); then syncs the folder: false when
 // the disk did not confirm the rename.
 bool renameIntoPlace(const QString& temp, const QFileInfo& target, const QString& path)
 {
-    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0)
+    if (!renameTemp(temp, target.absoluteFilePath()))
         dropTemp(temp, path);
     return sharedio::syncFolder(target.absolutePath());
 }
@@ -168,19 +213,52 @@ struct OpenFile {
     }
 };
 
-// Whether the file `host` ends where `knownSize` says, as the first
-// `knownSize` bytes of `bytes` end: read past a client's caches.
-bool endsAsKnown(const QByteArray& host, const QByteArray& bytes, qsizetype knownSize)
+// Opens the file `host` to write it in place; an open that a share refuses
+// for a moment is tried again (see sharedio::tryThroughOutage). -1 with
+// errno set when it cannot be opened (missing: see sharedio::isMissingError).
+int openToWrite(const QByteArray& host)
+{
+    int fd = -1;
+    int error = 0;
+    sharedio::tryThroughOutage([&] {
+        fd = ::open(host.constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0)
+            return sharedio::Attempt::Done;
+        error = errno;
+        return sharedio::attemptAfter(error, host);
+    });
+    if (fd < 0)
+        errno = error;
+    return fd;
+}
+
+// One look whether the file `host` ends where `knownSize` says, as the first
+// `knownSize` bytes of `bytes` end, read past a client's caches: Done, with
+// `ends` set, once the end was read.
+sharedio::Attempt lookAtEnd(const QByteArray& host, const QByteArray& bytes, qsizetype knownSize, bool& ends)
 {
     const int fd = sharedio::openFresh(host);
     if (fd < 0)
-        return false;
-    const bool ends = sharedio::endsAs(fd, bytes, knownSize);
+        return sharedio::attemptAfter(errno, host);
+    const std::optional<bool> read = sharedio::endsAs(fd, bytes, knownSize);
+    const int error = errno;
     ::close(fd);
-    return ends;
+    if (!read)
+        return sharedio::attemptAfter(error, host);
+    ends = *read;
+    return sharedio::Attempt::Done;
 }
 
-// Writes `bytes` at `offset` of the open file and syncs it; false on an error.
+// Whether the file `host` ends as known (see lookAtEnd); a look that a share
+// refuses for a moment is made again. False when it cannot be read.
+bool endsAsKnown(const QByteArray& host, const QByteArray& bytes, qsizetype knownSize)
+{
+    bool ends = false;
+    return sharedio::tryThroughOutage([&] { return lookAtEnd(host, bytes, knownSize, ends); }) && ends;
+}
+
+// Writes `bytes` at `offset` of the open file and syncs it; false on an error
+// (errno set).
 bool writeSyncedAt(int fd, const QByteArray& bytes, qsizetype offset)
 {
     qsizetype done = 0;
@@ -188,11 +266,25 @@ bool writeSyncedAt(int fd, const QByteArray& bytes, qsizetype offset)
         const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
             return false;
+        }
         done += n;
     }
     return ::fsync(fd) == 0;
+}
+
+// writeSyncedAt through an outage of the file `host`: a try after a refused
+// one writes the same bytes at the same place again before it syncs (a
+// second fsync after a failed one confirms nothing). False when they are
+// not on the disk.
+bool writeSyncedThroughOutage(int fd, const QByteArray& bytes, qsizetype offset, const QByteArray& host)
+{
+    return sharedio::tryThroughOutage([&] {
+        return writeSyncedAt(fd, bytes, offset) ? sharedio::Attempt::Done : sharedio::writeAttemptAfter(errno, host);
+    });
 }
 
 // What stands at `path`: its mode, or 0 when the system says nothing is
@@ -235,8 +327,7 @@ sharedio::Attempt makeFolder(const QByteArray& host)
     const int refused = errno;
     if (const std::optional<sharedio::Attempt> there = folderThere(host))
         return *there;
-    return sharedio::refusalMayPass(refused, mountKindOf(QFile::decodeName(host))) ? sharedio::Attempt::Passing
-                                                                                  : sharedio::Attempt::Failed;
+    return sharedio::writeAttemptAfter(refused, host);
 }
 
 } // namespace
@@ -505,7 +596,7 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
         failWrite(path);
     // Both files are on their way to the disk before either is waited for,
     // so that one flush of the file system can serve both.
-    const TempFile startedNew = startTemp(newPath, created, newBytes);
+    TempFile startedNew = startTemp(newPath, created, newBytes);
     TempFile started;
     try {
         started = startTemp(path, target, bytes);
@@ -531,12 +622,12 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
     if (const std::optional<CreateResult> refused = refuseTakenName({newTemp, temp}, newPath, lock))
         return *refused;
     const QByteArray createdName = QFile::encodeName(created.absoluteFilePath());
-    if (sharedio::renameRetrying(QFile::encodeName(newTemp), createdName) != 0) {
+    if (!renameTemp(newTemp, created.absoluteFilePath())) {
         sharedio::unlinkRetrying(QFile::encodeName(newTemp));
         sharedio::unlinkRetrying(QFile::encodeName(temp));
         failWrite(newPath);
     }
-    if (sharedio::renameRetrying(QFile::encodeName(temp), QFile::encodeName(target.absoluteFilePath())) != 0) {
+    if (!renameTemp(temp, target.absoluteFilePath())) {
         sharedio::unlinkRetrying(createdName);
         sharedio::unlinkRetrying(QFile::encodeName(temp));
         failWrite(path);
@@ -561,7 +652,7 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
     const QFileInfo created(hostPath(newPath));
     const QFileInfo target(hostPath(path));
     const QByteArray targetName = QFile::encodeName(target.absoluteFilePath());
-    OpenFile file(::open(targetName.constData(), O_WRONLY | O_CLOEXEC));
+    OpenFile file(openToWrite(targetName));
     struct stat st {};
     if (file.fd < 0 && sharedio::isMissingError(errno))
         return std::nullopt;
@@ -573,7 +664,7 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
     if (const std::optional<CreateResult> refused = refuseTakenName({temp}, newPath, lock))
         return *refused;
     const bool createdSynced = renameIntoPlace(temp, created, newPath);
-    if (!writeSyncedAt(file.fd, bytes.sliced(knownSize), knownSize)) {
+    if (!writeSyncedThroughOutage(file.fd, bytes.sliced(knownSize), knownSize, targetName)) {
         // Once cut back, the file ends as before for every reader, and
         // nothing names the new file.
         const bool cut = ::ftruncate(file.fd, off_t(knownSize)) == 0;

@@ -85,14 +85,19 @@ bool readAppended(const QString& path, QByteArray& bytes, quint64 fileNumber);
 // Replaces the whole file: the bytes go to a hidden temporary file in the same
 // folder (its name unique across terminals), which is written, synced and
 // closed, then renamed over the target, and the folder is synced. Every step
-// is checked: on any error before the rename the temporary file is removed,
-// the target keeps its old content and PlatformError is thrown; a folder sync
-// that fails after the rename leaves the new content in place and throws
-// PlatformError of kind Unconfirmed. A successful save also removes the
-// temporary files of the same file that stopped saves left behind, and the
-// files that a FUSE client left in its folder (.fuse_hidden…), once they are
-// older than the stale-lock time (see leftovers.h: the folder is read after
-// the save, on a thread of its own).
+// is checked, and a step that a share refuses for a moment (an error that
+// passes, see sharedio::passingError) is tried again for the share retry
+// time: the temporary file is then written whole again (also when its
+// create was done but its answer lost), never only synced again; a rename
+// whose answer was lost is found done (see sharedio::renameThroughOutage).
+// On any other error, or one that lasts, before the rename the temporary
+// file is removed, the target keeps its old content and PlatformError is
+// thrown; a folder sync that fails after the rename leaves the new content
+// in place and throws PlatformError of kind Unconfirmed. A successful save
+// also removes the temporary files of the same file that stopped saves left
+// behind, and the files that a FUSE client left in its folder
+// (.fuse_hidden…), once they are older than the stale-lock time (see
+// leftovers.h: the folder is read after the save, on a thread of its own).
 void writeFileAtomic(const QString& path, const QByteArray& bytes);
 // writeFileAtomic for a file changed under `lock`: the new content is written
 // to the temporary file, then, right before the rename, the lock is checked to
@@ -132,19 +137,23 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
 // holds its first `knownSize` bytes as far as the caller knows. That is
 // confirmed first by reading the file's end past the client's caches (see
 // sharedio::endsAs): nullopt, nothing written, when it does not end there as
-// `bytes` do, or is missing (the caller reads it again). Then the new file takes its name
-// as createFileLocked does, its folder synced; then the added bytes are
-// written at the file's end in place and synced, so a long file is never
-// copied whole. A reader that meets the end half written sees a file that
-// does not end with a whole line and reads it again (a stop there leaves
-// such an end, which readers leave out and the next whole save drops).
-// Exists or LockLost: nothing is changed. When the added bytes cannot be
-// written or synced, the file is cut back to `knownSize` bytes and the new
-// file taken back, and PlatformError is thrown; should the cut fail too,
-// the new file stays and PlatformError of kind EndUnknown names the file. A
-// file that cannot be opened for writing is a failed write. A failed sync of
-// the new file's folder, or a failed close once the added bytes were synced,
-// leaves both in place and throws Unconfirmed, naming that file.
+// `bytes` do, cannot be read, or is missing (the caller reads it again).
+// Then the new file takes its name as createFileLocked does, its folder
+// synced; then the added bytes are written at the file's end in place and
+// synced, so a long file is never copied whole. A reader that meets the end
+// half written sees a file that does not end with a whole line and reads it
+// again (a stop there leaves such an end, which readers leave out and the
+// next whole save drops). Exists or LockLost: nothing is changed. The file's
+// open, the look at its end and the write pass a share's outage as
+// writeFileAtomic's steps do: a write or sync refused for a moment is tried
+// again by writing the same bytes at the same place again and syncing them.
+// When the added bytes cannot be written or synced within that time, the
+// file is cut back to `knownSize` bytes and the new file taken back, and
+// PlatformError is thrown; should the cut fail too, the new file stays and
+// PlatformError of kind EndUnknown names the file. A file that cannot be
+// opened for writing is a failed write. A failed sync of the new file's
+// folder, or a failed close once the added bytes were synced, leaves both in
+// place and throws Unconfirmed, naming that file.
 std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const QByteArray& newBytes,
                                                    const QString& path, const QByteArray& bytes,
                                                    qsizetype knownSize, FileLock& lock);

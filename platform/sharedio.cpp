@@ -86,6 +86,11 @@ Attempt attemptAfter(int error, const QByteArray& path)
     return !isMissingError(error) && passingErrorAt(error, path) ? Attempt::Passing : Attempt::Failed;
 }
 
+Attempt writeAttemptAfter(int error, const QByteArray& path)
+{
+    return refusalMayPass(error, mountKindOf(QFile::decodeName(path))) ? Attempt::Passing : Attempt::Failed;
+}
+
 bool tryThroughOutage(const std::function<Attempt()>& step)
 {
     ShareWait wait;
@@ -279,13 +284,15 @@ qsizetype lastBlockStart(qsizetype size)
     return std::max<qsizetype>(0, size - kBlock) / kBlock * kBlock;
 }
 
-bool endsAs(int fd, const QByteArray& bytes, qsizetype size)
+std::optional<bool> endsAs(int fd, const QByteArray& bytes, qsizetype size)
 {
     if (size < 0 || size > bytes.size())
         return false;
     const qsizetype from = lastBlockStart(size);
     QByteArray read;
-    return readFrom(fd, from, read) && read.size() == size - from
+    if (!readFrom(fd, from, read))
+        return std::nullopt;
+    return read.size() == size - from
            && std::memcmp(read.constData(), bytes.constData() + from, std::size_t(read.size())) == 0;
 }
 
@@ -344,6 +351,47 @@ bool syncFolder(const QString& folder)
     ::close(fd);
     errno = error;
     return synced;
+}
+
+namespace {
+
+// What the share shows of a rename of `from` over `to` that was refused:
+// Done when `from` is missing and `to` is there (done, its answer lost),
+// Passing while `from` is still there (not done) or a look is refused for a
+// moment, Failed otherwise.
+Attempt renameSeen(const QByteArray& from, const QByteArray& to)
+{
+    struct stat st {};
+    if (::lstat(from.constData(), &st) == 0)
+        return Attempt::Passing;
+    if (!isMissingError(errno))
+        return attemptAfter(errno, from);
+    if (::lstat(to.constData(), &st) == 0)
+        return Attempt::Done;
+    return attemptAfter(errno, to);
+}
+
+} // namespace
+
+int renameThroughOutage(const QByteArray& from, const QByteArray& to)
+{
+    int error = 0;
+    // Whether a try was refused by an error that passes: the rename may have
+    // been done, and a later try that finds `from` missing looks first.
+    bool refused = false;
+    const bool renamed = tryThroughOutage([&] {
+        if (::rename(from.constData(), to.constData()) == 0)
+            return Attempt::Done;
+        error = errno;
+        if (!passingErrorAt(error, from) && !(refused && isMissingError(error)))
+            return Attempt::Failed;
+        refused = true;
+        return renameSeen(from, to);
+    });
+    if (renamed)
+        return 0;
+    errno = error;
+    return -1;
 }
 
 int createExclusive(const QByteArray& path)

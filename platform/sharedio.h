@@ -53,6 +53,10 @@ enum class Attempt {
 // Passing for an error that passes there (passingErrorAt), Failed for any
 // other, "missing" too (the caller tells that apart).
 Attempt attemptAfter(int error, const QByteArray& path);
+// What a creation or a write at `path` (a file's create, write, sync or
+// close) refused by `error` comes to: Passing where the refusal may pass
+// (refusalMayPass), Failed for any other.
+Attempt writeAttemptAfter(int error, const QByteArray& path);
 // Tries `step` again while it is refused by an error that passes, for the
 // share retry time, the wait shown meanwhile (see ShareWait). True when it
 // is done; false when it failed, or was still refused at the end.
@@ -90,8 +94,8 @@ qsizetype lastBlockStart(qsizetype size);
 // a FUSE client's caches) is `size` bytes long and ends as `bytes` does
 // before `size`: its last block (more than a line) is read and compared, and
 // nothing may follow it. The size that the client keeps of the file is never
-// asked. False on a read error too.
-bool endsAs(int fd, const QByteArray& bytes, qsizetype size);
+// asked. Nullopt on a read error (errno set).
+std::optional<bool> endsAs(int fd, const QByteArray& bytes, qsizetype size);
 // Reads the open file `fd` from `from` to its end, appending to `into`;
 // false on a read error.
 bool readFrom(int fd, qsizetype from, QByteArray& into);
@@ -107,6 +111,15 @@ int unlinkRetrying(const QByteArray& path);
 // rmdir(), tried again the same way, and while the folder still holds a
 // file that another process has open (a share removes it at its close).
 int removeFolderRetrying(const QByteArray& path);
+// rename() of `from`, a name that no other process uses (a save's temporary
+// file), over `to`, by the one rule: refused by an error that passes
+// (passingError), it is tried again for the share retry time; any other
+// error fails at once. Before each new try, what stands on the share is
+// looked at: `from` missing while `to` is there is a rename that was done
+// though its answer was lost, which is done, never done twice. A look that
+// the share refuses for a moment is made again within the same time. 0, or
+// -1 with errno set.
+int renameThroughOutage(const QByteArray& from, const QByteArray& to);
 
 // Makes a finished rename in `folder` durable. A file system that cannot sync
 // a folder (EINVAL, ENOTSUP, EROFS…) is no error.

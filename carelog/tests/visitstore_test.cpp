@@ -10,12 +10,14 @@
 #include "platform/filelock.h"
 #include "platform/files.h"
 #include "platform/leftovers.h"
+#include "platform/paths.h"
 #include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 #include "testsupport/printers.h"
 #include "samplevisit.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -492,6 +494,108 @@ TEST_F(VisitStoreTest, ADraftListThatCannotBeLookedAtIsNeverSavedFromNothing)
     EXPECT_EQ(result.message, QStringLiteral("ファイル \\TavorData\\HOKENSITU\\data\\kakikake.txt を開けません。"));
     EXPECT_EQ(readBytes(tavor::kKakikakePath), drafts);
     EXPECT_TRUE(plat::listFiles(tavor::RecordFolder("2019")).isEmpty());
+}
+
+namespace {
+
+// The hidden temporary files anywhere in the data tree (names ending .tmp).
+QStringList temporaryFiles()
+{
+    QStringList found;
+    QDirIterator it(plat::hostPath(tavor::kTavorDataFolder), QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString name = it.next();
+        if (name.endsWith(".tmp"))
+            found << name;
+    }
+    return found;
+}
+
+} // namespace
+
+// A share client's outage (EIO for a few hundred milliseconds) at one step
+// of a registration's save: a temporary file's create (also one done whose
+// answer was lost), write, sync or close, its rename (also one done whose
+// answer was lost), the open, write or sync of the line added at the
+// history's end. Two visits are registered, the second a finished visit or
+// a draft (TAVOR_SECOND): each step is tried again, and both are stored,
+// each record once with its one line, no temporary file left. A local
+// disk's EIO fails at once, naming the file (TAVOR_FAILS): the second visit
+// leaves nothing of itself.
+TEST_F(VisitStoreTest, EveryStepOfARegistrationPassesAShareOutage)
+{
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_FOR_MS=300"};
+    const QStringList draft{"TAVOR_SECOND=draft"};
+    // A local disk makes no EIO pass: the second try, which would do, is
+    // never made.
+    const QStringList local{"TAVOR_FAULT_ERRNO=EIO", "TAVOR_FAULT_TIMES=1"};
+    const QString record = "TAVOR_FAILS=\\TavorData\\HOKENSITU\\data\\2019\\2019_0002";
+    const QString history = "TAVOR_FAILS=\\TavorData\\HOKENSITU\\rireki\\rireki_2019";
+    if (!RunsInChildren({
+                            // The record's temporary file: its create refused,
+                            // or done with its answer lost; its write, sync
+                            // and close refused.
+                            share + QStringList{"TAVOR_FAULT_OPEN=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_CREATED=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_WRITE=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_FSYNC=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_CLOSE=/data/2019/.2019_0002."},
+                            // Its rename refused, or done with its answer
+                            // lost, also while the look at the temporary
+                            // file is refused.
+                            share + QStringList{"TAVOR_FAULT_RENAME=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_RENAMED=/data/2019/.2019_0002."},
+                            share + QStringList{"TAVOR_FAULT_RENAMED=/data/2019/.2019_0002.",
+                                                "TAVOR_FAULT_STAT=/data/2019/.2019_0002."},
+                            // The line added at the history's end: the open,
+                            // the write and the sync refused.
+                            share + QStringList{"TAVOR_FAULT_OPEN_WRITE=/rireki/rireki_2019$"},
+                            share + QStringList{"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$"},
+                            share + QStringList{"TAVOR_FAULT_FSYNC=/rireki/rireki_2019$"},
+                            // The history written whole (the first visit's).
+                            share + QStringList{"TAVOR_FAULT_OPEN=/rireki/.rireki_2019."},
+                            share + QStringList{"TAVOR_FAULT_RENAMED=/rireki/.rireki_2019."},
+                            // A draft: its record and the draft list's rewrite.
+                            share + draft + QStringList{"TAVOR_FAULT_OPEN=/data/2019/.2019_0002."},
+                            share + draft + QStringList{"TAVOR_FAULT_OPEN=/data/.kakikake.txt."},
+                            share + draft + QStringList{"TAVOR_FAULT_RENAME=/data/.kakikake.txt."},
+                            share + draft + QStringList{"TAVOR_FAULT_RENAMED=/data/.kakikake.txt."},
+                            // A local disk.
+                            local + QStringList{"TAVOR_FAULT_OPEN=/data/2019/.2019_0002.", record},
+                            local + QStringList{"TAVOR_FAULT_RENAME=/data/2019/.2019_0002.", record},
+                            local + QStringList{"TAVOR_FAULT_OPEN_WRITE=/rireki/rireki_2019$", history},
+                            local + draft + QStringList{"TAVOR_FAULT_RENAME=/data/.kakikake.txt.",
+                                                        "TAVOR_FAILS=\\TavorData\\HOKENSITU\\data\\kakikake.txt"},
+                        },
+                        TAVOR_FAULT_SHIM))
+        return;
+    const bool secondIsDraft = qEnvironmentVariable("TAVOR_SECOND") == "draft";
+    const QString fails = qEnvironmentVariable("TAVOR_FAILS");
+    HistoryList historyList("2019");
+    tavor::LineList drafts;
+    Registration registration(historyList, drafts);
+    RegisterNewVisit(registration, SampleVisit("20190001"), RegisterKind::Finished);
+    registration.startNew("2019");
+    VisitEntry second = SampleVisit("20190002");
+    second.page = tavor::RecordNumberText(2);
+    const RegisterResult result =
+        registration.registerVisit(second, secondIsDraft ? RegisterKind::Draft : RegisterKind::Finished);
+
+    const bool stored = fails.isEmpty();
+    EXPECT_EQ(result.outcome, stored ? RegisterOutcome::Done : RegisterOutcome::Failed);
+    EXPECT_EQ(result.message, stored ? QString() : QStringLiteral("ファイル %1 を作成できません。").arg(fails));
+    EXPECT_EQ(result.unconfirmed, QStringList());
+    EXPECT_EQ(plat::listFiles(tavor::RecordFolder("2019")),
+              stored ? QStringList({"2019_0001", "2019_0002"}) : QStringList({"2019_0001"}));
+    const LinesOfRecords lines = linesOfRecords("2019");
+    QMap<int, int> historyLines{{1, 1}}, draftLines;
+    if (stored)
+        (secondIsDraft ? draftLines : historyLines)[2] = 1;
+    EXPECT_EQ(lines.history, historyLines);
+    EXPECT_EQ(lines.drafts, draftLines);
+    EXPECT_TRUE(IsWholeHistoryFile(readBytes(tavor::RirekiPath("2019"))));
+    EXPECT_EQ(temporaryFiles(), QStringList());
 }
 
 // Two terminals whose share client answers the history's status as it first

@@ -11,21 +11,29 @@
 //   TAVOR_FAULT_FTRUNCATE=<text> ftruncate fails
 //   TAVOR_FAULT_OPEN=<text>   open fails with EACCES (a share's sharing
 //                             violation while another computer replaces it)
+//   TAVOR_FAULT_OPEN_WRITE=<text> the same for an open for writing only
+//                             (O_WRONLY or O_RDWR)
 //   TAVOR_FAULT_STAT=<text>   stat, lstat and fstatat fail with EACCES
 //                             (statx and access too, by which Qt looks at
 //                             files)
 //   TAVOR_FAULT_MKDIR=<text>  mkdir fails with EACCES
-//   TAVOR_FAULT_ERRNO=<name>  the error of those three instead: EACCES,
+//   TAVOR_FAULT_RENAME=<text> rename from or to such a path fails with
+//                             EACCES, nothing renamed
+//   TAVOR_FAULT_ERRNO=<name>  the error of those five instead: EACCES,
 //                             EPERM, EIO, ESTALE, EBUSY or EROFS
 //   TAVOR_FAULT_OPENDIR=<text> opendir fails with EACCES, or the error of
 //                             TAVOR_FAULT_ERRNO
 //   TAVOR_FAULT_CREATED=<text> an open that creates such a file creates it,
 //                             then fails with EIO (a share that did the
 //                             create but whose answer was lost)
+//   TAVOR_FAULT_RENAMED=<text> rename from or to such a path renames, then
+//                             fails with EIO (its answer lost)
 //   TAVOR_FAULT_RANGE_LOCK=<text> a byte-range lock (F_OFD_SETLK) on such a
 //                             file is refused, as by a server without them
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
+//   TAVOR_FAULT_FOR_MS=<n>    each of these fails only for n milliseconds
+//                             from its first failure (an outage that passes)
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
 //                             process first saw of it (size, times, file
 //                             number), as a client that keeps what it saw
@@ -106,19 +114,47 @@ bool pathMatches(int fd, const char* variable)
     return !path.empty() && namedPathMatches(path, variable);
 }
 
+// One kind of fault: how often it was met, and when it first failed a call
+// (milliseconds of the monotonic clock, -1 before).
+struct Fault {
+    std::atomic<int> count{0};
+    std::atomic<long long> firstMs{-1};
+};
+
+long long nowMs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+// Whether a fault that failed first at `firstMs` has lasted its time.
+bool timeUsedUp(std::atomic<long long>& firstMs)
+{
+    const char* forMs = std::getenv("TAVOR_FAULT_FOR_MS");
+    if (!forMs || !*forMs)
+        return false;
+    const long long now = nowMs();
+    long long first = -1;
+    firstMs.compare_exchange_strong(first, now);
+    return now - firstMs.load() >= std::atoll(forMs);
+}
+
 // True when a fault whose path matched is to happen: it has not yet used
-// up its times.
-bool timesLeft(std::atomic<int>& count)
+// up its times, nor its time.
+bool timesLeft(Fault& fault)
 {
     const char* times = std::getenv("TAVOR_FAULT_TIMES");
-    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+    if (times && *times && fault.count.fetch_add(1) >= std::atoi(times))
+        return false;
+    return !timeUsedUp(fault.firstMs);
 }
 
 // True when the call on `fd` is to fail: its path matches and the fault has
-// not yet used up its times.
-bool faulted(int fd, const char* variable, std::atomic<int>& count)
+// not yet used up its times, nor its time.
+bool faulted(int fd, const char* variable, Fault& fault)
 {
-    return pathMatches(fd, variable) && timesLeft(count);
+    return pathMatches(fd, variable) && timesLeft(fault);
 }
 
 
@@ -167,10 +203,11 @@ std::string pathOf(int fd)
     return std::string(target, std::size_t(n));
 }
 
-std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0}, mkdirs{0};
-std::atomic<int> opendirs{0}, createds{0};
+Fault writes, pwrites, fsyncs, closes, opens, reads, stats, truncates, mkdirs, opendirs, createds, renames,
+    renameds;
 
-// The error of a failed open, stat or mkdir: TAVOR_FAULT_ERRNO, or EACCES.
+// The error of a failed open, stat, mkdir, rename or opendir:
+// TAVOR_FAULT_ERRNO, or EACCES.
 int faultErrno()
 {
     const char* name = std::getenv("TAVOR_FAULT_ERRNO");
@@ -239,13 +276,17 @@ bool counted(const char* path)
     return path && text && *text && namedPathMatches(path, "TAVOR_COUNT_CALLS");
 }
 
-// Counts an open of `path`; true when it is to fail.
-bool openFaulted(const char* path)
+// Counts an open of `path` with `flags`; true when it is to fail.
+bool openFaulted(const char* path, int flags)
 {
     if (counted(path))
         ++countedOpens;
-    const char* text = std::getenv("TAVOR_FAULT_OPEN");
-    return path && text && *text && namedPathMatches(path, "TAVOR_FAULT_OPEN") && timesLeft(opens);
+    if (!path)
+        return false;
+    const bool writing = (flags & O_ACCMODE) != O_RDONLY;
+    const bool matches = namedPathMatches(path, "TAVOR_FAULT_OPEN")
+                         || (writing && namedPathMatches(path, "TAVOR_FAULT_OPEN_WRITE"));
+    return matches && timesLeft(opens);
 }
 
 // The mode argument of open(), present when a file may be created.
@@ -408,7 +449,7 @@ static int openThrough(const char* symbol, const char* path, int flags, mode_t m
 {
     if (path && stalling)
         waitWhileShareHangs(path);
-    if (openFaulted(path)) {
+    if (openFaulted(path, flags)) {
         errno = faultErrno();
         return -1;
     }
@@ -437,6 +478,26 @@ extern "C" int open64(const char* path, int flags, ...)
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
     return openThrough("open64", path, flags, mode);
+}
+
+// Whether a rename from `from` to `to` meets the fault of `variable`.
+static bool renameMatches(const char* from, const char* to, const char* variable)
+{
+    return (from && namedPathMatches(from, variable)) || (to && namedPathMatches(to, variable));
+}
+
+extern "C" int rename(const char* from, const char* to)
+{
+    if (renameMatches(from, to, "TAVOR_FAULT_RENAME") && timesLeft(renames)) {
+        errno = faultErrno();
+        return -1;
+    }
+    const int result = next<int (*)(const char*, const char*)>("rename")(from, to);
+    if (result == 0 && renameMatches(from, to, "TAVOR_FAULT_RENAMED") && timesLeft(renameds)) {
+        errno = EIO;
+        return -1;
+    }
+    return result;
 }
 
 extern "C" int tavorCountedCalls(const char* call)
