@@ -1902,8 +1902,10 @@ TEST_F(MendRoadTest, AWaitForAShareThatDoesNotAnswerIsNamedSoAndToldOnce)
 // lock no longer than its own look; done once the lock is free.
 TEST_F(MendRoadTest, AMendThatMeetsABusyLockCostsNoCacheWaitOnAFuseMount)
 {
-    if (!RunsInChild(lineNeitherAddedNorCutBack()
-                         + QStringList{"TAVOR_FAKE_MOUNT=fuse", "TAVOR_SHARE_RETRY_MS=300", "TAVOR_COUNT_SLEEPS_MS=1500"},
+    // On a share the line's write is tried again through an outage: here it
+    // lasts.
+    if (!RunsInChild({"TAVOR_FAULT_PWRITE=/rireki/rireki_2019$", "TAVOR_FAULT_FTRUNCATE=/rireki/rireki_2019$",
+                      "TAVOR_FAKE_MOUNT=fuse", "TAVOR_SHARE_RETRY_MS=300", "TAVOR_COUNT_SLEEPS_MS=1500"},
                      TAVOR_FAULT_SHIM))
         return;
     const auto cacheWaits = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_DEFAULT, "tavorCountedCalls"));
