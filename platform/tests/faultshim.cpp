@@ -25,7 +25,13 @@
 //   TAVOR_FAULT_RANGE_LOCK=<text> a byte-range lock (F_OFD_SETLK) on such a
 //                             file is refused, as by a server without them
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
+//   TAVOR_FAULT_UNLINK=<text> unlink fails with EACCES, or the error of
+//                             TAVOR_FAULT_ERRNO
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
+//   TAVOR_FAULT_SLOW_MS=<ms>  each of these waits that long before it fails
+//                             (a client that gives up on its server only
+//                             after a while); tavorCountedCalls("faults")
+//                             tells how many failed
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
 //                             process first saw of it (size, times, file
 //                             number), as a client that keeps what it saw
@@ -49,6 +55,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -102,12 +109,30 @@ bool pathMatches(int fd, const char* variable)
     return !path.empty() && namedPathMatches(path, variable);
 }
 
+std::atomic<int> faults{0};
+
+// A fault that happens: counted, and slow when TAVOR_FAULT_SLOW_MS says so.
+void failing()
+{
+    ++faults;
+    const char* slow = std::getenv("TAVOR_FAULT_SLOW_MS");
+    const long ms = slow ? std::atol(slow) : 0;
+    if (ms <= 0)
+        return;
+    struct timespec left = {ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 // True when a fault whose path matched is to happen: it has not yet used
 // up its times.
 bool timesLeft(std::atomic<int>& count)
 {
     const char* times = std::getenv("TAVOR_FAULT_TIMES");
-    return !times || !*times || count.fetch_add(1) < std::atoi(times);
+    if (times && *times && count.fetch_add(1) >= std::atoi(times))
+        return false;
+    failing();
+    return true;
 }
 
 // True when the call on `fd` is to fail: its path matches and the fault has
@@ -164,7 +189,7 @@ std::string pathOf(int fd)
 }
 
 std::atomic<int> writes{0}, pwrites{0}, fsyncs{0}, closes{0}, opens{0}, reads{0}, stats{0}, truncates{0}, mkdirs{0};
-std::atomic<int> opendirs{0}, createds{0};
+std::atomic<int> opendirs{0}, createds{0}, unlinks{0};
 
 // The error of a failed open, stat or mkdir: TAVOR_FAULT_ERRNO, or EACCES.
 int faultErrno()
@@ -388,6 +413,15 @@ extern "C" int mkdir(const char* path, mode_t mode)
     return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
 }
 
+extern "C" int unlink(const char* path)
+{
+    if (namedPathMatches(path, "TAVOR_FAULT_UNLINK") && timesLeft(unlinks)) {
+        errno = faultErrno();
+        return -1;
+    }
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
 extern "C" int rmdir(const char* path)
 {
     if (namedPathMatches(path, "TAVOR_STALL_RMDIR"))
@@ -434,6 +468,8 @@ extern "C" int open64(const char* path, int flags, ...)
 extern "C" int tavorCountedCalls(const char* call)
 {
     const std::string name(call);
+    if (name == "faults")
+        return faults.load();
     return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
 }
 
