@@ -6,6 +6,7 @@
 #include "platformerror.h"
 #include "sharedio.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -40,10 +41,6 @@ constexpr int kLongestLookMs = 300;
 constexpr int kLongestSightingMs = 1000;
 
 enum class Ownership { Mine, NotMine, Unknown };
-
-// How long a taker waits before it looks again at a lock that the share
-// would not show it.
-constexpr int kLookAgainMs = 50;
 
 // The outcome of an attempt to take the lock.
 enum class Taking {
@@ -98,17 +95,18 @@ Sight lookForName(const QByteArray& lock, MountKind mount)
 // What a refused mkdir of the lock means (`error` its error). A share may
 // answer a refusal, or even "no such file", for a name that is taken: what
 // stands there is looked at. A lock that the share would not show is looked
-// at again, and while it still cannot be seen, nothing is known of it: the
-// taker tries again (it is busy to the end of the wait), never a failed
-// write. A name that is missing after a refusal that cannot pass is a lock
-// that cannot be made.
-Taking afterRefusal(const QByteArray& lock, int error, MountKind mount)
+// at again after a pause, unless the attempt's time ended at `until`, and
+// while it still cannot be seen, nothing is known of it: the taker tries
+// again (it is busy to the end of the wait), never a failed write. A name
+// that is missing after a refusal that cannot pass is a lock that cannot be
+// made.
+Taking afterRefusal(const QByteArray& lock, int error, MountKind mount, const QDeadlineTimer& until)
 {
     if (error == EEXIST)
         return Taking::Held;
     Sight sight = lookForName(lock, mount);
-    if (sight == Sight::Unknowable) {
-        QThread::msleep(kLookAgainMs);
+    if (sight == Sight::Unknowable && !until.hasExpired()) {
+        sharedio::pauseBeforeRetry(until);
         sight = lookForName(lock, mount);
         if (sight == Sight::Missing)
             return Taking::Unknown; // the share answers again: another try
@@ -129,10 +127,11 @@ Taking afterRefusal(const QByteArray& lock, int error, MountKind mount)
 // A step of taking the lock after its folder is made: `step` gives 0 when
 // it is done, else the error that refused it, and may set how the attempt
 // `ends` instead. A refusal that may pass (sharedio::refusalMayPass) is
-// tried again through the outage (sharedio::tryThroughOutage). None when the
-// step is done; else the end it set, Unknown when the outage lasted (nothing
-// is known of the lock), or Failed.
-std::optional<Taking> stepThroughOutage(MountKind mount, const std::function<int(std::optional<Taking>& ends)>& step)
+// tried again through the outage until `until` (sharedio::tryThroughOutage).
+// None when the step is done; else the end it set, Unknown when the outage
+// lasted (nothing is known of the lock), or Failed.
+std::optional<Taking> stepThroughOutage(MountKind mount, const QDeadlineTimer& until,
+                                        const std::function<int(std::optional<Taking>& ends)>& step)
 {
     std::optional<Taking> ends;
     bool passing = false;
@@ -142,7 +141,7 @@ std::optional<Taking> stepThroughOutage(MountKind mount, const std::function<int
             return sharedio::Attempt::Done;
         passing = !ends && sharedio::refusalMayPass(error, mount);
         return passing ? sharedio::Attempt::Passing : sharedio::Attempt::Failed;
-    });
+    }, until);
     if (done)
         return std::nullopt;
     if (ends)
@@ -185,17 +184,18 @@ std::optional<QByteArray> lookAt(const QByteArray& lock, bool* holderAlive)
 // How long this terminal has seen each lock unchanged.
 class Sightings {
 public:
-    // True when the lock has looked like `seen` for at least `staleMs`.
-    bool unchangedFor(const QByteArray& host, const QByteArray& seen, int staleMs)
+    // How long the lock has looked like `seen`: none when it is seen for the
+    // first time, or looked otherwise at the last look.
+    std::optional<qint64> unchangedMs(const QByteArray& host, const QByteArray& seen)
     {
         const std::lock_guard guard(mutex_);
         Sighting& s = seen_[host];
         if (!s.since.isValid() || s.seen != seen) {
             s.seen = seen;
             s.since.start();
-            return false;
+            return std::nullopt;
         }
-        return s.since.elapsed() >= staleMs;
+        return s.since.elapsed();
     }
     void forget(const QByteArray& host)
     {
@@ -238,22 +238,38 @@ void breakStale(const QByteArray& host)
         sightings().forget(host);
 }
 
-// Looks at another terminal's lock, now and then, and breaks it once it has
-// looked the same for the stale time. True when it was broken.
-bool sightOrBreak(const QByteArray& host, int staleMs, bool serverLocks)
+// What a look at another terminal's lock found.
+enum class Seen {
+    Gone,      // no lock stands there
+    Alive,     // seen for the first time, changed since the last look, or its
+               // holder holds its byte-range lock
+    Unchanged, // as at the last look, not yet for the stale time
+    Broken,    // unchanged for the stale time: broken
+};
+
+// Looks at another terminal's lock and breaks it once this terminal has
+// seen it unchanged for the stale time. One look at a time in the process:
+// a lock that one of its threads breaks and takes is never broken by
+// another thread's look from before.
+Seen sightOrBreak(const QByteArray& host, int staleMs, bool serverLocks)
 {
+    static std::mutex looking;
+    const std::lock_guard guard(looking);
     bool holderAlive = false;
     const std::optional<QByteArray> seen = lookAt(host, serverLocks ? &holderAlive : nullptr);
     if (!seen)
-        return false;
+        return Seen::Gone;
     if (holderAlive) {
         sightings().forget(host);
-        return false;
+        return Seen::Alive;
     }
-    if (!sightings().unchangedFor(host, *seen, staleMs))
-        return false;
+    const std::optional<qint64> unchanged = sightings().unchangedMs(host, *seen);
+    if (!unchanged)
+        return Seen::Alive;
+    if (*unchanged < staleMs)
+        return Seen::Unchanged;
     breakStale(host);
-    return true;
+    return Seen::Broken;
 }
 
 } // namespace
@@ -306,6 +322,21 @@ struct FileLock::Holder {
         return result;
     }
 
+    // refresh(), tried again while a share's outage refuses it (see
+    // stepThroughOutage), until `until`: Unknown when it was refused to the
+    // end, `outage` then telling whether by an outage that lasted. A lock
+    // found another's is lost at once.
+    Ownership refreshThroughOutage(const QDeadlineTimer& until, bool& outage)
+    {
+        Ownership ownership = Ownership::Unknown;
+        const std::optional<Taking> refused = stepThroughOutage(mount, until, [&](std::optional<Taking>&) {
+            ownership = refresh();
+            return ownership == Ownership::Unknown ? errno : 0;
+        });
+        outage = refused == Taking::Unknown;
+        return ownership;
+    }
+
     // A beat of the beating thread: none once the holder is stopping.
     void beatUnlessStopping()
     {
@@ -321,19 +352,20 @@ struct FileLock::Holder {
     // created and written in it (with the byte-range lock where the mount
     // has them), then read back, as another terminal may have broken the
     // lock at once. A step of it that a share's outage refuses is tried
-    // again through the outage; one still refused at its end counts as
+    // again through the outage, all of them until `until` (one share retry
+    // time for the whole attempt); one still refused at its end counts as
     // busy (Unknown), never as a lock that cannot be made. What the attempt
     // made and could not take is given up.
-    Taking take(MountKind mount)
+    Taking take(const QDeadlineTimer& until)
     {
         if (::mkdir(host.constData(), 0755) != 0)
-            return afterRefusal(host, errno, mount);
+            return afterRefusal(host, errno, mount, until);
         int fd = -1;
-        std::optional<Taking> taking = createHolder(mount, fd);
+        std::optional<Taking> taking = createHolder(until, fd);
         if (!taking)
-            taking = writeHolder(fd, mount);
+            taking = writeHolder(fd, until);
         if (!taking)
-            taking = readBack(mount);
+            taking = readBack(until);
         if (taking == Taking::Unknown || taking == Taking::Failed)
             giveUpMade();
         return *taking;
@@ -345,9 +377,9 @@ struct FileLock::Holder {
     // terminal's, or this one's whose create the share did without its
     // answer: Unknown, so that the attempt gives up what it made unless the
     // file names another terminal.
-    std::optional<Taking> createHolder(MountKind mount, int& fd)
+    std::optional<Taking> createHolder(const QDeadlineTimer& until, int& fd)
     {
-        return stepThroughOutage(mount, [&](std::optional<Taking>& ends) {
+        return stepThroughOutage(mount, until, [&](std::optional<Taking>& ends) {
             fd = sharedio::createExclusive(holderFile);
             if (fd >= 0)
                 return 0;
@@ -363,10 +395,10 @@ struct FileLock::Holder {
     // which it keeps open holding the byte-range lock where the mount has
     // them, or closes: none when it is written. After a write or a close
     // that fails, the file may hold anything: it is opened and written again.
-    std::optional<Taking> writeHolder(int fd, MountKind mount)
+    std::optional<Taking> writeHolder(int fd, const QDeadlineTimer& until)
     {
         const QByteArray content = contentOf(token, 0);
-        return stepThroughOutage(mount, [&](std::optional<Taking>& ends) {
+        return stepThroughOutage(mount, until, [&](std::optional<Taking>& ends) {
             if (fd < 0)
                 fd = ::open(holderFile.constData(), O_WRONLY | O_CLOEXEC);
             if (fd < 0) {
@@ -390,14 +422,10 @@ struct FileLock::Holder {
 
     // Reads the holder file back: Taken when it names this holder, NotMine
     // when another terminal has broken the lock and taken it at once.
-    Taking readBack(MountKind mount)
+    Taking readBack(const QDeadlineTimer& until)
     {
-        Ownership ownership = Ownership::Unknown;
-        const std::optional<Taking> unread = stepThroughOutage(mount, [&](std::optional<Taking>&) {
-            ownership = refresh();
-            return ownership == Ownership::Unknown ? errno : 0;
-        });
-        switch (ownership) {
+        bool outage = false;
+        switch (refreshThroughOutage(until, outage)) {
         case Ownership::Mine:
             return Taking::Taken;
         case Ownership::NotMine:
@@ -407,7 +435,7 @@ struct FileLock::Holder {
         case Ownership::Unknown:
             break;
         }
-        return unread.value_or(Taking::Failed);
+        return outage ? Taking::Unknown : Taking::Failed;
     }
 
     void closeRange()
@@ -479,18 +507,16 @@ struct FileLock::Holder {
 
 namespace {
 
-using BeatClock = std::chrono::steady_clock;
+using PaceClock = std::chrono::steady_clock;
 
-// One thread of the process beats for every lock the process holds, each at
-// its own pace, so that taking a lock starts no thread.
-class Beats {
+// One thread of the process that runs jobs, each at its own pace, so that
+// adding one starts no thread after the first: a job runs every so often
+// until it answers false (it is done) or is removed.
+class Paced {
 public:
-    static Beats& instance()
-    {
-        static Beats beats;
-        return beats;
-    }
-    ~Beats()
+    using Job = std::function<bool()>;
+
+    ~Paced()
     {
         {
             const std::lock_guard guard(mutex_);
@@ -500,82 +526,135 @@ public:
         if (thread_.joinable())
             thread_.join();
     }
-    void add(const std::shared_ptr<FileLock::Holder>& holder, int beatMs)
+    // Adds `job` under `key`, first run `everyMs` from now, unless a job is
+    // there under that key already.
+    void add(const QByteArray& key, int everyMs, Job job)
     {
         bool wake = false;
         {
             const std::lock_guard guard(mutex_);
-            const std::chrono::milliseconds every(beatMs);
-            const BeatClock::time_point due = BeatClock::now() + every;
-            holders_.push_back({holder, every, due});
+            if (std::any_of(jobs_.begin(), jobs_.end(), [&](const Entry& e) { return e.key == key; }))
+                return;
+            const std::chrono::milliseconds every(everyMs);
+            const PaceClock::time_point due = PaceClock::now() + every;
+            jobs_.push_back({key, std::make_shared<Job>(std::move(job)), every, due});
             if (!thread_.joinable())
                 thread_ = std::thread([this] { run(); });
-            // A thread that wakes by itself no later than this beat is due
+            // A thread that wakes by itself no later than this job is due
             // finds it then.
             wake = due < wakeAt_;
         }
         if (wake)
             wake_.notify_all();
     }
-    // After this no beat of `holder` runs or starts.
-    void remove(const std::shared_ptr<FileLock::Holder>& holder)
+    // After this the job of `key` starts no more (one running goes on).
+    void remove(const QByteArray& key)
     {
-        {
-            const std::lock_guard stop(holder->mutex); // waits for a beat in progress
-            holder->stopping = true;
-        }
         const std::lock_guard guard(mutex_);
-        std::erase_if(holders_, [&](const Beating& b) { return b.holder == holder; });
+        std::erase_if(jobs_, [&](const Entry& e) { return e.key == key; });
     }
 
 private:
-    struct Beating {
-        std::shared_ptr<FileLock::Holder> holder;
-        BeatClock::duration every;
-        BeatClock::time_point due;
+    struct Entry {
+        QByteArray key;
+        std::shared_ptr<Job> job;
+        PaceClock::duration every;
+        PaceClock::time_point due;
     };
 
     void run()
     {
         std::unique_lock guard(mutex_);
         while (!ending_) {
-            if (holders_.empty()) {
-                wakeAt_ = BeatClock::time_point::max();
+            if (jobs_.empty()) {
+                wakeAt_ = PaceClock::time_point::max();
                 wake_.wait(guard);
                 continue;
             }
             // A copy: the list may change while the thread waits.
-            const BeatClock::time_point next
-                = std::min_element(holders_.begin(), holders_.end(), [](const Beating& a, const Beating& b) {
+            const PaceClock::time_point next
+                = std::min_element(jobs_.begin(), jobs_.end(), [](const Entry& a, const Entry& b) {
                       return a.due < b.due;
                   })->due;
             wakeAt_ = next;
             if (wake_.wait_until(guard, next) != std::cv_status::timeout)
-                continue; // a lock came or went: look again
-            const BeatClock::time_point now = BeatClock::now();
-            std::vector<std::shared_ptr<FileLock::Holder>> due;
-            for (Beating& b : holders_) {
-                if (b.due <= now) {
-                    due.push_back(b.holder);
-                    b.due = now + b.every;
+                continue; // a job came or went: look again
+            const PaceClock::time_point now = PaceClock::now();
+            std::vector<std::shared_ptr<Job>> due;
+            for (Entry& e : jobs_) {
+                if (e.due <= now) {
+                    due.push_back(e.job);
+                    e.due = now + e.every;
                 }
             }
             guard.unlock();
-            for (const auto& holder : due)
-                holder->beatUnlessStopping();
+            std::vector<std::shared_ptr<Job>> done;
+            for (const auto& job : due) {
+                if (!(*job)())
+                    done.push_back(job);
+            }
             guard.lock();
+            std::erase_if(jobs_,
+                          [&](const Entry& e) { return std::find(done.begin(), done.end(), e.job) != done.end(); });
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::vector<Beating> holders_;
-    // When the thread wakes by itself: never while it waits for a lock to
-    // beat for; before it first waits, it has yet to look at the list.
-    BeatClock::time_point wakeAt_ = BeatClock::time_point::min();
+    std::vector<Entry> jobs_;
+    // When the thread wakes by itself: never while it waits for a job; before
+    // it first waits, it has yet to look at the list.
+    PaceClock::time_point wakeAt_ = PaceClock::time_point::min();
     bool ending_ = false;
     std::thread thread_;
 };
+
+// The thread that beats for every lock the process holds, each at its own
+// pace, keeping its holder file fresh.
+Paced& beats()
+{
+    static Paced instance;
+    return instance;
+}
+
+void startBeating(const std::shared_ptr<FileLock::Holder>& holder)
+{
+    beats().add(holder->token, holder->beatMs, [holder] {
+        holder->beatUnlessStopping();
+        return true;
+    });
+}
+
+// After this no beat of `holder` runs or starts.
+void stopBeating(const std::shared_ptr<FileLock::Holder>& holder)
+{
+    {
+        const std::lock_guard stop(holder->mutex); // waits for a beat in progress
+        holder->stopping = true;
+    }
+    beats().remove(holder->token);
+}
+
+// The thread that looks at other terminals' locks that this one gave up
+// waiting for (see watchUntilStale).
+Paced& watches()
+{
+    sightings(); // made first, so that it outlasts the thread that looks
+    static Paced instance;
+    return instance;
+}
+
+// Goes on looking at another terminal's lock `host` that this terminal gave
+// up waiting for, every `sightingMs` in the background, and breaks it by the
+// waiter's rule (sightOrBreak) once it has looked the same for the stale
+// time: a lock left by a terminal that stopped is broken about the stale
+// time after this terminal first met it, whoever waits for it then. The
+// looks end once the lock is gone, changes (its holder is alive) or is
+// broken.
+void watchUntilStale(const QByteArray& host, int staleMs, int sightingMs, bool serverLocks)
+{
+    watches().add(host, sightingMs, [=] { return sightOrBreak(host, staleMs, serverLocks) == Seen::Unchanged; });
+}
 
 // Sleeps until the next look: `lookMs`, with a random part so that waiters
 // spread out, never past the end of the wait.
@@ -640,17 +719,20 @@ std::unique_ptr<FileLock> FileLock::take(const QString& lockPath, int waitMs, in
     holder->holderFile = holderFileOf(host);
     holder->token = kTokenMark + sharedio::uniqueTag().toUtf8();
     holder->beatMs = std::max(staleMs / 6, 20);
-    const MountKind mount = holder->mount;
+    const bool serverLocks = holder->mount == MountKind::ServerLocks;
     const int sightingMs = std::clamp(staleMs / 10, 1, kLongestSightingMs);
     QElapsedTimer timer;
     timer.start();
+    // Each attempt has one share retry time for a share's outage, and none
+    // goes on past the end of the wait and one share retry time.
+    const QDeadlineTimer answerBy(qint64(waitMs) + sharedio::shareRetryMs(), Qt::PreciseTimer);
     QElapsedTimer sighted;
     int lookMs = kFirstLookMs;
     LockBusy why = LockBusy::NoAnswer;
     for (;;) {
-        switch (holder->take(mount)) {
+        switch (holder->take(std::min(sharedio::shareRetryDeadline(), answerBy))) {
         case Taking::Taken:
-            Beats::instance().add(holder, holder->beatMs);
+            startBeating(holder);
             return std::unique_ptr<FileLock>(new FileLock(holder));
         case Taking::Failed:
             throw PlatformError(PlatformError::Kind::Write, lockPath);
@@ -658,7 +740,7 @@ std::unique_ptr<FileLock> FileLock::take(const QString& lockPath, int waitMs, in
             why = LockBusy::HolderSeen;
             if (!sighted.isValid() || sighted.elapsed() >= sightingMs) {
                 sighted.start();
-                if (sightOrBreak(host, staleMs, mount == MountKind::ServerLocks))
+                if (sightOrBreak(host, staleMs, serverLocks) == Seen::Broken)
                     continue;
             }
             break;
@@ -671,6 +753,8 @@ std::unique_ptr<FileLock> FileLock::take(const QString& lockPath, int waitMs, in
         }
         const qint64 left = waitMs - timer.elapsed();
         if (left <= 0) {
+            if (why == LockBusy::HolderSeen)
+                watchUntilStale(host, staleMs, sightingMs, serverLocks);
             if (busy)
                 *busy = why;
             return nullptr;
@@ -684,12 +768,13 @@ FileLock::FileLock(std::shared_ptr<Holder> holder) : holder_(std::move(holder)) 
 
 bool FileLock::stillMine()
 {
-    return holder_->refresh() == Ownership::Mine;
+    bool outage = false;
+    return holder_->refreshThroughOutage(sharedio::shareRetryDeadline(), outage) == Ownership::Mine;
 }
 
 FileLock::~FileLock()
 {
-    Beats::instance().remove(holder_);
+    stopBeating(holder_);
     holder_->release();
 }
 

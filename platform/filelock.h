@@ -15,7 +15,12 @@
 // a terminal that stopped, and is broken: it is renamed aside (one breaker
 // wins the rename), then removed. The time is this terminal's own, never a
 // comparison of clocks. A lock taken between the waiter's last look and its
-// rename is broken with it; its holder finds it lost.
+// rename is broken with it; its holder finds it lost. A terminal that gave
+// up waiting before it could tell another terminal's lock stale goes on
+// looking at it now and then in the background, and breaks it by the same
+// rule, until it is gone, changes (its holder is alive) or is broken: a
+// lock left by a terminal that stopped is broken about the stale time after
+// the first terminal met it, whoever waits for it then.
 // A holder that lost its lock gives its change up (the caller's busy message).
 // A lock file of the earlier form (a plain file of the same name, holding
 // the token) excludes the same way and is broken the same way when stale.
@@ -62,9 +67,11 @@ public:
     // Null when another terminal held it all that time, or when a client's
     // outage lasted: the share would not show what stands at the lock's
     // name, or refused the holder file's create, write or close, or the look
-    // after them, through the share retry time (an outage that passes within
-    // it is waited out). That is never taken for a lock that cannot be made;
-    // what this call made is removed. A lock that cannot be made or written
+    // after them, through the share retry time, one for each attempt and all
+    // its steps (an outage that passes within it is waited out): the answer
+    // comes within `waitMs` and one share retry time, whatever each failing
+    // call costs. That is never taken for a lock that cannot be made; what
+    // this call made is removed. A lock that cannot be made or written
     // (a missing or read-only folder, no right to write, a local disk's
     // failed write or close) is a failed write, not a busy lock: what this
     // call made is removed, and PlatformError naming the lock is thrown.
@@ -83,8 +90,9 @@ public:
     static int defaultStaleMs();
 
     // True while the lock is still this holder's: its holder file read
-    // afresh from the server (and refreshed). Ask it right before
-    // committing; when false, give the change up.
+    // afresh from the server (and refreshed), tried again through a share's
+    // outage for the share retry time; a lock found another's is lost at
+    // once. Ask it right before committing; when false, give the change up.
     bool stillMine();
 
     // Releases the lock: removes the lock folder only when it is still this

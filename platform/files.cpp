@@ -27,7 +27,6 @@ namespace plat {
 namespace {
 
 constexpr int kMissingRetryMs = 500;
-constexpr int kRetryStepMs = 50;
 
 [[noreturn]] void failWrite(const QString& path)
 {
@@ -457,11 +456,13 @@ bool readRetrying(const QString& path, const QByteArray& bytes, const std::funct
                   const std::function<bool()>& isWhole)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
+    const QDeadlineTimer missingUntil(kMissingRetryMs, Qt::PreciseTimer);
+    const QDeadlineTimer until = sharedio::shareRetryDeadline();
     ShareWait wait;
     // Whether the bytes hold a read that was not whole: one that met a
     // replace, or the file's own.
     bool notWhole = false;
-    for (int waited = 0;; waited += kRetryStepMs) {
+    for (;;) {
         const int fd = sharedio::openFreshFile(host);
         bool read = false;
         int error = errno;
@@ -476,9 +477,9 @@ bool readRetrying(const QString& path, const QByteArray& bytes, const std::funct
         if (fd < 0 && sharedio::isMissingError(error)) {
             // A share can show a file missing for a moment while another
             // terminal replaces it; a local disk never does.
-            if (waited >= kMissingRetryMs || mountKindOf(QFile::decodeName(host)) == MountKind::Local)
+            if (missingUntil.hasExpired() || mountKindOf(QFile::decodeName(host)) == MountKind::Local)
                 return false;
-        } else if (waited >= sharedio::shareRetryMs()) {
+        } else if (until.hasExpired()) {
             if (!notWhole)
                 throw PlatformError(PlatformError::Kind::Read, path);
             cutEnds().remember(host, bytes);
@@ -487,7 +488,7 @@ bool readRetrying(const QString& path, const QByteArray& bytes, const std::funct
             throw PlatformError(PlatformError::Kind::Read, path);
         }
         wait.begin();
-        QThread::msleep(kRetryStepMs);
+        sharedio::pauseBeforeRetry(until);
     }
 }
 

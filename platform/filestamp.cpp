@@ -7,7 +7,6 @@
 #include "sharewait.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -16,8 +15,6 @@
 namespace plat {
 
 namespace {
-
-constexpr int kRetryStepMs = 50;
 
 FileStamp stampOf(const struct stat& st)
 {
@@ -53,8 +50,9 @@ template <typename T, typename Take>
 std::optional<T> withOpenedFile(const QString& path, Take take)
 {
     const QByteArray host = QFile::encodeName(hostPath(path));
+    const QDeadlineTimer until = sharedio::shareRetryDeadline();
     ShareWait wait;
-    for (int waited = 0;; waited += kRetryStepMs) {
+    for (;;) {
         const int fd = sharedio::openFreshFile(host);
         int error = errno;
         if (fd >= 0) {
@@ -71,10 +69,10 @@ std::optional<T> withOpenedFile(const QString& path, Take take)
         }
         // A share refuses a file for a moment while another terminal
         // replaces it.
-        if (waited >= sharedio::shareRetryMs() || !sharedio::passingErrorAt(error, host))
+        if (until.hasExpired() || !sharedio::passingErrorAt(error, host))
             throw PlatformError(PlatformError::Kind::Read, path);
         wait.begin();
-        QThread::msleep(kRetryStepMs);
+        sharedio::pauseBeforeRetry(until);
     }
 }
 

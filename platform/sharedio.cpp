@@ -35,15 +35,16 @@ bool openElsewhere(int error)
 template <typename Step>
 int retrying(Step step)
 {
-    for (int waited = 0;; waited += kShareRetryStepMs) {
+    const QDeadlineTimer until = shareRetryDeadline();
+    for (;;) {
         if (step() == 0)
             return 0;
         const int error = errno;
-        if (!openElsewhere(error) || waited >= shareRetryMs()) {
+        if (!openElsewhere(error) || until.hasExpired()) {
             errno = error;
             return -1;
         }
-        QThread::msleep(kShareRetryStepMs);
+        pauseBeforeRetry(until);
     }
 }
 
@@ -57,6 +58,18 @@ int shareRetryMs()
         return ok && fromEnvironment >= 0 ? fromEnvironment : kShareRetryMs;
     }();
     return ms;
+}
+
+QDeadlineTimer shareRetryDeadline()
+{
+    return QDeadlineTimer(shareRetryMs(), Qt::PreciseTimer);
+}
+
+void pauseBeforeRetry(const QDeadlineTimer& until)
+{
+    const qint64 ms = std::min<qint64>(kShareRetryStepMs, until.remainingTime());
+    if (ms > 0)
+        QThread::msleep(ulong(ms));
 }
 
 bool passingError(int error, MountKind mount)
@@ -91,15 +104,15 @@ Attempt writeAttemptAfter(int error, const QByteArray& path)
     return refusalMayPass(error, mountKindOf(QFile::decodeName(path))) ? Attempt::Passing : Attempt::Failed;
 }
 
-bool tryThroughOutage(const std::function<Attempt()>& step)
+bool tryThroughOutage(const std::function<Attempt()>& step, const QDeadlineTimer& until)
 {
     ShareWait wait;
-    for (int waited = 0;; waited += kShareRetryStepMs) {
+    for (;;) {
         const Attempt attempt = step();
-        if (attempt != Attempt::Passing || waited >= shareRetryMs())
+        if (attempt != Attempt::Passing || until.hasExpired())
             return attempt == Attempt::Done;
         wait.begin();
-        QThread::msleep(kShareRetryStepMs);
+        pauseBeforeRetry(until);
     }
 }
 

@@ -5,6 +5,7 @@
 // EEXIST or as a refusal; nothing relies on hard links, a rename that refuses
 // to replace, or sub-second file times. Host paths (already mapped).
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -22,6 +23,14 @@ QString uniqueTag();
 // How long a step that the share refuses for a moment is tried again: 3000
 // ms, or the milliseconds of TAVOR_SHARE_RETRY_MS.
 int shareRetryMs();
+// When a step refused for a moment from now on is given up: the end of the
+// share retry time by the monotonic clock. Every retry through a share's
+// outage is bounded by the time it has taken, whatever each failing call
+// costs, never by a count of its pauses.
+QDeadlineTimer shareRetryDeadline();
+// The pause before the next try of a step refused for a moment: a short
+// one, never past `until`.
+void pauseBeforeRetry(const QDeadlineTimer& until);
 // What the system says of a file that is looked for or read, by one rule
 // for every reader of the suite:
 // - missing: ENOENT, or ENOTDIR for a folder of the path that is missing;
@@ -57,10 +66,11 @@ Attempt attemptAfter(int error, const QByteArray& path);
 // close) refused by `error` comes to: Passing where the refusal may pass
 // (refusalMayPass), Failed for any other.
 Attempt writeAttemptAfter(int error, const QByteArray& path);
-// Tries `step` again while it is refused by an error that passes, for the
-// share retry time, the wait shown meanwhile (see ShareWait). True when it
-// is done; false when it failed, or was still refused at the end.
-bool tryThroughOutage(const std::function<Attempt()>& step);
+// Tries `step` again while it is refused by an error that passes, until
+// `until` (the share retry time from now by default; its last try starts
+// by then), the wait shown meanwhile (see ShareWait). True when it is done;
+// false when it failed, or was still refused at the end.
+bool tryThroughOutage(const std::function<Attempt()>& step, const QDeadlineTimer& until = shareRetryDeadline());
 
 // write() until every byte is written; false on an error (errno set).
 bool writeAll(int fd, const QByteArray& bytes);
@@ -104,8 +114,8 @@ bool readFrom(int fd, qsizetype from, QByteArray& into);
 // nothing there, see isMissingError).
 int statRetrying(const QByteArray& path, struct stat* st);
 
-// rename() and unlink(), tried again for a few seconds while the share
-// refuses them because the file is open elsewhere. 0 or -1 with errno set.
+// rename() and unlink(), tried again for the share retry time while the
+// share refuses them because the file is open elsewhere. 0 or -1 with errno set.
 int renameRetrying(const QByteArray& from, const QByteArray& to);
 int unlinkRetrying(const QByteArray& path);
 // rmdir(), tried again the same way, and while the folder still holds a

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +50,12 @@ bool RunsInChildren(const QList<QStringList>& cases, const QString& preload)
             << output.toStdString();
     }
     return false;
+}
+
+int FaultLibraryCount(const char* what)
+{
+    const auto counted = reinterpret_cast<int (*)(const char*)>(::dlsym(RTLD_DEFAULT, "tavorCountedCalls"));
+    return counted ? counted(what) : -1;
 }
 
 QList<QStringList> NonJapaneseDesktops()

@@ -21,6 +21,11 @@ bool RunsInChild(const QStringList& environment, const QString& preload = {});
 // other.
 bool RunsInChildren(const QList<QStringList>& cases, const QString& preload = {});
 
+// In a child process with the fault library preloaded: how many calls it
+// counted of `what` ("faults", "mkdir", "open"; see faultshim.cpp); -1
+// without the library.
+int FaultLibraryCount(const char* what);
+
 // For RunsInChildren: desktops whose language is not Japanese, an English
 // one and a bare one that sets LC_ALL, with none of the locale variables of
 // this process (which speaks Japanese) passed on.

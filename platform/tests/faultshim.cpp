@@ -31,9 +31,15 @@
 //   TAVOR_FAULT_RANGE_LOCK=<text> a byte-range lock (F_OFD_SETLK) on such a
 //                             file is refused, as by a server without them
 //   TAVOR_FAULT_READ=<text>   read fails with ESTALE
+//   TAVOR_FAULT_UNLINK=<text> unlink fails with EACCES, or the error of
+//                             TAVOR_FAULT_ERRNO
 //   TAVOR_FAULT_TIMES=<n>     each of these fails only its first n times
 //   TAVOR_FAULT_FOR_MS=<n>    each of these fails only for n milliseconds
 //                             from its first failure (an outage that passes)
+//   TAVOR_FAULT_SLOW_MS=<ms>  each of these waits that long before it fails
+//                             (a client that gives up on its server only
+//                             after a while); tavorCountedCalls("faults")
+//                             tells how many failed
 //   TAVOR_STALE_STAT=<text>   stat and fstat of such a file answer what the
 //                             process first saw of it (size, times, file
 //                             number), as a client that keeps what it saw
@@ -140,6 +146,21 @@ bool timeUsedUp(std::atomic<long long>& firstMs)
     return now - firstMs.load() >= std::atoll(forMs);
 }
 
+std::atomic<int> faults{0};
+
+// A fault that happens: counted, and slow when TAVOR_FAULT_SLOW_MS says so.
+void failing()
+{
+    ++faults;
+    const char* slow = std::getenv("TAVOR_FAULT_SLOW_MS");
+    const long ms = slow ? std::atol(slow) : 0;
+    if (ms <= 0)
+        return;
+    struct timespec left = {ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 // True when a fault whose path matched is to happen: it has not yet used
 // up its times, nor its time.
 bool timesLeft(Fault& fault)
@@ -147,7 +168,10 @@ bool timesLeft(Fault& fault)
     const char* times = std::getenv("TAVOR_FAULT_TIMES");
     if (times && *times && fault.count.fetch_add(1) >= std::atoi(times))
         return false;
-    return !timeUsedUp(fault.firstMs);
+    if (timeUsedUp(fault.firstMs))
+        return false;
+    failing();
+    return true;
 }
 
 // True when the call on `fd` is to fail: its path matches and the fault has
@@ -204,7 +228,7 @@ std::string pathOf(int fd)
 }
 
 Fault writes, pwrites, fsyncs, closes, opens, reads, stats, truncates, mkdirs, opendirs, createds, renames,
-    renameds;
+    renameds, unlinks;
 
 // The error of a failed open, stat, mkdir, rename or opendir:
 // TAVOR_FAULT_ERRNO, or EACCES.
@@ -437,6 +461,15 @@ extern "C" int mkdir(const char* path, mode_t mode)
     return next<int (*)(const char*, mode_t)>("mkdir")(path, mode);
 }
 
+extern "C" int unlink(const char* path)
+{
+    if (namedPathMatches(path, "TAVOR_FAULT_UNLINK") && timesLeft(unlinks)) {
+        errno = faultErrno();
+        return -1;
+    }
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
 extern "C" int rmdir(const char* path)
 {
     if (namedPathMatches(path, "TAVOR_STALL_RMDIR"))
@@ -505,6 +538,8 @@ extern "C" int tavorCountedCalls(const char* call)
     const std::string name(call);
     if (name == "sleep")
         return countedSleeps.load();
+    if (name == "faults")
+        return faults.load();
     return name == "mkdir" ? countedMkdirs.load() : name == "open" ? countedOpens.load() : -1;
 }
 

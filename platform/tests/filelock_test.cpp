@@ -442,6 +442,181 @@ TEST_F(FileLockTest, ALockTheShareWillNotShowIsBusyNeverAFailedWrite)
     }
 }
 
+namespace {
+
+// The share retry time, the wait and the time each failing call takes of
+// the child below.
+constexpr int kSlowRetryMs = 1000;
+constexpr int kSlowWaitMs = 100;
+constexpr int kSlowCallMs = 100;
+
+} // namespace
+
+// Child mode: takes C:\x.lock waiting kSlowWaitMs, where the fault library
+// refuses the holder file's steps, each call only after kSlowCallMs.
+TEST(FileLockChild, TakeThroughASlowOutage)
+{
+    if (qEnvironmentVariable("TAVOR_SLOW_TAKE").isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    EXPECT_FALSE(plat::FileLock::acquire("C:\\x.lock", kSlowWaitMs));
+    // The answer came within the wait and one share retry time (plus the
+    // call under way then): no more calls of kSlowCallMs each, one after the
+    // other, fit into it.
+    EXPECT_GE(FaultLibraryCount("faults"), 2);
+    EXPECT_LE(FaultLibraryCount("faults"), (kSlowWaitMs + kSlowRetryMs) / kSlowCallMs + 1);
+}
+
+// One attempt at a lock, all the steps of the holder file (create, write,
+// read back) together, is tried through a share's outage for one share
+// retry time, measured by the clock however long each failing call takes:
+// taking a lock answers within its wait and one share retry time. Each step
+// refused for most of a retry time makes the attempt busy, as does one step
+// refused throughout; nothing is left behind.
+TEST_F(FileLockTest, ALockAnswersWithinItsWaitAndOneRetryTimeHoweverSlowTheShareFails)
+{
+    const QStringList share{"TAVOR_SLOW_TAKE=1", "TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO",
+                            QString("TAVOR_FAULT_SLOW_MS=%1").arg(kSlowCallMs),
+                            QString("TAVOR_SHARE_RETRY_MS=%1").arg(kSlowRetryMs)};
+    struct Case {
+        const char* what;
+        QStringList faults;
+    };
+    const Case cases[] = {
+        {"each step refused five times",
+         {"TAVOR_FAULT_OPEN=/x.lock/holder$", "TAVOR_FAULT_WRITE=/x.lock/holder$",
+          "TAVOR_FAULT_PWRITE=/x.lock/holder$", "TAVOR_FAULT_TIMES=5"}},
+        {"the write refused throughout", {"TAVOR_FAULT_WRITE=/x.lock/holder$"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString output;
+        EXPECT_TRUE(RunChildTests("FileLockChild.TakeThroughASlowOutage", share + c.faults, &output, TAVOR_FAULT_SHIM))
+            << output.toStdString();
+        EXPECT_EQ(everyEntry(host("C:\\")), QStringList());
+    }
+}
+
+// Child mode: takes C:\x.lock, then the fault library refuses its holder
+// file by TAVOR_MINE_FAULT (the name of its variable): the holder's check
+// right before a commit must answer TAVOR_MINE_EXPECT ("mine" or "not mine").
+TEST(FileLockChild, StillMineThroughAnOutage)
+{
+    const QByteArray fault = qgetenv("TAVOR_MINE_FAULT");
+    if (fault.isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    const auto lock = plat::FileLock::acquire("C:\\x.lock");
+    ASSERT_TRUE(lock);
+    qputenv(fault.constData(), "/x.lock/holder$");
+    const bool mine = lock->stillMine();
+    qunsetenv(fault.constData());
+    EXPECT_EQ(QString(mine ? "mine" : "not mine"), qEnvironmentVariable("TAVOR_MINE_EXPECT"));
+}
+
+// The holder's check that its lock is still its own, right before a commit,
+// goes through a share's outage that passes within the share retry time (a
+// client's EIO or a stale handle for a moment, at the holder file's open,
+// read or rewrite): the save goes on. An outage that lasts gives the change
+// up.
+TEST_F(FileLockTest, AHolderChecksItsLockThroughAShareOutage)
+{
+    const QStringList share{"TAVOR_FAKE_MOUNT=cifs", "TAVOR_FAULT_ERRNO=EIO", "TAVOR_SHARE_RETRY_MS=300"};
+    const QStringList passes{"TAVOR_FAULT_TIMES=3"};
+    struct Case {
+        const char* what;
+        QStringList environment;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the open refused for a moment", QStringList{"TAVOR_MINE_FAULT=TAVOR_FAULT_OPEN"} + passes, "mine"},
+        {"the read refused for a moment", QStringList{"TAVOR_MINE_FAULT=TAVOR_FAULT_READ"} + passes, "mine"},
+        {"the rewrite refused for a moment", QStringList{"TAVOR_MINE_FAULT=TAVOR_FAULT_PWRITE"} + passes, "mine"},
+        {"the read refused throughout", {"TAVOR_MINE_FAULT=TAVOR_FAULT_READ"}, "not mine"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString output;
+        EXPECT_TRUE(RunChildTests("FileLockChild.StillMineThroughAnOutage",
+                                  share + c.environment + QStringList{QString("TAVOR_MINE_EXPECT=") + c.expected},
+                                  &output, TAVOR_FAULT_SHIM))
+            << output.toStdString();
+        EXPECT_EQ(everyEntry(host("C:\\")), QStringList());
+    }
+}
+
+// Child mode: a terminal that takes the school year's history lock, then the
+// draft list's, as a registration does, waiting TAVOR_TERMINAL_WAIT_MS:
+// "taken" or "busy" must be TAVOR_TERMINAL_EXPECT. It writes the file
+// TAVOR_TERMINAL_ANSWERED once it has the answer, lets the locks go, and
+// stays while the file TAVOR_TERMINAL_STAYS is there.
+TEST(FileLockChild, RegisteringTerminal)
+{
+    const QString expected = qEnvironmentVariable("TAVOR_TERMINAL_EXPECT");
+    if (expected.isEmpty())
+        GTEST_SKIP() << "run by FileLockTest";
+    plat::FileLock::Held locks = plat::FileLock::acquireAll({"C:\\rireki_2019.lock", "C:\\kakikake.lock"},
+                                                            qEnvironmentVariableIntValue("TAVOR_TERMINAL_WAIT_MS"));
+    EXPECT_EQ(QString(locks.empty() ? "busy" : "taken"), expected);
+    locks.clear();
+    QFile answered(qEnvironmentVariable("TAVOR_TERMINAL_ANSWERED"));
+    EXPECT_TRUE(answered.open(QIODevice::WriteOnly));
+    answered.close();
+    while (QFileInfo::exists(qEnvironmentVariable("TAVOR_TERMINAL_STAYS")))
+        QThread::msleep(10);
+}
+
+// A lock left by a terminal that stopped is broken about the stale time
+// after the first terminal met it, also when that terminal gave up waiting
+// for it before it could tell it stale and no terminal waits for it that
+// long afterwards (the draft list's lock, waited for only while the history's
+// lock is held, which passes from terminal to terminal): the terminal that
+// gave up goes on looking at it and breaks it, so that a terminal that comes
+// later takes it at once. A lock whose holder is alive (beating) is never
+// broken so.
+TEST_F(FileLockTest, ADeadLockIsBrokenAboutTheStaleTimeAfterTheFirstTerminalMetIt)
+{
+    const int staleMs = 250;
+    const int waitMs = 100; // less than the stale time
+    const QString stays = host("C:\\stays");
+    const QString answered = host("C:\\answered");
+    const auto terminal = [&](const char* expected) {
+        return QStringList{QString("TAVOR_LOCK_STALE_MS=%1").arg(staleMs),
+                           QString("TAVOR_TERMINAL_WAIT_MS=%1").arg(waitMs), QString("TAVOR_TERMINAL_EXPECT=") + expected,
+                           "TAVOR_TERMINAL_ANSWERED=" + answered};
+    };
+    for (const bool holderAlive : {true, false}) {
+        SCOPED_TRACE(holderAlive ? "a live holder" : "a dead holder");
+        std::unique_ptr<plat::FileLock> held;
+        if (holderAlive) {
+            held = plat::FileLock::acquire("C:\\kakikake.lock", 100, staleMs);
+            ASSERT_TRUE(held);
+        } else {
+            writeBytes("C:\\kakikake.lock\\holder", "tavor-lock GONE-1-0 0000000003\r\n");
+        }
+        writeBytes("C:\\stays", "");
+        QObject owner;
+        // The first terminal meets the lock and gives up; it stays on.
+        QProcess* first = startChild("FileLockChild.RegisteringTerminal",
+                                     terminal("busy") + QStringList{"TAVOR_TERMINAL_STAYS=" + stays}, &owner);
+        while (!QFileInfo::exists(answered) && !first->waitForFinished(10)) {
+        }
+        ASSERT_TRUE(QFileInfo::exists(answered)) << first->readAll().toStdString();
+        // Long after the first terminal's stale time, a terminal that waits
+        // less than the stale time comes.
+        QThread::msleep(10 * staleMs);
+        QString output;
+        EXPECT_TRUE(RunChildTests("FileLockChild.RegisteringTerminal", terminal(holderAlive ? "busy" : "taken"),
+                                  &output))
+            << output.toStdString();
+        QFile::remove(stays);
+        first->waitForFinished(-1);
+        EXPECT_EQ(first->exitCode(), 0) << first->readAll().toStdString();
+        EXPECT_TRUE(!held || held->stillMine());
+        held.reset();
+        QFile::remove(answered);
+        EXPECT_EQ(everyEntry(host("C:\\")), QStringList());
+    }
+}
+
 // A lock folder that the share will not remove at release (a file that a
 // client left in it) is moved aside and removed while it is still this
 // holder's. When the holder's rmdir meets another terminal's lock (this one
