@@ -574,7 +574,9 @@ TEST(FileLockChild, RegisteringTerminal)
 // broken so.
 TEST_F(FileLockTest, ADeadLockIsBrokenAboutTheStaleTimeAfterTheFirstTerminalMetIt)
 {
-    const int staleMs = 250;
+    // Long enough that a busy machine never keeps a live holder from its
+    // beat that long.
+    const int staleMs = 1000;
     const int waitMs = 100; // less than the stale time
     const QString stays = host("C:\\stays");
     const QString answered = host("C:\\answered");
@@ -602,7 +604,7 @@ TEST_F(FileLockTest, ADeadLockIsBrokenAboutTheStaleTimeAfterTheFirstTerminalMetI
         ASSERT_TRUE(QFileInfo::exists(answered)) << first->readAll().toStdString();
         // Long after the first terminal's stale time, a terminal that waits
         // less than the stale time comes.
-        QThread::msleep(10 * staleMs);
+        QThread::msleep(5 * staleMs);
         QString output;
         EXPECT_TRUE(RunChildTests("FileLockChild.RegisteringTerminal", terminal(holderAlive ? "busy" : "taken"),
                                   &output))
