@@ -35,6 +35,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QSessionManager>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QFrame>
@@ -134,6 +135,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent)
     startReading_ = std::make_unique<StartReading>(MakeToday(plat::today()).schoolYearText);
     buildWindow();
     watchInput();
+    watchSessionEnd();
     runClock();
     // A start-up that fails on a file error ends the program: going on without
     // the users, the homeroom teachers or the history would later rewrite the
@@ -458,6 +460,25 @@ void TMainForm::watchInput()
         lastInput_ = plat::now();
         linkedSinceInput_ = false;
     });
+}
+
+void TMainForm::watchSessionEnd()
+{
+#ifndef QT_NO_SESSIONMANAGER
+    // A desktop's logout ends the program without closing its window: the
+    // mends still waiting are tried once more first, and what is left is
+    // told while the desktop lets the program ask.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!mend_.pending())
+            return;
+        if (manager.allowsInteraction()) {
+            mendBeforeClosing();
+            manager.release();
+        } else {
+            mend_.tryOnce(state_.zigen, 0, plat::now());
+        }
+    });
+#endif
 }
 
 // ---------------------------------------------------------------- start-up

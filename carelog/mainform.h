@@ -174,6 +174,8 @@ private:
     void linkInWhenIdle();
     // Notes the nurse's key and mouse input, which ends an idle stretch.
     void watchInput();
+    // Takes the desktop's logout as a close for the mends still waiting.
+    void watchSessionEnd();
     void runClock();
     void stopClock();
     void loginAccepted();
