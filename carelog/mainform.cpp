@@ -667,7 +667,10 @@ void TMainForm::mendBeforeClosing()
 {
     Tsyuuhuku->stop();
     // Once more, giving another terminal's save the time to end.
-    showMendNews(mend_.tryOnce(state_.zigen, plat::FileLock::kDefaultWaitMs, plat::now()));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const MendNews news = mend_.tryOnce(state_.zigen, plat::FileLock::kDefaultWaitMs, plat::now());
+    QApplication::restoreOverrideCursor();
+    showMendNews(news);
     Tsyuuhuku->stop();
     if (!mend_.pending())
         return;
