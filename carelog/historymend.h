@@ -33,11 +33,6 @@ struct MendNews {
     // Years whose mend has waited for the stale time while the share does not
     // answer: told once, and tried on.
     QStringList overdue;
-    bool any() const
-    {
-        return !mended.isEmpty() || !unconfirmedVisits.isEmpty() || !unconfirmedFiles.isEmpty() || !failed.isEmpty()
-               || !overdue.isEmpty();
-    }
 };
 
 class HistoryMend {
