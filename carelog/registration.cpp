@@ -171,7 +171,7 @@ RegisterOutcome Registration::storeNewFinished(const VisitEntry& e, const QStrin
             throw;
         // The record is in place, but its line could be neither added nor
         // cut back: the history may end with part of it.
-        made = {NewRecord::Outcome::Created, tried, {}};
+        made = {NewRecord::Outcome::Created, tried, error.unconfirmedBeside()};
         endUnknown = true;
     }
     if (made.outcome == NewRecord::Outcome::NumbersFull)

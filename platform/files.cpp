@@ -672,7 +672,8 @@ std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const
             ::fsync(file.fd);
         file.close();
         if (!cut)
-            throw PlatformError(PlatformError::Kind::EndUnknown, path);
+            throw PlatformError(PlatformError::Kind::EndUnknown, path,
+                                createdSynced ? QStringList() : QStringList{newPath});
         sharedio::unlinkRetrying(QFile::encodeName(created.absoluteFilePath()));
         failWrite(path);
     }

@@ -150,8 +150,9 @@ CreateResult createThenReplaceLocked(const QString& newPath, const QByteArray& n
 // When the added bytes cannot be written or synced within that time, the
 // file is cut back to `knownSize` bytes and the new file taken back, and
 // PlatformError is thrown; should the cut fail too, the new file stays and
-// PlatformError of kind EndUnknown names the file. A file that cannot be
-// opened for writing is a failed write. A failed sync of the new file's
+// PlatformError of kind EndUnknown names the file (and the new file among
+// those unconfirmed beside it, when its folder's sync failed). A file that
+// cannot be opened for writing is a failed write. A failed sync of the new file's
 // folder, or a failed close once the added bytes were synced, leaves both in
 // place and throws Unconfirmed, naming that file.
 std::optional<CreateResult> createThenAppendLocked(const QString& newPath, const QByteArray& newBytes,

@@ -4,8 +4,8 @@
 
 namespace plat {
 
-PlatformError::PlatformError(Kind kind, const QString& path)
-    : std::runtime_error(path.toStdString()), kind_(kind), path_(path)
+PlatformError::PlatformError(Kind kind, const QString& path, const QStringList& unconfirmedBeside)
+    : std::runtime_error(path.toStdString()), kind_(kind), path_(path), unconfirmedBeside_(unconfirmedBeside)
 {
 }
 

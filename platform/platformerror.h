@@ -3,6 +3,7 @@
 // as every reader and writer of the platform throws it; the application
 // shows its message (see app.h) and goes on running.
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 namespace plat {
@@ -14,9 +15,12 @@ public:
     // EndUnknown: bytes added at a file's end could not be written, nor the
     // file cut back: it may end with part of them.
     enum class Kind { Read, Write, CreateFolder, Unconfirmed, EndUnknown };
-    PlatformError(Kind kind, const QString& path);
+    // `unconfirmedBeside`: files the failed step left in place whose folder's
+    // sync failed (the new file of an EndUnknown).
+    PlatformError(Kind kind, const QString& path, const QStringList& unconfirmedBeside = {});
     Kind kind() const { return kind_; }
     const QString& path() const { return path_; }
+    const QStringList& unconfirmedBeside() const { return unconfirmedBeside_; }
     // The message box text that names the file, in the form the user knows
     // (windowsPath).
     QString message() const;
@@ -24,6 +28,7 @@ public:
 private:
     Kind kind_;
     QString path_;
+    QStringList unconfirmedBeside_;
 };
 
 } // namespace plat

@@ -1756,12 +1756,14 @@ protected:
         return QStringLiteral("（履歴を修復するため、他の端末の保存が終わるのを待っています…）");
     }
     // Registers pupil 10105's visit, which leaves a mend waiting for the
-    // draft-list lock that another terminal holds.
-    static void registerLeavingAMend(TMainForm& form, const QString& until = untilAnotherTerminal())
+    // draft-list lock that another terminal holds; the nurse reads so, and
+    // what else holds (`alsoTold`).
+    static void registerLeavingAMend(TMainForm& form, const QString& until = untilAnotherTerminal(),
+                                     const QStringList& alsoTold = {})
     {
         accept(form, "10105");
         press(form, "BBok");
-        EXPECT_EQ(takeMessages(), QStringList{mendWaitingMessage("0001", until)});
+        EXPECT_EQ(takeMessages(), QStringList{mendWaitingMessage("0001", until)} + alsoTold);
     }
     // The record numbers of a year's history lines.
     static QStringList historyNumbers(const QString& year)
@@ -1928,13 +1930,16 @@ TEST_F(MendRoadTest, AMendThatMeetsABusyLockCostsNoCacheWaitOnAFuseMount)
 // What a mend leaves is told as it holds: a line whose only sync failed is
 // still not confirmed when the mend put in only draft lines; a mend whose
 // write of the history is in place but whose folder's sync failed tells
-// that, not a failure; and a registration whose own relink did the waiting
-// mend shows no wait, and no later tick replaces its note.
+// that, not a failure; a record whose folder's sync failed is told so beside
+// the wait; and a registration whose own relink did the waiting mend shows
+// no wait, and no later tick replaces its note.
 TEST_F(MendRoadTest, WhatAMendLeavesIsToldAsItHolds)
 {
     if (!RunsInChildren({lineNeitherAddedNorCutBack(1, true) + QStringList{"TAVOR_CASE=drafts only"},
                          lineNeitherAddedNorCutBack() + QStringList{"TAVOR_FAULT_FSYNC=/HOKENSITU/rireki$",
                                                                     "TAVOR_CASE=history unconfirmed"},
+                         lineNeitherAddedNorCutBack() + QStringList{"TAVOR_FAULT_FSYNC=/HOKENSITU/data/2019$",
+                                                                    "TAVOR_CASE=record unconfirmed"},
                          lineNeitherAddedNorCutBack(2) + QStringList{"TAVOR_CASE=relinked"}},
                         TAVOR_FAULT_SHIM))
         return;
@@ -1945,7 +1950,10 @@ TEST_F(MendRoadTest, WhatAMendLeavesIsToldAsItHolds)
         visitfiles::WriteVisit("2019", 7, SampleVisit("20190006"), true);
     }
     auto other = anotherTerminalsDraftLock();
-    registerLeavingAMend(*form);
+    const QString notConfirmed = QStringLiteral("書類番号 0001 を保存しましたが、ディスクへの書き込みを確認"
+                                                "できませんでした。\nTavorの管理者に連絡をお願いします");
+    registerLeavingAMend(*form, untilAnotherTerminal(),
+                         kase == "record unconfirmed" ? QStringList{notConfirmed} : QStringList());
     if (kase == "relinked") {
         accept(*form, "10106");
         other.reset();
@@ -1963,9 +1971,10 @@ TEST_F(MendRoadTest, WhatAMendLeavesIsToldAsItHolds)
     EXPECT_FALSE(form->mend().pending());
     EXPECT_EQ(text(*form, "Ltouroku"), QStringLiteral("履歴の修復が終わりました。"));
     if (kase == "drafts only") {
-        EXPECT_EQ(takeMessages(), QStringList{QStringLiteral("書類番号 0001 を保存しましたが、ディスクへの書き込みを確認"
-                                                             "できませんでした。\nTavorの管理者に連絡をお願いします")});
+        EXPECT_EQ(takeMessages(), QStringList{notConfirmed});
         EXPECT_EQ(form->state().drafts.lines.size(), 1);
+    } else if (kase == "record unconfirmed") {
+        EXPECT_TRUE(takeMessages().isEmpty());
     } else {
         EXPECT_EQ(takeMessages(),
                   QStringList{QStringLiteral("履歴を修復しました。\nファイル \\TavorData\\HOKENSITU\\rireki\\rireki_2019 "
