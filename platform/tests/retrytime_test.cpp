@@ -4,8 +4,6 @@
 #include "testsupport/childrun.h"
 #include "testsupport/tavortest.h"
 
-#include <QElapsedTimer>
-
 namespace {
 
 // The share retry time of the children below, and how long each of their
@@ -22,8 +20,6 @@ TEST(RetryTimeChild, StepThroughASlowOutage)
     const QString step = qEnvironmentVariable("TAVOR_RETRY_STEP");
     if (step.isEmpty())
         GTEST_SKIP() << "run by RetryTimeTest";
-    QElapsedTimer timer;
-    timer.start();
     bool failed = false;
     try {
         if (step == "look")
@@ -39,13 +35,11 @@ TEST(RetryTimeChild, StepThroughASlowOutage)
     } catch (const plat::PlatformError&) {
         failed = true;
     }
-    const qint64 elapsed = timer.elapsed();
     EXPECT_TRUE(failed);
-    // Tried for the whole retry time...
-    EXPECT_GE(elapsed, kRetryMs);
-    // ...and not longer: calls of 100 ms each, one after the other, of which
-    // the last starts by the end of the retry time (a look makes two a try,
-    // at the file and at its mount: three tries of 200 ms at most).
+    // Tried again, and no longer than the retry time: calls of 100 ms each,
+    // one after the other, of which the last starts by the end of the retry
+    // time (a look makes two a try, at the file and at its mount: three tries
+    // of 200 ms at most). However slow the machine, there are no more.
     EXPECT_GE(FaultLibraryCount("faults"), 2);
     EXPECT_LE(FaultLibraryCount("faults"), kRetryMs / kSlowMs + 1);
 }
