@@ -91,10 +91,10 @@ QMap<QString, QList<int>> HistoryMend::waitingVisits() const
 
 // ---------------------------------------------------------------- messages
 
-QString MendWaitingMessage(const QString& number, bool lockWasLost, plat::LockBusy why)
+QString MendWaitingMessage(const QString& number, bool lineAwaitsMend, plat::LockBusy why)
 {
-    const QString cause = lockWasLost ? QStringLiteral("他の端末の保存と重なったため")
-                                      : QStringLiteral("履歴への書き込みを確認できなかったため");
+    const QString cause = lineAwaitsMend ? QStringLiteral("履歴への書き込みを確認できなかったため")
+                                         : QStringLiteral("他の端末の保存と重なったため");
     const QString until = why == plat::LockBusy::HolderSeen
                               ? QStringLiteral("修復は、他の端末の保存が終わりしだい行われます。")
                               : QStringLiteral("修復は、共有フォルダが応答しだい行われます。");

@@ -79,9 +79,9 @@ private:
 };
 
 // What the nurse reads of a mend.
-// A registration that left a mend waiting (`lockWasLost`: its lock was found
-// lost; else its line could be neither written nor cut back).
-QString MendWaitingMessage(const QString& number, bool lockWasLost, plat::LockBusy why);
+// A registration that left a mend waiting (`lineAwaitsMend`: its line could
+// be neither written nor cut back; else its lock was found lost).
+QString MendWaitingMessage(const QString& number, bool lineAwaitsMend, plat::LockBusy why);
 // What the status line adds while a mend waits.
 QString MendWaitingNote(bool anotherTerminal);
 // What puts a year's lines in when its mend is not done by this window:

@@ -637,9 +637,15 @@ void TMainForm::TsyuuhukuTimer()
 
 void TMainForm::showMendNews(const MendNews& news)
 {
-    if (!news.mended.isEmpty() || !news.failed.isEmpty()) {
+    // The lists that a mend may have written: the draft list, and the
+    // history in memory when its year was mended.
+    const QString& current = state_.today.schoolYearText;
+    QStringList written = news.mended;
+    for (const auto& [year, error] : news.failed)
+        written << year;
+    if (!written.isEmpty()) {
         try {
-            if (state_.history.schoolYear() == state_.today.schoolYearText)
+            if (written.contains(current))
                 state_.history.refresh();
             if (LoadDraftList(state_.drafts) >= 0)
                 showDrafts();
@@ -648,7 +654,6 @@ void TMainForm::showMendNews(const MendNews& news)
             state_.history.forget();
         }
     }
-    const QString& current = state_.today.schoolYearText;
     for (const auto& [year, error] : news.failed)
         plat::showMessage(MendFailedMessage(year, current, error));
     for (int number : news.unconfirmedVisits)
@@ -1180,7 +1185,7 @@ void TMainForm::BBokClick(QObject* sender)
                              : (draft ? kDraftStoredMessage : kStoredMessage).arg(stored));
     returnToIdle();
     if (result.historyMending)
-        plat::showMessage(MendWaitingMessage(stored, result.lockWasLost, result.mendWait));
+        plat::showMessage(MendWaitingMessage(stored, result.lineAwaitsMend, result.mendWait));
     else if (result.lineMissing)
         plat::showMessage(kLineMissingMessage.arg(stored));
     if (!result.unconfirmed.isEmpty())

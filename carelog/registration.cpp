@@ -214,7 +214,6 @@ void Registration::relinkYear(const QString& year, int number, bool finished, bo
             result.historyMending = true;
             result.mendWait = linked.busyWhy;
             result.lineAwaitsMend = endUnknown;
-            result.lockWasLost = !endUnknown;
             return;
         }
         result.relinked = linked;

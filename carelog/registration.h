@@ -59,12 +59,10 @@ struct RegisterResult {
     // mend is left to the window (see HistoryMend).
     bool historyMending = false;
     plat::LockBusy mendWait = plat::LockBusy::HolderSeen;
-    // The record's line was added at the history's end without its sync: it
-    // is confirmed only once the mend writes the history whole.
+    // The mend is needed because the record's line was neither added nor
+    // cut back (else because the lock was found lost): the line is confirmed
+    // only once the mend writes the history whole.
     bool lineAwaitsMend = false;
-    // The mend was needed because the lock was found lost (rather than for an
-    // added line neither written nor cut back).
-    bool lockWasLost = false;
     // The year's records were linked in again under fresh locks: what the
     // relink did. Any mend of the year left waiting is then done.
     std::optional<LinkInResult> relinked;

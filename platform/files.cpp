@@ -216,18 +216,7 @@ struct OpenFile {
 // errno set when it cannot be opened (missing: see sharedio::isMissingError).
 int openToWrite(const QByteArray& host)
 {
-    int fd = -1;
-    int error = 0;
-    sharedio::tryThroughOutage([&] {
-        fd = ::open(host.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0)
-            return sharedio::Attempt::Done;
-        error = errno;
-        return sharedio::attemptAfter(error, host);
-    });
-    if (fd < 0)
-        errno = error;
-    return fd;
+    return sharedio::callThroughOutage(host, [&host] { return ::open(host.constData(), O_WRONLY | O_CLOEXEC); });
 }
 
 // One look whether the file `host` ends where `knownSize` says, as the first

@@ -338,19 +338,25 @@ int removeFolderRetrying(const QByteArray& path)
     });
 }
 
-int statRetrying(const QByteArray& path, struct stat* st)
+int callThroughOutage(const QByteArray& path, const std::function<int()>& call)
 {
+    int result = -1;
     int error = 0;
-    const bool looked = tryThroughOutage([&] {
-        if (::stat(path.constData(), st) == 0)
+    tryThroughOutage([&] {
+        result = call();
+        if (result >= 0)
             return Attempt::Done;
         error = errno;
         return attemptAfter(error, path);
     });
-    if (looked)
-        return 0;
-    errno = error;
-    return -1;
+    if (result < 0)
+        errno = error;
+    return result;
+}
+
+int statRetrying(const QByteArray& path, struct stat* st)
+{
+    return callThroughOutage(path, [&] { return ::stat(path.constData(), st); });
 }
 
 bool syncFolder(const QString& folder)

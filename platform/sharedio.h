@@ -109,6 +109,10 @@ std::optional<bool> endsAs(int fd, const QByteArray& bytes, qsizetype size);
 // Reads the open file `fd` from `from` to its end, appending to `into`;
 // false on a read error.
 bool readFrom(int fd, qsizetype from, QByteArray& into);
+// A system call on `path` that answers -1 with errno set when it fails (an
+// open, a look), tried again while it is refused by an error that passes
+// (attemptAfter), for the share retry time. Its answer, or -1 with errno set.
+int callThroughOutage(const QByteArray& path, const std::function<int()>& call);
 // stat(), tried again for the share retry time while the share refuses for
 // a moment (see passingError). 0, or -1 with errno set (ENOENT or ENOTDIR:
 // nothing there, see isMissingError).
